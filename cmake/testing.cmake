@@ -1,0 +1,22 @@
+# zorvel_add_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>] [NO_APP])
+# One QtTest executable, registered with CTest. Every test runs offscreen in
+# Tehran time; its HOME and XDG folders are a fresh temporary folder made by
+# the test's main (tests/support/test_main.h). NO_APP tests (host, platform)
+# do not link the application code.
+function(zorvel_add_test name)
+  cmake_parse_arguments(T "NO_APP" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  if(T_NO_APP)
+    target_link_libraries(${name} PRIVATE zorvel_test_env ${T_LIBS})
+  else()
+    target_link_libraries(${name} PRIVATE zorvel_test_support ${T_LIBS})
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Asia/Tehran;QTEST_FUNCTION_TIMEOUT=60000;LANG=C.UTF-8")
+endfunction()

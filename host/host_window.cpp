@@ -1,0 +1,80 @@
+#include "host/host_window.h"
+
+#include "platform/host_context.h"
+#include "platform/plugin_registry.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+HostWindow::HostWindow(EngineProject project, VersionBlock version, std::unique_ptr<PluginRegistry> plugins)
+    : m_project(std::move(project)), m_version(std::move(version)), m_plugins(std::move(plugins))
+{
+    setAttribute(Qt::WA_DontShowOnScreen, false);
+}
+
+HostWindow::~HostWindow()
+{
+    // The application's widgets live in the view; end them before the library
+    // state they point into. The library itself stays loaded until exit.
+    delete m_view;
+    m_view = nullptr;
+    delete m_context;
+}
+
+bool HostWindow::create(const QString& title, QPoint origin, QSize size)
+{
+    setWindowTitle(title);
+    setGeometry(QRect(origin, size));
+    centreOnScreenUnderPointer();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view = new QWidget(this);
+    m_view->setObjectName(QStringLiteral("engineView"));
+    layout->addWidget(m_view);
+
+    const auto fail = [this](const QString& detail) {
+        m_loadError = detail;
+        std::fprintf(stderr, "%s\n", viewControllerFailure);
+        std::fflush(stderr);
+        return false;
+    };
+
+    m_library.setFileName(m_project.libraryPath());
+    if (!m_library.load())
+        return fail(m_library.errorString());
+    auto entry = reinterpret_cast<ZorvelAppEntry>(m_library.resolve(kAppEntrySymbol));
+    if (!entry)
+        return fail(m_library.errorString());
+
+    m_context = new HostContext(m_view, m_plugins.get(), m_version, m_project.arguments);
+    connect(m_context, &HostContext::firstFrameRendered, this, [this] {
+        show();
+        Q_EMIT shown();
+    });
+    connect(m_context, &HostContext::startupFailed, this, [this](const QString& reason) {
+        std::fprintf(stderr, "zorvel: start-up failed: %s\n", reason.toLocal8Bit().constData());
+        std::fflush(stderr);
+        Q_EMIT startupFailed(reason);
+    });
+    if (!entry(m_context))
+        return fail(QStringLiteral("the application refused the view"));
+    return true;
+}
+
+void HostWindow::centreOnScreenUnderPointer()
+{
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QRect frame = geometry();
+    frame.moveCenter(area.center());
+    move(frame.topLeft());
+}

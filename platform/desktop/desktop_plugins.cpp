@@ -1,0 +1,26 @@
+#include "platform/desktop/desktop_plugins.h"
+
+#include "platform/desktop/dialog_file_saver.h"
+#include "platform/desktop/ini_settings_store.h"
+#include "platform/desktop/system_device_info.h"
+#include "platform/plugin_registry.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+QString userDataFolder(const VersionBlock& version)
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString folder = base + u'/' + version.companyName + u'/' + version.productName;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void registerDesktopPlugins(PluginRegistry& registry, const VersionBlock& version)
+{
+    const QString data = userDataFolder(version);
+    registry.registerPlugin(QString::fromLatin1(PluginName::settingsStore),
+                            new IniSettingsStore(data + QStringLiteral("/settings.ini")));
+    registry.registerPlugin(QString::fromLatin1(PluginName::fileSaver), new DialogFileSaver);
+    registry.registerPlugin(QString::fromLatin1(PluginName::deviceInfo), new SystemDeviceInfo(version));
+}

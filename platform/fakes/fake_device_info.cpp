@@ -1,0 +1,1 @@
+#include "platform/fakes/fake_device_info.h"

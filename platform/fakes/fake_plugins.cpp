@@ -1,0 +1,18 @@
+#include "platform/fakes/fake_plugins.h"
+
+#include "platform/fakes/fake_device_info.h"
+#include "platform/fakes/fake_file_saver.h"
+#include "platform/fakes/fake_settings_store.h"
+#include "platform/plugin_registry.h"
+
+FakePlugins registerFakePlugins(PluginRegistry& registry)
+{
+    FakePlugins fakes;
+    fakes.settings = new FakeSettingsStore;
+    fakes.fileSaver = new FakeFileSaver;
+    fakes.deviceInfo = new FakeDeviceInfo;
+    registry.registerPlugin(QString::fromLatin1(PluginName::settingsStore), fakes.settings);
+    registry.registerPlugin(QString::fromLatin1(PluginName::fileSaver), fakes.fileSaver);
+    registry.registerPlugin(QString::fromLatin1(PluginName::deviceInfo), fakes.deviceInfo);
+    return fakes;
+}

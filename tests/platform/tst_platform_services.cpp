@@ -1,0 +1,103 @@
+#include "platform/desktop/desktop_plugins.h"
+#include "platform/desktop/dialog_file_saver.h"
+#include "platform/desktop/ini_settings_store.h"
+#include "platform/device_info.h"
+#include "platform/file_saver.h"
+#include "platform/plugin_registry.h"
+#include "platform/settings_store.h"
+#include "platform/version_block.h"
+#include "tests/support/test_env.h"
+
+#include <QTemporaryDir>
+
+class PlatformServicesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void versionSplitsAtPlus_data()
+    {
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("build");
+        QTest::newRow("with build") << "2.2.6+1" << "2.2.6" << "1";
+        QTest::newRow("without build") << "2.2.6" << "2.2.6" << "";
+    }
+    void versionSplitsAtPlus()
+    {
+        QFETCH(QString, product);
+        VersionBlock block;
+        block.productVersion = product;
+        QTEST(block.version(), "version");
+        QTEST(block.buildNumber(), "build");
+    }
+
+    void settingsKeepTextsNumbersFlagsAndLists()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("settings.ini"));
+        {
+            IniSettingsStore store(path);
+            QVERIFY(!store.read(QStringLiteral("selected_language")).present());
+            QVERIFY(store.read(QStringLiteral("selected_language")).ok);
+            QVERIFY(store.write(QStringLiteral("selected_language"), QStringLiteral("fa")));
+            QVERIFY(store.write(QStringLiteral("store_name"), QStringLiteral("فروشگاه نمونه")));
+            QVERIFY(store.write(QStringLiteral("receipt_copies"), 3));
+            QVERIFY(store.write(QStringLiteral("receipt_silent"), true));
+            QVERIFY(store.write(QStringLiteral("calendar.notif.types"), QStringList{"cheque", "چک"}));
+        }
+        IniSettingsStore reopened(path);
+        QCOMPARE(reopened.read(QStringLiteral("store_name")).value.toString(), QStringLiteral("فروشگاه نمونه"));
+        QCOMPARE(reopened.read(QStringLiteral("receipt_copies")).value.toInt(), 3);
+        QCOMPARE(reopened.read(QStringLiteral("receipt_silent")).value.toBool(), true);
+        QCOMPARE(reopened.read(QStringLiteral("calendar.notif.types")).value.toStringList(),
+                 (QStringList{"cheque", "چک"}));
+        QVERIFY(reopened.keys().contains(QStringLiteral("selected_language")));
+        QVERIFY(reopened.remove(QStringLiteral("selected_language")));
+        QVERIFY(!reopened.read(QStringLiteral("selected_language")).present());
+    }
+
+    void failedWriteIsReportedAndChangesNothing()
+    {
+        QTemporaryDir dir;
+        // The settings file's folder is a plain file: nothing can be written.
+        QFile blocker(dir.filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        IniSettingsStore store(dir.filePath(QStringLiteral("blocker/settings.ini")));
+        QVERIFY(!store.write(QStringLiteral("selected_language"), QStringLiteral("en")));
+        QVERIFY(!store.read(QStringLiteral("selected_language")).present());
+    }
+
+    void fileSaverWritesAtomicallyOrThrows()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("فروش.csv"));
+        DialogFileSaver::writeAtomically(path, QByteArrayLiteral("a,b\n1,2\n"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArrayLiteral("a,b\n1,2\n"));
+        QVERIFY_THROWS_EXCEPTION(FileSaveError,
+                                 DialogFileSaver::writeAtomically(dir.filePath(QStringLiteral("no/such/dir/x.csv")), "x"));
+    }
+
+    void desktopPluginsAreRegisteredUnderTheirNames()
+    {
+        VersionBlock version;
+        version.productVersion = QStringLiteral("2.2.6+1");
+        version.companyName = QStringLiteral("Zorvel");
+        version.productName = QStringLiteral("zorvel");
+        PluginRegistry registry;
+        registerDesktopPlugins(registry, version);
+        QVERIFY(registry.get<SettingsStore>(QString::fromLatin1(PluginName::settingsStore)));
+        QVERIFY(registry.get<FileSaver>(QString::fromLatin1(PluginName::fileSaver)));
+        auto* device = registry.get<DeviceInfo>(QString::fromLatin1(PluginName::deviceInfo));
+        QVERIFY(device);
+        QCOMPARE(device->appVersion(), QStringLiteral("2.2.6"));
+        QCOMPARE(device->buildNumber(), QStringLiteral("1"));
+        QVERIFY(!device->deviceModel().isEmpty());
+        QVERIFY(userDataFolder(version).endsWith(QStringLiteral("/Zorvel/zorvel")));
+        QVERIFY(QDir(userDataFolder(version)).exists());
+    }
+};
+
+ZORVEL_PLAIN_TEST_MAIN(PlatformServicesTest)
+#include "tst_platform_services.moc"

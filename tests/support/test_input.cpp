@@ -1,0 +1,13 @@
+#include "tests/support/test_input.h"
+
+#include <QtTest>
+
+namespace testinput {
+
+void typeText(QWidget* widget, const QString& text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+} // namespace testinput

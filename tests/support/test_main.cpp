@@ -1,0 +1,13 @@
+#include "tests/support/test_main.h"
+
+#include "core/theme/theme.h"
+
+namespace testenv {
+
+void initTestApplication()
+{
+    Theme::loadFonts();
+    QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
+}
+
+} // namespace testenv
