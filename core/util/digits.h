@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// The Persian digits "۰".."۹" (U+06F0..U+06F9) and the Arabic-Indic digits
+// "٠".."٩" (U+0660..U+0669) replaced by the ASCII digit of the same value;
+// every other character, grouping marks and signs included, is kept as it is.
+QString normalizeDigits(QStringView text);
+
+// The ASCII value of a digit of any of the three scripts, or -1.
+constexpr int digitValue(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= 0x06F0 && c <= 0x06F9)
+        return c - 0x06F0;
+    if (c >= 0x0660 && c <= 0x0669)
+        return c - 0x0660;
+    return -1;
+}
