@@ -6,6 +6,7 @@
 #include "core/state/app_container.h"
 #include "core/theme/theme.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -58,6 +59,9 @@ public:
         auto* name = new QLabel(choice.name, this);
         name->setObjectName(QStringLiteral("languageName"));
         name->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: 600;"));
+        // Each name starts at the reading side of the interface, whatever its own script.
+        name->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
+                           | (QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
         layout->addWidget(flag);
         layout->addWidget(name, 1);
     }
@@ -87,7 +91,8 @@ const QList<LanguageChoiceScreen::Choice>& LanguageChoiceScreen::choices()
 
 QString LanguageChoiceScreen::nextRoute()
 {
-    return QStringLiteral("/phone");
+    // The registration page in its first-start presentation.
+    return QStringLiteral("/phone/first-start");
 }
 
 LanguageChoiceScreen::LanguageChoiceScreen(QWidget* parent)

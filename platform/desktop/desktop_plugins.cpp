@@ -2,6 +2,8 @@
 
 #include "platform/desktop/dialog_file_saver.h"
 #include "platform/desktop/ini_settings_store.h"
+#include "platform/desktop/keychain_secure_storage.h"
+#include "platform/desktop/network_connectivity.h"
 #include "platform/desktop/system_device_info.h"
 #include "platform/plugin_registry.h"
 
@@ -23,4 +25,7 @@ void registerDesktopPlugins(PluginRegistry& registry, const VersionBlock& versio
                             new IniSettingsStore(data + QStringLiteral("/settings.ini")));
     registry.registerPlugin(QString::fromLatin1(PluginName::fileSaver), new DialogFileSaver);
     registry.registerPlugin(QString::fromLatin1(PluginName::deviceInfo), new SystemDeviceInfo(version));
+    registry.registerPlugin(QString::fromLatin1(PluginName::secureStorage),
+                            new KeychainSecureStorage(version.companyName + u'/' + version.productName));
+    registry.registerPlugin(QString::fromLatin1(PluginName::connectivity), new NetworkConnectivity);
 }

@@ -9,5 +9,7 @@ QCoro::Task<std::optional<QString>> FakeFileSaver::saveFile(QWidget*, QString di
     lastBytes = bytes;
     if (fail)
         throw FileSaveError("disk full");
-    co_return answer;
+    // Copied first: a member named in co_return would be moved out.
+    std::optional<QString> result = answer;
+    co_return result;
 }

@@ -1,7 +1,9 @@
 #include "platform/fakes/fake_plugins.h"
 
+#include "platform/fakes/fake_connectivity.h"
 #include "platform/fakes/fake_device_info.h"
 #include "platform/fakes/fake_file_saver.h"
+#include "platform/fakes/fake_secure_storage.h"
 #include "platform/fakes/fake_settings_store.h"
 #include "platform/plugin_registry.h"
 
@@ -11,8 +13,12 @@ FakePlugins registerFakePlugins(PluginRegistry& registry)
     fakes.settings = new FakeSettingsStore;
     fakes.fileSaver = new FakeFileSaver;
     fakes.deviceInfo = new FakeDeviceInfo;
+    fakes.secureStorage = new FakeSecureStorage;
+    fakes.connectivity = new FakeConnectivity;
     registry.registerPlugin(QString::fromLatin1(PluginName::settingsStore), fakes.settings);
     registry.registerPlugin(QString::fromLatin1(PluginName::fileSaver), fakes.fileSaver);
     registry.registerPlugin(QString::fromLatin1(PluginName::deviceInfo), fakes.deviceInfo);
+    registry.registerPlugin(QString::fromLatin1(PluginName::secureStorage), fakes.secureStorage);
+    registry.registerPlugin(QString::fromLatin1(PluginName::connectivity), fakes.connectivity);
     return fakes;
 }

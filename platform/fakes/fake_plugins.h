@@ -4,12 +4,16 @@ class PluginRegistry;
 class FakeSettingsStore;
 class FakeFileSaver;
 class FakeDeviceInfo;
+class FakeSecureStorage;
+class FakeConnectivity;
 
 // The fakes registered by registerFakePlugins (owned by the registry).
 struct FakePlugins {
     FakeSettingsStore* settings = nullptr;
     FakeFileSaver* fileSaver = nullptr;
     FakeDeviceInfo* deviceInfo = nullptr;
+    FakeSecureStorage* secureStorage = nullptr;
+    FakeConnectivity* connectivity = nullptr;
 };
 
 FakePlugins registerFakePlugins(PluginRegistry& registry);

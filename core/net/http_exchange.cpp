@@ -1,0 +1,176 @@
+#include "core/net/http_exchange.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+// Watches the phases of one reply and aborts it when a phase takes too long.
+class ExchangeWatch : public QObject {
+public:
+    ExchangeWatch(QNetworkReply* reply, const ExchangeTimeouts& timeouts) : QObject(reply), m_reply(reply)
+    {
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { expire(); });
+        m_sendTimeout = timeouts.send;
+        m_receiveTimeout = timeouts.receive;
+        startPhase(ClientErrorKind::ConnectionTimeout, timeouts.connect);
+
+        // Connected: a secure channel is up, or the body has started to go out.
+        connect(reply, &QNetworkReply::encrypted, this, [this] { connected(); });
+        connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
+            if (sent > 0)
+                connected();
+        });
+        connect(reply, &QNetworkReply::requestSent, this, [this] { waitForAnswer(); });
+        // Each part of the answer starts the receive time again.
+        const auto received = [this] { waitForAnswer(); };
+        connect(reply, &QNetworkReply::metaDataChanged, this, received);
+        connect(reply, &QNetworkReply::downloadProgress, this, received);
+    }
+
+    std::optional<ClientErrorKind> expired() const { return m_expired; }
+
+private:
+    void startPhase(ClientErrorKind phase, std::chrono::milliseconds limit)
+    {
+        m_phase = phase;
+        m_timer.start(limit);
+    }
+    void connected()
+    {
+        if (m_phase != ClientErrorKind::ConnectionTimeout)
+            return;
+        if (m_sendTimeout)
+            startPhase(ClientErrorKind::SendTimeout, *m_sendTimeout);
+        else
+            waitForAnswer();
+    }
+    void waitForAnswer() { startPhase(ClientErrorKind::ReceiveTimeout, m_receiveTimeout); }
+    void expire()
+    {
+        if (!m_reply || m_reply->isFinished())
+            return;
+        m_expired = m_phase;
+        m_reply->abort();
+    }
+
+    QPointer<QNetworkReply> m_reply;
+    QTimer m_timer;
+    ClientErrorKind m_phase = ClientErrorKind::ConnectionTimeout;
+    std::optional<std::chrono::milliseconds> m_sendTimeout;
+    std::chrono::milliseconds m_receiveTimeout{0};
+    std::optional<ClientErrorKind> m_expired;
+};
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+};
+
+ClientErrorKind kindOf(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::TimeoutError:
+        return ClientErrorKind::ConnectionTimeout;
+    case QNetworkReply::SslHandshakeFailedError:
+        return ClientErrorKind::BadCertificate;
+    case QNetworkReply::OperationCanceledError:
+        return ClientErrorKind::Cancelled;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return ClientErrorKind::ConnectionError;
+    default:
+        return ClientErrorKind::Unknown;
+    }
+}
+
+// Network-level errors (no complete HTTP answer) are numbered below 100.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && error < 100;
+}
+
+QNetworkReply* sendRequest(QNetworkAccessManager* manager, const QNetworkRequest& request, const QByteArray& method,
+                           const QByteArray& payload)
+{
+    if (method == "GET")
+        return manager->get(request);
+    if (method == "POST")
+        return manager->post(request, payload);
+    if (method == "PUT")
+        return manager->put(request, payload);
+    if (method == "DELETE" && payload.isEmpty())
+        return manager->deleteResource(request);
+    return manager->sendCustomRequest(request, method, payload);
+}
+
+} // namespace
+
+void prepareNetworkManager(QNetworkAccessManager* manager)
+{
+    // An Authorization header must never leave the API's origin.
+    manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+QCoro::Task<ApiResponse> performExchange(QNetworkAccessManager* manager, ApiRequest request,
+                                         ExchangeTimeouts timeouts)
+{
+    QNetworkRequest networkRequest(QUrl(request.url, QUrl::TolerantMode));
+    for (const auto& [name, value] : request.headers)
+        networkRequest.setRawHeader(name, value.isNull() ? QByteArray("") : value);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
+        sendRequest(manager, networkRequest, request.method, request.payload));
+    const auto* watch = new ExchangeWatch(reply.get(), timeouts);
+    co_await reply.get();
+
+    const auto fail = [&](ApiError error) {
+        error.setRequest(request.method, request.path);
+        return error;
+    };
+    if (const auto expired = watch->expired())
+        throw fail(ApiError::noAnswer(*expired, ApiTexts::connectionFailed));
+
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError networkError = reply->error();
+    if (!statusAttribute.isValid())
+        throw fail(ApiError::noAnswer(kindOf(networkError), ApiTexts::connectionFailed));
+
+    const int status = statusAttribute.toInt();
+    const bool success = status >= 200 && status <= 299;
+    if (success && isTransportError(networkError)) // the answer broke off
+        throw fail(ApiError::noAnswer(kindOf(networkError), ApiTexts::connectionFailed));
+
+    ApiResponse response;
+    response.status = status;
+    for (const auto& [name, value] : reply->rawHeaderPairs())
+        response.headers.append({name, value});
+    response.bytes = reply->readAll();
+    if (!success) {
+        const QJsonValue body = decodeJsonBody(response.bytes);
+        throw fail(ApiError(ClientErrorKind::BadResponse, apiErrorText(body, status), status, body, true));
+    }
+    if (request.responseType == ResponseType::Json)
+        response.body = decodeJsonBody(response.bytes);
+    co_return response;
+}

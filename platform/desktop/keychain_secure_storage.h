@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/secure_storage.h"
+
+#include <QHash>
+
+// Secrets in the desktop keyring (Secret Service on Linux, Credential Manager
+// on Windows) through QtKeychain. The first operation checks once that the
+// keyring can store an entry; when it cannot (no keyring, locked, no session
+// bus), the values live in this process's memory only, so the user signs in
+// again at the next start, and one warning says so. Nothing is ever written to
+// a plain file.
+class ZORVEL_PLATFORM_EXPORT KeychainSecureStorage : public SecureStorage {
+    Q_OBJECT
+public:
+    // `service` names this application's entries in the keyring.
+    explicit KeychainSecureStorage(QString service, QObject* parent = nullptr);
+
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<void> write(QString key, QString value) override;
+    QCoro::Task<void> remove(QString key) override;
+
+    // Runs the keyring check if it has not run yet; true when the keyring is used.
+    QCoro::Task<bool> usesKeyring();
+
+Q_SIGNALS:
+    void probeFinished();
+
+private:
+    enum class Mode { Unknown, Probing, Keyring, Memory };
+
+    QCoro::Task<bool> keyringReady();
+    QCoro::Task<void> probe();
+
+    QString m_service;
+    Mode m_mode = Mode::Unknown;
+    QHash<QString, QString> m_memory;
+};

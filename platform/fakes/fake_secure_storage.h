@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/secure_storage.h"
+
+#include <QMap>
+
+// In-memory protected storage; operations can be made to fail.
+class FakeSecureStorage : public SecureStorage {
+    Q_OBJECT
+public:
+    using SecureStorage::SecureStorage;
+
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<void> write(QString key, QString value) override;
+    QCoro::Task<void> remove(QString key) override;
+
+    QMap<QString, QString> values;
+    bool deferred = false;     // answer on a later turn of the event loop, like a real keyring
+    bool failReads = false;
+    bool failWrites = false;   // writes and removals
+    int readCount = 0;
+    int writeCount = 0;
+    int removeCount = 0;
+};

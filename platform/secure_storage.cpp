@@ -1,0 +1,1 @@
+#include "platform/secure_storage.h"

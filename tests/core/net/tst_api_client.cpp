@@ -1,0 +1,339 @@
+// The HTTP client against the stand-in server: URLs, headers, bodies, the
+// success rule, failures without an answer and the time limits.
+
+#include "core/net/api_client.h"
+#include "core/net/api_options.h"
+#include "core/util/error_text.h"
+#include "platform/fakes/fake_device_info.h"
+#include "tests/core/net/net_harness.h"
+#include "tests/support/test_main.h"
+
+#include <QJsonArray>
+
+using namespace std::chrono_literals;
+
+class ApiClientTest : public QObject {
+    Q_OBJECT
+
+private:
+    StandinServer m_server;
+    std::unique_ptr<NetApp> m_app;
+
+    ApiClient& client() { return m_app->client(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // A route that answers with what it received.
+        m_server.route("GET", QStringLiteral("/test/echo"), [](const StandinRequest& r) {
+            QJsonArray query;
+            for (const auto& [name, value] : r.query)
+                query.append(QJsonArray{name, value});
+            return StandinReply::json({{QStringLiteral("success"), true}, {QStringLiteral("query"), query}});
+        });
+        for (const char* method : {"POST", "PUT", "PATCH", "DELETE"}) {
+            m_server.route(method, QStringLiteral("/test/echo"), [](const StandinRequest& r) {
+                return StandinReply::json({{QStringLiteral("method"), QString::fromLatin1(r.method)}});
+            });
+        }
+        QVERIFY(m_server.start());
+    }
+
+    void init()
+    {
+        m_server.clearScripts();
+        m_server.clearRequests();
+        m_app = std::make_unique<NetApp>(m_server.origin());
+    }
+
+    void cleanup() { m_app.reset(); }
+
+    void requestUrl_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QueryParams>("query");
+        QTest::addColumn<QString>("url");
+        const QString base = QStringLiteral("https://api.example.test/api/v1");
+        QTest::newRow("relative") << base << "/invoice" << QueryParams{} << base + "/invoice";
+        QTest::newRow("double slashes collapse") << base << "//invoice//12/" << QueryParams{}
+                                                 << base + "/invoice/12/";
+        QTest::newRow("base ending in a slash") << base + "/" << "/invoice" << QueryParams{} << base + "/invoice";
+        QTest::newRow("full URL as it is") << base << "https://other.test//a" << QueryParams{}
+                                           << "https://other.test//a";
+        QTest::newRow("query after ?") << base << "/customer" << QueryParams{{"page", "1"}, {"limit", "10"}}
+                                       << base + "/customer?page=1&limit=10";
+        QTest::newRow("query after &") << base << "/x/export?format=csv" << QueryParams{{"search", "a b"}}
+                                       << base + "/x/export?format=csv&search=a%20b";
+        QTest::newRow("encoded values") << base << "/p" << QueryParams{{"search", "کیف+۱&=x"}}
+                                        << base + "/p?search=%DA%A9%DB%8C%D9%81%2B%DB%B1%26%3Dx";
+    }
+
+    void requestUrl()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, path);
+        QFETCH(QueryParams, query);
+        QFETCH(QString, url);
+        QCOMPARE(buildRequestUrl(base, path, query), url);
+    }
+
+    void queryReachesServerInOrder()
+    {
+        const QueryParams query{{"page", "2"}, {"search", "a b+c"}, {"status", "<0"}, {"name", "علی"}};
+        const ApiResponse response = await(client().get(QStringLiteral("/test/echo"), query));
+        QJsonArray expected;
+        for (const auto& [name, value] : query)
+            expected.append(QJsonArray{name, value});
+        QCOMPARE(response.object().value("query").toArray(), expected);
+    }
+
+    void asciiHeaderValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<QString>("cleaned");
+        QTest::newRow("plain") << "Debian GNU/Linux 12 (bookworm)" << 100 << "Debian GNU/Linux 12 (bookworm)";
+        QTest::newRow("non-ASCII removed, then trimmed") << "  Débian\t12 ویندوز " << 100 << "Dbian12";
+        QTest::newRow("only non-ASCII") << "ویندوز" << 100 << "";
+        QTest::newRow("cut after cleaning") << QString(150, u'x') << 100 << QString(100, u'x');
+        QTest::newRow("version cut at 30") << "2.2.6-really-long-prerelease-tag+1" << 30
+                                           << "2.2.6-really-long-prerelease-t";
+    }
+
+    void asciiHeaderValue()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, max);
+        QFETCH(QString, cleaned);
+        QCOMPARE(::asciiHeaderValue(text, max), cleaned);
+    }
+
+    void identificationHeaders_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("build");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QByteArray>("versionHeader");   // "-" = absent
+        QTest::addColumn<QByteArray>("modelHeader");
+        QTest::newRow("usual") << "2.2.6" << "1" << "Debian GNU/Linux 12" << QByteArray("2.2.6+1")
+                               << QByteArray("Debian GNU/Linux 12");
+        QTest::newRow("no build") << "2.2.6" << "" << "Fedora" << QByteArray("2.2.6+") << QByteArray("Fedora");
+        QTest::newRow("model of only non-ASCII is sent empty") << "2.2.6" << "1" << "ویندوز"
+                                                               << QByteArray("2.2.6+1") << QByteArray("");
+        QTest::newRow("long model cut at 100") << "2.2.6" << "1" << QString(150, u'm') << QByteArray("2.2.6+1")
+                                               << QByteArray(100, 'm');
+        QTest::newRow("long version cut at 30") << QString(40, u'9') << "1" << "OS" << QByteArray(30, '9')
+                                                << QByteArray("OS");
+        QTest::newRow("nothing known") << "" << "" << "" << QByteArray("-") << QByteArray("-");
+    }
+
+    void identificationHeaders()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, build);
+        QFETCH(QString, model);
+        QFETCH(QByteArray, versionHeader);
+        QFETCH(QByteArray, modelHeader);
+        CaptureServer capture;
+        NetApp app(capture.origin());
+        app.app.fakes.deviceInfo->version = version;
+        app.app.fakes.deviceInfo->build = build;
+        app.app.fakes.deviceInfo->model = model;
+
+        await(app.client().get(QStringLiteral("/test/echo")));
+        QCOMPARE(capture.heads().size(), 1);
+        const QByteArray head = capture.heads().first();
+        const auto expect = [](const QByteArray& value) {
+            return value == "-" ? std::nullopt : std::optional<QByteArray>(value);
+        };
+        QCOMPARE(CaptureServer::header(head, "X-App-Version"), expect(versionHeader));
+        QCOMPARE(CaptureServer::header(head, "X-Device-Model"), expect(modelHeader));
+        QCOMPARE(CaptureServer::header(head, "Content-Type"), std::optional<QByteArray>("application/json"));
+    }
+
+    void bodies()
+    {
+        await(client().post(QStringLiteral("/test/echo"),
+                            JsonFields{{"phone", "0912"}, {"language", "fa"}, {"a", QJsonValue::Null}}));
+        QCOMPARE(m_server.requests().last().body, QByteArray(R"({"phone":"0912","language":"fa","a":null})"));
+
+        await(client().patch(QStringLiteral("/test/echo"), QJsonObject{{"note", QJsonValue::Null}}));
+        QCOMPARE(m_server.requests().last().body, QByteArray(R"({"note":null})"));
+        QCOMPARE(m_server.requests().last().method, QByteArray("PATCH"));
+
+        RequestOptions form;
+        form.contentType = "multipart/form-data";
+        await(client().put(QStringLiteral("/test/echo"), MultipartForm{{{"job", "آرایشگری"}, {"refer_code", "A1"}}},
+                           form));
+        const StandinRecord put = m_server.requests().last();
+        QVERIFY(put.header("Content-Type").startsWith("multipart/form-data; boundary="));
+        const QList<std::pair<QString, QString>> fields{{"job", "آرایشگری"}, {"refer_code", "A1"}};
+        QCOMPARE(put.formFields, fields);
+
+        const ApiResponse deleted = await(client().del(QStringLiteral("/test/echo")));
+        QCOMPARE(deleted.object().value("method").toString(), QStringLiteral("DELETE"));
+    }
+
+    void successRule_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("success");
+        QTest::newRow("200") << 200 << true;
+        QTest::newRow("201") << 201 << true;
+        QTest::newRow("204") << 204 << true;
+        QTest::newRow("304") << 304 << false;
+        QTest::newRow("404") << 404 << false;
+        QTest::newRow("500") << 500 << false;
+    }
+
+    void successRule()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, success);
+        const QByteArray body = status == 204 || status == 304 ? QByteArray() : QByteArray(R"({"message":"پیام","n":1})");
+        m_server.scriptNext(QStringLiteral("/test/echo"), 1, StandinReply::raw(status, body, "application/json"));
+        if (success) {
+            const ApiResponse response = await(client().get(QStringLiteral("/test/echo")));
+            QCOMPARE(response.status, status);
+            QCOMPARE(response.body, body.isEmpty() ? QJsonValue(QJsonValue::Null) : decodeJsonBody(body));
+            return;
+        }
+        const auto error = awaitError(client().get(QStringLiteral("/test/echo")));
+        QVERIFY(error);
+        QCOMPARE(error->status, std::optional<int>(status));
+        QVERIFY(error->serverAnswered());
+        QCOMPARE(error->kind, ClientErrorKind::BadResponse);
+        QCOMPARE(error->responseBody(), body.isEmpty() ? QJsonValue(QJsonValue::Null) : decodeJsonBody(body));
+    }
+
+    void errorText_data()
+    {
+        QTest::addColumn<QJsonValue>("body");
+        QTest::addColumn<int>("status");   // 0 = none
+        QTest::addColumn<QString>("text");
+        const QJsonValue none;
+        QTest::newRow("server message wins") << QJsonValue(QJsonObject{{"message", "موجودی کافی نیست"}}) << 400
+                                             << "موجودی کافی نیست";
+        QTest::newRow("400") << none << 400 << ApiTexts::badRequest;
+        QTest::newRow("401") << none << 401 << ApiTexts::unauthorized;
+        QTest::newRow("403") << none << 403 << ApiTexts::forbidden;
+        QTest::newRow("404") << none << 404 << ApiTexts::notFound;
+        QTest::newRow("408") << none << 408 << ApiTexts::requestTimeout;
+        QTest::newRow("429") << none << 429 << ApiTexts::tooManyRequests;
+        QTest::newRow("500 with empty message") << QJsonValue(QJsonObject{{"message", ""}}) << 500
+                                                << ApiTexts::serverError;
+        QTest::newRow("message not a text") << QJsonValue(QJsonObject{{"message", 5}}) << 404 << ApiTexts::notFound;
+        QTest::newRow("502") << none << 502 << ApiTexts::connectionFailed;
+        QTest::newRow("no status") << none << 0 << ApiTexts::connectionFailed;
+    }
+
+    void errorText()
+    {
+        QFETCH(QJsonValue, body);
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        QCOMPARE(apiErrorText(body, status ? std::optional<int>(status) : std::nullopt), text);
+    }
+
+    void serverFailureKeepsBody()
+    {
+        const QJsonObject body{{"success", false}, {"message", ""}, {"errors", QJsonObject{{"name", "تکراری"}}}};
+        m_server.failNext(QStringLiteral("/test/echo"), 1, 500, body);
+        const auto error = awaitError(client().get(QStringLiteral("/test/echo")));
+        QVERIFY(error);
+        QCOMPARE(error->message(), ApiTexts::serverError);
+        QCOMPARE(error->responseBody(), QJsonValue(body));
+        QCOMPARE(error->body, QJsonValue(body));
+    }
+
+    void notJsonAnswers()
+    {
+        m_server.scriptNext(QStringLiteral("/test/echo"), 1, StandinReply::raw(200, "<html>ok</html>", "text/html"));
+        QCOMPARE(await(client().get(QStringLiteral("/test/echo"))).body, QJsonValue(QStringLiteral("<html>ok</html>")));
+
+        m_server.scriptNext(QStringLiteral("/test/echo"), 1, StandinReply::raw(200, "a;b\n1;2", "text/csv"));
+        RequestOptions bytes;
+        bytes.responseType = ResponseType::Bytes;
+        const ApiResponse raw = await(client().get(QStringLiteral("/test/echo"), {}, bytes));
+        QCOMPARE(raw.bytes, QByteArray("a;b\n1;2"));
+        QCOMPARE(raw.header("content-type"), std::optional<QByteArray>("text/csv"));
+    }
+
+    void refusedConnection()
+    {
+        NetApp app(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
+        const auto error = awaitError(app.client().get(QStringLiteral("/user/profile")));
+        QVERIFY(error);
+        QCOMPARE(error->kind, ClientErrorKind::ConnectionError);
+        QCOMPARE(error->status, std::nullopt);
+        QVERIFY(!error->serverAnswered());
+        QCOMPARE(error->message(), ApiTexts::connectionFailed);
+        QCOMPARE(error->responseBody(), QJsonValue(QJsonObject{{"message", ApiTexts::connectionFailed}}));
+        // Screens that name the failure see a connection problem.
+        QCOMPARE(serverErrorText(std::make_exception_ptr(*error), QStringLiteral("خطا در انتقال")),
+                 QStringLiteral("خطا در انتقال: ارتباط با سرور برقرار نشد"));
+    }
+
+    void silentServerTimesOut()
+    {
+        SilentServer silent;
+        NetApp app(silent.origin(), 300ms);
+        const auto error = awaitError(app.client().get(QStringLiteral("/user/profile")));
+        QVERIFY(error);
+        QCOMPARE(error->kind, ClientErrorKind::ReceiveTimeout);
+        QCOMPARE(error->status, std::nullopt);
+        QCOMPARE(error->message(), ApiTexts::connectionFailed);
+    }
+
+    void slowAnswerTimesOut()
+    {
+        NetApp app(m_server.origin(), 300ms);
+        m_server.delayNext(QStringLiteral("/test/echo"), 1, 3s);
+        const auto error = awaitError(app.client().get(QStringLiteral("/test/echo")));
+        QVERIFY(error);
+        QCOMPARE(error->kind, ClientErrorKind::ReceiveTimeout);
+        // A per-request limit replaces the client's.
+        m_server.delayNext(QStringLiteral("/test/echo"), 1, 500ms);
+        RequestOptions patient;
+        patient.receiveTimeout = 10s;
+        QCOMPARE(await(app.client().get(QStringLiteral("/test/echo"), {}, patient)).status, 200);
+    }
+
+    void connectionThatNeverCompletesTimesOut()
+    {
+        UnreachableServer unreachable;
+        if (!unreachable.isFull())
+            QSKIP("could not fill the accept queue here");
+        NetApp app(unreachable.origin(), 300ms);
+        const auto error = awaitError(app.client().get(QStringLiteral("/user/profile")));
+        QVERIFY(error);
+        QCOMPARE(error->kind, ClientErrorKind::ConnectionTimeout);
+        QVERIFY(!error->serverAnswered());
+    }
+
+    void redirectsStayOnTheOrigin()
+    {
+        // Same origin: followed, the token still sent.
+        m_app->storeTokens(QStringLiteral("t1"), std::nullopt);
+        StandinReply moved = StandinReply::raw(302, {});
+        moved.headers = {{"Location", "/api/v1/test/echo?moved=1"}};
+        m_server.scriptNext(QStringLiteral("/test/old"), 1, moved);
+        QCOMPARE(await(client().get(QStringLiteral("/test/old"))).status, 200);
+        QCOMPARE(m_server.requests(QStringLiteral("/test/echo")).last().header("Authorization"),
+                 QByteArray("Bearer t1"));
+
+        // Another origin: not followed, nothing reaches it.
+        StandinServer other;
+        QVERIFY(other.start());
+        moved.headers = {{"Location", (other.origin() + "/api/v1/test/echo").toLatin1()}};
+        m_server.scriptNext(QStringLiteral("/test/old"), 1, moved);
+        const auto error = awaitError(client().get(QStringLiteral("/test/old")));
+        QVERIFY(error);
+        QCOMPARE(error->status, std::optional<int>(302));
+        QCOMPARE(other.requests().size(), 0);
+    }
+};
+
+ZORVEL_TEST_MAIN(ApiClientTest)
+#include "tst_api_client.moc"

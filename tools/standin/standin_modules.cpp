@@ -1,0 +1,11 @@
+#include "tools/standin/standin_modules.h"
+
+#include "tools/standin/standin_server.h"
+
+void installStandinModules(StandinServer& server)
+{
+    // Sign-in, session and profile are built in (StandinAuth); the business
+    // subsystems add theirs here, e.g.:
+    //   server.addModule(std::make_unique<StandinProducts>(server.auth()));
+    (void)server;
+}
