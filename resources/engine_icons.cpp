@@ -1,0 +1,34 @@
+#include "resources/engine_icons.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+QString engineIconPath(const QString& name)
+{
+    return QStringLiteral(":/engine/icons/") + name + QStringLiteral(".svg");
+}
+
+QIcon engineIcon(const QString& name, const QColor& color)
+{
+    QFile file(engineIconPath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray svg = file.readAll();
+    svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid())
+        return {};
+    QIcon icon;
+    for (int size : {16, 18, 20, 24, 32, 40, 48, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QString>
+
+// The engine's line icons (resources/icons/<name>.svg), drawn in `color`:
+// "chevron_left", "chevron_right", "close", "help", "calendar", "schedule",
+// "barcode", "save", "date_range", "expand_more". An unknown name gives a null icon.
+QIcon engineIcon(const QString& name, const QColor& color);
+// The resource path of an icon file, for style sheets (drawn in its own colour).
+QString engineIconPath(const QString& name);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/async/detached.h"
+#include "core/state/app_container.h"
+#include "core/state/async_value.h"
+#include "core/state/notifier.h"
+#include "core/state/provider.h"
+#include "core/util/list_query.h"
+#include "core/util/paged_result.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+#include <exception>
+#include <functional>
+
+// One cached page of a resource list: created (and fetched) on first read of
+// its query, answered from the cache until the engine invalidates the query.
+// Screens watch it through `changed`.
+template <typename Row>
+class ResourceListEntry : public StateNotifier<AsyncValue<PagedResult<Row>>> {
+public:
+    using Value = AsyncValue<PagedResult<Row>>;
+    // Fetches one page: GET on the resource's path with the query's parameters,
+    // the body read with PagedResult<Row>::fromJson.
+    using Loader = std::function<QCoro::Task<PagedResult<Row>>(AppContainer& container, ListQuery query)>;
+
+    ResourceListEntry(AppContainer& container, ListQuery query, const Loader& loader)
+        : StateNotifier<Value>(Value::loading())
+        , m_query(std::move(query))
+    {
+        runDetached(load(QPointer<ResourceListEntry>(this), loader, &container, m_query),
+                    "[ResourceListEntry] load");
+    }
+
+    const ListQuery& query() const { return m_query; }
+
+private:
+    // Parameters by value: the frame outlives the caller's arguments.
+    static QCoro::Task<void> load(QPointer<ResourceListEntry> self, Loader loader, AppContainer* container,
+                                  ListQuery query)
+    {
+        Value outcome = Value::loading();
+        try {
+            outcome = Value::data(co_await loader(*container, std::move(query)));
+        } catch (...) {
+            outcome = Value::error(currentExceptionText(), std::current_exception());
+        }
+        if (self)
+            self->setState(std::move(outcome));
+    }
+
+    ListQuery m_query;
+};
+
+// The list provider a feature supplies with each definition: a family keyed by
+// ListQuery whose members hold one fetched page each. Equal queries (page,
+// limit, search, sort, direction and filters) share one member.
+template <typename Row>
+using ResourceListProvider = ProviderFamily<ResourceListEntry<Row>, ListQuery>;
+
+template <typename Row>
+ResourceListProvider<Row> makeResourceListProvider(typename ResourceListEntry<Row>::Loader loader)
+{
+    return ResourceListProvider<Row>{[loader = std::move(loader)](AppContainer& container, const ListQuery& query) {
+        return makeShared<ResourceListEntry<Row>>(container, query, loader);
+    }};
+}
