@@ -1,6 +1,7 @@
 // zorvel-standin: the local stand-in of the API server for the demo.
-//   zorvel-standin [--host 127.0.0.1] [--port 8787] [--port-file FILE] [--quiet]
+//   zorvel-standin [--host 127.0.0.1] [--port 8787] [--port-file FILE] [--state-file FILE] [--quiet]
 // --port 0 takes any free port; --port-file receives the port once it listens.
+// --state-file keeps the sign-in state (secret, accounts, sessions) across runs.
 // Sign-in codes are printed here. Ends on SIGINT or SIGTERM.
 
 #include "tools/standin/standin_auth.h"
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonDocument>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -25,7 +27,7 @@ void print(const QString& line)
 
 int usage()
 {
-    std::fputs("usage: zorvel-standin [--host ADDRESS] [--port N] [--port-file FILE] [--quiet]\n", stderr);
+    std::fputs("usage: zorvel-standin [--host ADDRESS] [--port N] [--port-file FILE] [--state-file FILE] [--quiet]\n", stderr);
     return 2;
 }
 
@@ -37,6 +39,7 @@ int main(int argc, char** argv)
     QString host = QStringLiteral("127.0.0.1");
     int port = 8787;
     QString portFile;
+    QString stateFile;
     bool quiet = false;
     const QStringList args = QCoreApplication::arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -51,6 +54,8 @@ int main(int argc, char** argv)
                 return usage();
         } else if (arg == QLatin1String("--port-file") && hasValue) {
             portFile = args[++i];
+        } else if (arg == QLatin1String("--state-file") && hasValue) {
+            stateFile = args[++i];
         } else if (arg == QLatin1String("--quiet")) {
             quiet = true;
         } else {
@@ -70,6 +75,11 @@ int main(int argc, char** argv)
         if (!quiet || line.startsWith(QLatin1String("sign-in code")))
             print(QStringLiteral("[standin] ") + line);
     });
+    if (!stateFile.isEmpty()) {
+        QFile file(stateFile);
+        if (file.open(QIODevice::ReadOnly))
+            server.auth().restoreState(QJsonDocument::fromJson(file.readAll()).object());
+    }
     if (!server.start(host, port)) {
         std::fprintf(stderr, "zorvel-standin: cannot listen on %s:%d\n", host.toUtf8().constData(), port);
         return 1;
@@ -89,6 +99,14 @@ int main(int argc, char** argv)
     int received = 0;
     sigwait(&stopSignals, &received);
     server.stop();
+    if (!stateFile.isEmpty()) {
+        QSaveFile file(stateFile);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            file.write(QJsonDocument(server.auth().saveState()).toJson());
+            file.commit();
+        }
+    }
     print(QStringLiteral("[standin] stopped"));
     return 0;
 }

@@ -335,3 +335,58 @@ std::optional<StandinAccount> StandinAuth::account(const QString& phone) const
     }
     return std::nullopt;
 }
+
+// Called while the server is stopped (before start, after stop).
+QJsonObject StandinAuth::saveState() const
+{
+    QJsonArray accounts;
+    for (const StandinAccount& account : m_accounts) {
+        QJsonObject entry = account.toJson();
+        entry.insert(QStringLiteral("password"), account.password);
+        accounts.append(entry);
+    }
+    QJsonObject sessions;
+    for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it)
+        sessions.insert(it.key(), QJsonObject{{QStringLiteral("account"), it->accountId},
+                                              {QStringLiteral("refresh"), it->refreshToken}});
+    return {{QStringLiteral("secret"), QString::fromLatin1(m_secret.toBase64())},
+            {QStringLiteral("accounts"), accounts},
+            {QStringLiteral("sessions"), sessions},
+            {QStringLiteral("next_id"), m_nextId}};
+}
+
+void StandinAuth::restoreState(const QJsonObject& state)
+{
+    const QByteArray secret = QByteArray::fromBase64(state.value(QLatin1String("secret")).toString().toLatin1());
+    if (secret.size() < 16)
+        return;
+    m_secret = secret;
+    const auto text = [](const QJsonValue& value) {
+        return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+    };
+    QList<StandinAccount> accounts;
+    for (const QJsonValue& value : state.value(QLatin1String("accounts")).toArray()) {
+        const QJsonObject o = value.toObject();
+        StandinAccount account;
+        account.id = o.value(QLatin1String("_id")).toString();
+        account.phone = o.value(QLatin1String("phone")).toString();
+        account.password = o.value(QLatin1String("password")).toString();
+        account.isStaff = o.value(QLatin1String("is_staff")).toBool();
+        for (const QJsonValue& key : o.value(QLatin1String("permissions")).toArray())
+            account.permissions << key.toString();
+        account.businessname = text(o.value(QLatin1String("businessname")));
+        account.job = text(o.value(QLatin1String("job")));
+        account.referCode = text(o.value(QLatin1String("refer_code")));
+        accounts << account;
+    }
+    if (!accounts.isEmpty())
+        m_accounts = accounts;
+    m_sessions.clear();
+    const QJsonObject sessions = state.value(QLatin1String("sessions")).toObject();
+    for (auto it = sessions.begin(); it != sessions.end(); ++it) {
+        const QJsonObject o = it.value().toObject();
+        m_sessions.insert(it.key(), {o.value(QLatin1String("account")).toString(),
+                                     o.value(QLatin1String("refresh")).toString()});
+    }
+    m_nextId = qMax(m_nextId, state.value(QLatin1String("next_id")).toInt());
+}

@@ -64,6 +64,11 @@ public:
     // A token signed like the server's, with the given "exp".
     QString makeAccessToken(const QString& sessionId, const QString& accountId, qint64 exp) const;
 
+    // The signing secret, accounts and sessions, so that a restarted demo
+    // server still knows the program's stored session.
+    QJsonObject saveState() const;
+    void restoreState(const QJsonObject& state);
+
 private:
     struct SessionState {
         QString accountId;
