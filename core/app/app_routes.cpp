@@ -2,11 +2,15 @@
 
 #include "core/i18n/language_choice_screen.h"
 #include "core/nav/route_table.h"
+#include "core/profile/business_profile_screen.h"
+#include "core/profile/profile_screen.h"
 #include "core/signin/code_verify_screen.h"
 #include "core/signin/password_login_screen.h"
 #include "core/signin/phone_login_screen.h"
 #include "core/signin/register_screen.h"
 #include "core/startup/splash_screen.h"
+#include "core/support/support_screen.h"
+#include "core/update/version_changes_page.h"
 #include "core/startup/startup_gate.h"
 #include "core/workspace/placeholders.h"
 #include "core/workspace/workspace_shell.h"
@@ -87,7 +91,9 @@ RouteTable buildAppRouteTable()
     table.set(QStringLiteral("/verify"),
               [](Arg) { return new CodeVerifyScreen(CodeVerifyScreen::Variant::registration); }, true);
 
-    // --- Profile, support and version pages ---
+    // --- Profile pages ---
+    table.set(QStringLiteral("/profile"), [](Arg) { return new ProfileScreen; });
+    table.set(QStringLiteral("/complete-profile"), [](Arg) { return new BusinessProfileScreen; });
 
     return table;
 }

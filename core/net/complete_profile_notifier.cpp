@@ -3,6 +3,7 @@
 #include "core/async/detached.h"
 #include "core/net/api_client.h"
 #include "core/state/app_container.h"
+#include "core/util/json_format_error.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -23,20 +24,62 @@ QString messageOf(const QJsonValue& body)
     return message.isString() ? message.toString() : QString();
 }
 
+std::optional<QString> optionalText(const QJsonObject& json, const char* key)
+{
+    const QJsonValue value = json.value(QLatin1String(key));
+    if (value.isUndefined() || value.isNull())
+        return std::nullopt;
+    if (!value.isString())
+        throw JsonFormatError(QStringLiteral("مقدار «%1» در پاسخ سرور متن نیست").arg(QLatin1String(key)).toStdString());
+    return value.toString();
+}
+
+QJsonValue textOrNull(const std::optional<QString>& value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+bool isBlank(const std::optional<QString>& value)
+{
+    return !value || value->trimmed().isEmpty();
+}
+
 } // namespace
 
-QCoro::Task<void> CompleteProfileNotifier::completeProfile(BusinessProfile profile)
+BusinessProfile BusinessProfile::fromJson(const QJsonObject& json)
+{
+    BusinessProfile profile;
+    profile.businessName = optionalText(json, "businessname");
+    profile.job = optionalText(json, "job");
+    profile.referCode = optionalText(json, "refer_code");
+    return profile;
+}
+
+QJsonObject BusinessProfile::toJson() const
+{
+    return {{QStringLiteral("businessname"), textOrNull(businessName)},
+            {QStringLiteral("job"), textOrNull(job)},
+            {QStringLiteral("refer_code"), textOrNull(referCode)}};
+}
+
+bool BusinessProfile::isEmpty() const
+{
+    return isBlank(businessName) && isBlank(job) && isBlank(referCode);
+}
+
+QCoro::Task<void> CompleteProfileNotifier::completeProfile(BusinessProfile profile, EmptyFields emptyFields)
 {
     const QPointer<CompleteProfileNotifier> self(this);
     const auto client = m_client;
     setState(AsyncValue<QString>::loading());
 
     MultipartForm form;
-    const auto add = [&form](const char* name, const std::optional<QString>& value) {
-        if (value && !value->isEmpty())
+    const bool sendEmpty = emptyFields == EmptyFields::Send;
+    const auto add = [&form, sendEmpty](const char* name, const std::optional<QString>& value) {
+        if (value && (sendEmpty || !value->isEmpty()))
             form.fields.append({QString::fromLatin1(name), *value});
     };
-    add("businessname", profile.businessname);
+    add("businessname", profile.businessName);
     add("job", profile.job);
     add("refer_code", profile.referCode);
 

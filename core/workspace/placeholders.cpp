@@ -1,6 +1,14 @@
 #include "core/workspace/placeholders.h"
 
-DashboardPanel::DashboardPanel(QWidget* parent) : PlaceholderPage(QStringLiteral("داشبورد"), Kind::Panel, parent) {}
+#include "core/update/update_banner.h"
+
+#include <QVBoxLayout>
+
+DashboardPanel::DashboardPanel(QWidget* parent) : PlaceholderPage(QStringLiteral("داشبورد"), Kind::Panel, parent)
+{
+    // The announcement of a newer version sits under the title.
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, new UpdateBanner(this));
+}
 InvoiceListPanel::InvoiceListPanel(QWidget* parent) : PlaceholderPage(QStringLiteral("فاکتورها"), Kind::Panel, parent) {}
 CustomersPanel::CustomersPanel(QWidget* parent) : PlaceholderPage(QStringLiteral("مشتریان"), Kind::Panel, parent) {}
 ProductsPanel::ProductsPanel(QWidget* parent) : PlaceholderPage(QStringLiteral("محصولات"), Kind::Panel, parent) {}
@@ -42,9 +50,7 @@ SalesInvoiceListScreen::SalesInvoiceListScreen(QWidget* parent) : PlaceholderPag
 PurchaseInvoiceListScreen::PurchaseInvoiceListScreen(QWidget* parent) : PlaceholderPage(QStringLiteral("فاکتورهای خرید"), Kind::Screen, parent) {}
 ReportsScreen::ReportsScreen(QWidget* parent) : PlaceholderPage(QStringLiteral("گزارش‌ها"), Kind::Screen, parent) {}
 NewInvoicePage::NewInvoicePage(QWidget* parent) : PlaceholderPage(QStringLiteral("ایجاد فاکتور"), Kind::Screen, parent) {}
-SupportScreen::SupportScreen(QWidget* parent) : PlaceholderPage(QStringLiteral("پشتیبانی"), Kind::Screen, parent) {}
 SettingsPage::SettingsPage(QWidget* parent) : PlaceholderPage(QStringLiteral("تنظیمات"), Kind::Screen, parent) {}
-VersionChangesPage::VersionChangesPage(QWidget* parent) : PlaceholderPage(QStringLiteral("تغییرات نسخه"), Kind::Screen, parent) {}
 CategoriesScreen::CategoriesScreen(QWidget* parent) : PlaceholderPage(QStringLiteral("دسته بندی"), Kind::Screen, parent)
 {
     setBottomBar(BottomBar::MainMenu);

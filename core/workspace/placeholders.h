@@ -169,22 +169,10 @@ public:
     explicit NewInvoicePage(QWidget* parent = nullptr);
 };
 
-class SupportScreen : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit SupportScreen(QWidget* parent = nullptr);
-};
-
 class SettingsPage : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit SettingsPage(QWidget* parent = nullptr);
-};
-
-class VersionChangesPage : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit VersionChangesPage(QWidget* parent = nullptr);
 };
 
 class CategoriesScreen : public PlaceholderPage {

@@ -3,6 +3,7 @@
 #include "platform/desktop/dialog_file_saver.h"
 #include "platform/desktop/ini_settings_store.h"
 #include "platform/desktop/keychain_secure_storage.h"
+#include "platform/desktop/desktop_url_launcher.h"
 #include "platform/desktop/network_connectivity.h"
 #include "platform/desktop/system_device_info.h"
 #include "platform/plugin_registry.h"
@@ -28,4 +29,5 @@ void registerDesktopPlugins(PluginRegistry& registry, const VersionBlock& versio
     registry.registerPlugin(QString::fromLatin1(PluginName::secureStorage),
                             new KeychainSecureStorage(version.companyName + u'/' + version.productName));
     registry.registerPlugin(QString::fromLatin1(PluginName::connectivity), new NetworkConnectivity);
+    registry.registerPlugin(QString::fromLatin1(PluginName::urlLauncher), new DesktopUrlLauncher);
 }

@@ -5,6 +5,7 @@
 #include "platform/fakes/fake_file_saver.h"
 #include "platform/fakes/fake_secure_storage.h"
 #include "platform/fakes/fake_settings_store.h"
+#include "platform/fakes/fake_url_launcher.h"
 #include "platform/plugin_registry.h"
 
 FakePlugins registerFakePlugins(PluginRegistry& registry)
@@ -15,10 +16,12 @@ FakePlugins registerFakePlugins(PluginRegistry& registry)
     fakes.deviceInfo = new FakeDeviceInfo;
     fakes.secureStorage = new FakeSecureStorage;
     fakes.connectivity = new FakeConnectivity;
+    fakes.urlLauncher = new FakeUrlLauncher;
     registry.registerPlugin(QString::fromLatin1(PluginName::settingsStore), fakes.settings);
     registry.registerPlugin(QString::fromLatin1(PluginName::fileSaver), fakes.fileSaver);
     registry.registerPlugin(QString::fromLatin1(PluginName::deviceInfo), fakes.deviceInfo);
     registry.registerPlugin(QString::fromLatin1(PluginName::secureStorage), fakes.secureStorage);
     registry.registerPlugin(QString::fromLatin1(PluginName::connectivity), fakes.connectivity);
+    registry.registerPlugin(QString::fromLatin1(PluginName::urlLauncher), fakes.urlLauncher);
     return fakes;
 }

@@ -6,6 +6,7 @@ class FakeFileSaver;
 class FakeDeviceInfo;
 class FakeSecureStorage;
 class FakeConnectivity;
+class FakeUrlLauncher;
 
 // The fakes registered by registerFakePlugins (owned by the registry).
 struct FakePlugins {
@@ -14,6 +15,7 @@ struct FakePlugins {
     FakeDeviceInfo* deviceInfo = nullptr;
     FakeSecureStorage* secureStorage = nullptr;
     FakeConnectivity* connectivity = nullptr;
+    FakeUrlLauncher* urlLauncher = nullptr;
 };
 
 FakePlugins registerFakePlugins(PluginRegistry& registry);

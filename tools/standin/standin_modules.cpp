@@ -1,5 +1,6 @@
 #include "tools/standin/standin_modules.h"
 
+#include "tools/standin/standin_app_version.h"
 #include "tools/standin/standin_server.h"
 
 void installStandinModules(StandinServer& server)
@@ -7,5 +8,5 @@ void installStandinModules(StandinServer& server)
     // Sign-in, session and profile are built in (StandinAuth); the business
     // subsystems add theirs here, e.g.:
     //   server.addModule(std::make_unique<StandinProducts>(server.auth()));
-    (void)server;
+    server.addModule(std::make_unique<StandinAppVersion>());
 }

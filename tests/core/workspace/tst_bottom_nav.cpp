@@ -3,6 +3,7 @@
 #include "core/nav/navigator.h"
 #include "core/session/current_user.h"
 #include "core/workspace/app_bottom_nav.h"
+#include "core/support/support_screen.h"
 #include "core/workspace/placeholders.h"
 #include "tests/core/net/net_harness.h"
 #include "tests/core/workspace/workspace_test_util.h"

@@ -1,0 +1,1 @@
+#include "platform/url_launcher.h"
