@@ -353,14 +353,15 @@ QCoro::Task<void> ResourceForm::submitResourceForm()
     }
     if (!self)
         co_return;
-    if (failure) {
-        if (self->isVisible())
-            showErrorSnack(self, EngineTexts::saveFailedPrefix + exceptionText(failure));
-    } else {
-        self->m_serverErrors.clear();
-    }
+    if (failure && self->isVisible())
+        showErrorSnack(self, EngineTexts::saveFailedPrefix + exceptionText(failure));
     self->m_saving = false;
+    // The closing rebuild re-validates a touched page form; the server's
+    // messages given during the submit must survive it, so they are dropped
+    // only afterwards. They stay shown until their fields are validated again.
     self->rebuild();
+    if (!failure)
+        self->m_serverErrors.clear();
 }
 
 QCoro::Task<void> ResourceForm::pickFieldDate(QString key)

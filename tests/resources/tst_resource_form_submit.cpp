@@ -301,6 +301,37 @@ private Q_SLOTS:
         QCOMPARE(sent.value(QStringLiteral("brand")), FormValue(QString()));
     }
 
+    // The server's field messages stay shown after the submit ends, on a page
+    // form the user has already edited too (its closing rebuild re-validates),
+    // until the field is edited again.
+    void serverFieldMessagesOutliveTheSubmit_data()
+    {
+        QTest::addColumn<bool>("page");
+        QTest::newRow("page") << true;
+        QTest::newRow("panel") << false;
+    }
+    void serverFieldMessagesOutliveTheSubmit()
+    {
+        QFETCH(bool, page);
+        const FormPresentation presentation = page ? FormPresentation::page : FormPresentation::panel;
+        TestApp app;
+        Server server;
+        server.fieldErrors = QJsonObject{{QStringLiteral("name"), QJsonArray{QStringLiteral("این نام قبلاً ثبت شده است")}}};
+        FormHost host(presentation, {textField(QStringLiteral("name"), QStringLiteral("نام"))}, submitTo(&server));
+        QLineEdit* name = host.slot(QStringLiteral("name"))->lineEdit();
+        testinput::typeText(name, QStringLiteral("چای"));
+        host.save();
+        QTRY_COMPARE(server.received.size(), 1);
+        QTRY_VERIFY(!host.form->isSaving());
+        QLabel* error = host.slot(QStringLiteral("name"))->errorLabel();
+        QCOMPARE(error->text(), QStringLiteral("این نام قبلاً ثبت شده است"));
+        QVERIFY(error->isVisible());
+        if (page) {
+            testinput::typeText(name, QStringLiteral("ی"));
+            QVERIFY(error->isHidden());
+        }
+    }
+
     void aThrownErrorIsReportedAndSavingResumes()
     {
         TestApp app;

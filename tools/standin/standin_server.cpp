@@ -2,6 +2,7 @@
 
 #include "tools/standin/standin_auth.h"
 #include "tools/standin/standin_modules.h"
+#include "tools/standin/standin_resources.h"
 
 #include <httplib.h>
 
@@ -160,6 +161,9 @@ struct StandinServer::Impl {
             request.captures = match.capturedTexts().mid(1);
             return r.handler(request);
         }
+        // Anything else under the API base is a generic collection's.
+        if (request.path.startsWith(QString::fromLatin1(kApiBase) + u'/'))
+            return owner.resources().handle(request);
         return pathKnown ? StandinReply::failure(405, QStringLiteral("Method not allowed"))
                          : StandinReply::failure(404, QStringLiteral("مسیر یافت نشد"));
     }
@@ -186,6 +190,7 @@ StandinServer::StandinServer() : m_impl(std::make_unique<Impl>(*this))
     rawRoute("GET", QStringLiteral("/health"),
              [](const StandinRequest&) { return StandinReply::json({{QStringLiteral("success"), true}}); });
     m_auth = &addModule(std::make_unique<StandinAuth>());
+    m_resources = &addModule(std::make_unique<StandinResources>());
     installStandinModules(*this);
 }
 

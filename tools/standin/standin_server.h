@@ -12,6 +12,7 @@
 
 class StandinServer;
 class StandinAuth;
+class StandinResources;
 
 using StandinHandler = std::function<StandinReply(const StandinRequest&)>;
 
@@ -53,6 +54,9 @@ public:
         return ref;
     }
     StandinAuth& auth() const { return *m_auth; }
+    // Generic REST collections: they answer every path under "/api/v1" that
+    // no registered route matches (routes always win).
+    StandinResources& resources() const { return *m_resources; }
 
     // --- running ---
     // Listens on host:port (0 = any free port) on a thread of its own; false
@@ -95,6 +99,7 @@ private:
     std::unique_ptr<Impl> m_impl;
     std::vector<std::unique_ptr<StandinModule>> m_modules;
     StandinAuth* m_auth = nullptr;
+    StandinResources* m_resources = nullptr;
     int m_port = 0;
     mutable std::recursive_mutex m_mutex;
 };

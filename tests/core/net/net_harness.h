@@ -5,6 +5,7 @@
 #include "core/net/token_store.h"
 #include "platform/fakes/fake_secure_storage.h"
 #include "tests/support/test_app.h"
+#include "tests/support/test_async.h"
 #include "tools/standin/standin_auth.h"
 #include "tools/standin/standin_server.h"
 
@@ -16,46 +17,12 @@
 #include <functional>
 #include <memory>
 
-namespace nettest {
-template <typename T>
-using Stored = std::conditional_t<std::is_void_v<T>, bool, T>;
-
-template <typename T>
-QCoro::Task<void> drive(QCoro::Task<T> task, std::optional<Stored<T>>& result, std::exception_ptr& error,
-                        bool& done, QEventLoop& loop)
-{
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(task);
-            result = true;
-        } else {
-            result = co_await std::move(task);
-        }
-    } catch (...) {
-        error = std::current_exception();
-    }
-    done = true;
-    loop.quit();
-}
-} // namespace nettest
-
 // Runs a task to its end in a nested event loop (tests only) and gives its
-// result or rethrows its failure. (QCoro::waitFor never returns from a task
-// that throws.)
+// result or rethrows its failure.
 template <typename T>
 T await(QCoro::Task<T>&& task)
 {
-    QEventLoop loop;
-    std::optional<nettest::Stored<T>> result;
-    std::exception_ptr error;
-    bool done = false;
-    nettest::drive<T>(std::move(task), result, error, done, loop);
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
+    return testasync::await(std::move(task));
 }
 
 // The ApiError a task ends with; fails the test when it succeeds or throws

@@ -1,0 +1,170 @@
+// Cost of showing a page in the data grid: new rows handed to the grid, then
+// the first frame painted offscreen into a 1280x720 image. Pages of 20 (the
+// workspace panel) and 10,000 records of a product-like row (7 columns with
+// an amount and a quantity, 3 row actions). Each iteration alternates between
+// two lists of the same size, so every call really replaces the rows.
+
+#include "core/theme/theme.h"
+#include "resources/data_grid_table.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+struct Product {
+    QString id;
+    QString name;
+    QString code;
+    QString category;
+    QString unit;
+    qint64 price = 0;
+    int stock = 0;
+    QString brand;
+};
+
+QList<Product> products(int count, int seed)
+{
+    static const std::array names = {QStringLiteral("چای سبز ممتاز"), QStringLiteral("قهوه ترک ۲۵۰ گرمی"),
+                                     QStringLiteral("برنج هاشمی گیلان"), QStringLiteral("روغن آفتابگردان ۱.۵ لیتری"),
+                                     QStringLiteral("عسل طبیعی کوهستان"), QStringLiteral("زعفران سرگل یک مثقالی")};
+    static const std::array categories = {QStringLiteral("نوشیدنی"), QStringLiteral("خواربار"),
+                                          QStringLiteral("لبنیات")};
+    QList<Product> list;
+    list.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const int n = i + seed;
+        list.append({QString::number(n), names[std::size_t(n) % names.size()] + QLatin1Char(' ') + QString::number(n),
+                     QStringLiteral("PR-%1").arg(10000 + n), categories[std::size_t(n) % categories.size()],
+                     QStringLiteral("عدد"), 85000 + 2500LL * (n % 997), (n * 7) % 500, QStringLiteral("برند %1").arg(n % 40)});
+    }
+    return list;
+}
+
+QList<ColumnSpec<Product>> columns()
+{
+    return {
+        {.title = QStringLiteral("کد"), .value = [](const Product& p) { return QVariant(p.code); },
+         .sortKey = QStringLiteral("code")},
+        {.title = QStringLiteral("نام کالا"), .value = [](const Product& p) { return QVariant(p.name); },
+         .sortKey = QStringLiteral("name")},
+        {.title = QStringLiteral("دسته‌بندی"), .value = [](const Product& p) { return QVariant(p.category); }},
+        {.title = QStringLiteral("برند"), .value = [](const Product& p) { return QVariant(p.brand); }},
+        {.title = QStringLiteral("واحد"), .value = [](const Product& p) { return QVariant(p.unit); }},
+        {.title = QStringLiteral("قیمت فروش"), .type = ColumnType::currency,
+         .value = [](const Product& p) { return QVariant(p.price); }, .sortKey = QStringLiteral("price")},
+        {.title = QStringLiteral("موجودی"), .type = ColumnType::number,
+         .value = [](const Product& p) { return QVariant(p.stock); }, .sortKey = QStringLiteral("stock")},
+    };
+}
+
+QIcon squareIcon()
+{
+    QPixmap pixmap(18, 18);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.fillRect(QRect(3, 3, 12, 12), Qt::black);
+    return QIcon(pixmap);
+}
+
+QList<RowAction<Product>> actions()
+{
+    const auto noop = [](const Product&) -> QCoro::Task<void> { co_return; };
+    const QIcon icon = squareIcon();
+    return {
+        {.label = QStringLiteral("مشاهده"), .icon = icon, .onTap = noop},
+        {.label = QStringLiteral("ویرایش"), .icon = icon, .onTap = noop},
+        {.label = QStringLiteral("حذف"), .icon = icon, .visibleWhen = [](const Product& p) { return p.stock > 0; },
+         .onTap = noop},
+    };
+}
+
+// A shown grid of 1280x720 and the image its frames are painted into.
+struct Screen {
+    Screen()
+        : image(1280, 720, QImage::Format_ARGB32_Premultiplied)
+    {
+        grid.resize(1280, 720);
+        grid.show();
+        QCoreApplication::processEvents();
+    }
+    void paint()
+    {
+        QCoreApplication::processEvents(); // pending layouts, as before a real frame
+        grid.render(&image);
+    }
+    DataGridTable grid;
+    QImage image;
+};
+
+// New rows handed to a grid already on screen, without painting.
+void setRows(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const std::array pages = {products(count, 0), products(count, count)};
+    const auto columnList = columns();
+    const auto actionList = actions();
+    Screen screen;
+    screen.grid.setContent(columnList, pages[1], actionList);
+    std::size_t turn = 0;
+    for (auto _ : state)
+        screen.grid.setContent(columnList, pages[turn++ % 2], actionList);
+}
+BENCHMARK(setRows)->Arg(20)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// New rows, then the first frame painted.
+void setRowsAndPaint(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const std::array pages = {products(count, 0), products(count, count)};
+    const auto columnList = columns();
+    const auto actionList = actions();
+    Screen screen;
+    screen.grid.setContent(columnList, pages[1], actionList);
+    screen.paint();
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        screen.grid.setContent(columnList, pages[turn++ % 2], actionList);
+        screen.paint();
+    }
+}
+BENCHMARK(setRowsAndPaint)->Arg(20)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A grid made and shown for the first time (columns built), then painted.
+void firstShow(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const QList<Product> page = products(count, 0);
+    const auto columnList = columns();
+    const auto actionList = actions();
+    for (auto _ : state) {
+        Screen screen;
+        screen.grid.setContent(columnList, page, actionList);
+        screen.paint();
+    }
+}
+BENCHMARK(firstShow)->Arg(20)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Theme::apply(app);
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

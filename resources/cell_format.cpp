@@ -1,0 +1,77 @@
+#include "resources/cell_format.h"
+
+#include "core/util/decimal.h"
+#include "core/util/number_format.h"
+#include "core/util/query_parameters.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString kNoValue = QStringLiteral("—");
+
+// The number a cell's text stands for: a whole number first, else a decimal
+// ("12", "-3", "2.50", ".5", "1e6"), in ASCII digits as servers send them.
+// None for any other text, and for a number beyond what an amount can hold.
+std::optional<Decimal> readNumber(const QString& trimmed)
+{
+    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression plainDecimal(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    static const QRegularExpression exponent(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)[eE][+-]?[0-9]+$"));
+    QString text = trimmed;
+    if (text.startsWith(QLatin1Char('+')))
+        text.remove(0, 1);
+    if (integer.match(trimmed).hasMatch() || plainDecimal.match(trimmed).hasMatch())
+        return Decimal::fromString(text);
+    if (exponent.match(trimmed).hasMatch()) {
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        return ok ? Decimal::fromDouble(value) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString formatCellValue(const QVariant& value, ColumnType type)
+{
+    if (!value.isValid() || value.isNull())
+        return kNoValue;
+    const QString text = QueryParameters::valueText(value);
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return kNoValue;
+    if (type == ColumnType::currency || type == ColumnType::number) {
+        if (const auto number = readNumber(trimmed))
+            return type == ColumnType::currency ? formatToman(*number) : formatFaNumber(*number);
+    }
+    return text;
+}
+
+QColor gridActionColor(const QString& label, const std::optional<QColor>& color)
+{
+    if (color)
+        return *color;
+    if (label.contains(QStringLiteral("حذف")))
+        return QColor(0xE5, 0x39, 0x35); // red 600
+    if (label.contains(QStringLiteral("ویرایش")))
+        return QColor(0x1E, 0x88, 0xE5); // blue 600
+    if (label.contains(QStringLiteral("ارسال")))
+        return QColor(0x00, 0x89, 0x7B); // teal 600
+    return QColor(0x61, 0x61, 0x61); // grey 700
+}
+
+QColor actionColorByLabel(const QString& label)
+{
+    static const QList<std::pair<QString, QColor>> colours = {
+        {QStringLiteral("ویرایش"), QColor(0xFF, 0x98, 0x00)}, {QStringLiteral("حذف"), QColor(0xF4, 0x43, 0x36)},
+        {QStringLiteral("لغو"), QColor(0xF4, 0x43, 0x36)},    {QStringLiteral("مشاهده"), QColor(0x21, 0x96, 0xF3)},
+        {QStringLiteral("پرداخت"), QColor(0x4C, 0xAF, 0x50)}, {QStringLiteral("وصول"), QColor(0x4C, 0xAF, 0x50)},
+        {QStringLiteral("برگشت"), QColor(0xFF, 0x57, 0x22)},
+    };
+    for (const auto& [name, colour] : colours) {
+        if (label == name)
+            return colour;
+    }
+    return QColor(0x60, 0x7D, 0x8B); // blue grey
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "resources/resource_definition.h"
+
+#include <QColor>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// The text of a plain list cell: "—" for no value or a blank text; for a
+// currency column a number in its text is shown as toman ("۱۲٬۵۰۰ تومان"), for
+// a number column grouped in Persian digits; anything else as it stands.
+QString formatCellValue(const QVariant& value, ColumnType type);
+
+// The colour of a row action's button in the grid: its own colour, else by a
+// word in its label ("حذف" red, "ویرایش" blue, "ارسال" teal), else grey.
+QColor gridActionColor(const QString& label, const std::optional<QColor>& color);
+template <typename Row>
+QColor gridActionColor(const RowAction<Row>& action)
+{
+    return gridActionColor(action.label, action.color);
+}
+
+// The colour of an action button of the card list, by its whole label
+// ("ویرایش" orange, "حذف"/"لغو" red, "مشاهده" blue, "پرداخت"/"وصول" green,
+// "برگشت" deep orange); any other label is blue grey.
+QColor actionColorByLabel(const QString& label);

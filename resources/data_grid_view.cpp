@@ -1,0 +1,318 @@
+#include "resources/data_grid_view.h"
+
+#include "resources/data_grid_actions_delegate.h"
+#include "resources/data_grid_delegate.h"
+#include "resources/data_grid_header.h"
+#include "resources/data_grid_model.h"
+
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QScroller>
+#include <QToolTip>
+
+namespace {
+// Rows above and below the visible ones whose widget cells are made ahead.
+constexpr int kWidgetRowsAhead = 4;
+
+void setUpRows(QTableView* view)
+{
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setMinimumSectionSize(1);
+    view->verticalHeader()->setDefaultSectionSize(DataGridLook::rowHeight);
+    view->setShowGrid(false);
+    view->setWordWrap(false);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setCornerButtonEnabled(false);
+    view->setMouseTracking(true);
+    // Wheel and trackpad scroll the view; a finger on a touch screen drags it.
+    QScroller::grabGesture(view->viewport(), QScroller::TouchGesture);
+}
+} // namespace
+
+DataGridView::DataGridView(DataGridModel* model, QWidget* context, QWidget* parent)
+    : QTableView(parent)
+    , m_model(model)
+    , m_context(context)
+    , m_header(new DataGridHeader(this))
+    , m_actions(new QTableView(this))
+    , m_cellDelegate(new DataGridCellDelegate(this))
+    , m_actionsDelegate(new DataGridActionsDelegate(this))
+{
+    setHorizontalHeader(m_header);
+    m_header->setSectionsMovable(true);
+    m_header->setDefaultSectionSize(DataGridLook::dataColumnWidth);
+    m_header->setMinimumSectionSize(DataGridLook::dataColumnMinWidth);
+    m_header->setSectionResizeMode(QHeaderView::Stretch);
+    setUpRows(this);
+    setModel(model);
+    setItemDelegate(m_cellDelegate);
+    viewport()->installEventFilter(this);
+
+    auto* actionsHeader = new DataGridHeader(m_actions);
+    actionsHeader->setSectionsClickable(false);
+    actionsHeader->setSectionResizeMode(QHeaderView::Fixed);
+    actionsHeader->setMinimumSectionSize(1);
+    m_actions->setHorizontalHeader(actionsHeader);
+    setUpRows(m_actions);
+    m_actions->setObjectName(QStringLiteral("dataGridActions"));
+    m_actions->setFocusPolicy(Qt::NoFocus);
+    m_actions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_actions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_actions->setModel(model);
+    m_actions->setItemDelegate(m_actionsDelegate);
+    m_actions->viewport()->installEventFilter(this);
+    m_actions->hide();
+    viewport()->stackUnder(m_actions);
+
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_actions->verticalScrollBar(), &QScrollBar::setValue);
+    connect(m_actions->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+    connect(m_header, &DataGridHeader::sortRequested, this, &DataGridView::sortRequested);
+    connect(m_header, &QHeaderView::sectionMoved, this, &DataGridView::keepActionsLast);
+    connect(model, &QAbstractItemModel::modelReset, this, &DataGridView::configureColumns);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &DataGridView::onRowsReplaced);
+    connect(model, &DataGridModel::actionsChanged, m_actions->viewport(), qOverload<>(&QWidget::update));
+    const auto emitDoubleClick = [this](const QModelIndex& index) {
+        if (index.isValid())
+            Q_EMIT rowDoubleClicked(index.row());
+    };
+    connect(this, &QAbstractItemView::doubleClicked, this, emitDoubleClick);
+    connect(m_actions, &QAbstractItemView::doubleClicked, this, emitDoubleClick);
+}
+
+DataGridView::~DataGridView() = default;
+
+void DataGridView::configureColumns()
+{
+    if (!m_model->hasColumns())
+        return;
+    const int actions = m_model->actionsColumn();
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        m_actions->setColumnHidden(column, column != actions);
+    m_header->setSectionResizeMode(actions, QHeaderView::Fixed);
+    m_header->resizeSection(actions, DataGridLook::actionsColumnWidth);
+    m_actions->horizontalHeader()->resizeSection(actions, DataGridLook::actionsColumnWidth);
+    m_actions->show();
+    m_actions->raise();
+    placeActionsView();
+    onRowsReplaced();
+}
+
+void DataGridView::keepActionsLast()
+{
+    if (m_movingSection || !m_model->hasColumns())
+        return;
+    const int last = m_header->count() - 1;
+    const int visual = m_header->visualIndex(m_model->actionsColumn());
+    if (visual == last)
+        return;
+    m_movingSection = true;
+    m_header->moveSection(visual, last);
+    m_movingSection = false;
+}
+
+void DataGridView::placeActionsView()
+{
+    if (!m_model->hasColumns())
+        return;
+    const QRect area = viewport()->geometry();
+    const int width = std::min(DataGridLook::actionsColumnWidth, area.width());
+    const int x = isRightToLeft() ? area.left() : area.right() + 1 - width;
+    const int headerHeight = m_header->isHidden() ? 0 : m_header->height();
+    m_actions->setGeometry(x, area.top() - headerHeight, width, area.height() + headerHeight);
+}
+
+void DataGridView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    placeActionsView();
+    makeCellWidgets();
+}
+
+void DataGridView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    placeActionsView();
+}
+
+void DataGridView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (dy != 0) {
+        makeCellWidgets();
+        const QPoint cursor = viewport()->mapFromGlobal(QCursor::pos());
+        if (m_hoveredRow >= 0)
+            setHoveredRow(rowAt(cursor.y()));
+    }
+}
+
+void DataGridView::onRowsReplaced()
+{
+    scrollToTop();
+    m_actions->scrollToTop();
+    m_pressed = {-1, -1};
+    makeCellWidgets();
+}
+
+void DataGridView::makeCellWidgets()
+{
+    const int rows = m_model->rowCount();
+    if (m_makingWidgets || !m_model->hasColumns() || rows == 0 || !m_model->source())
+        return;
+    QList<int> columns;
+    for (int column = 0; column < m_model->dataColumnCount(); ++column) {
+        if (m_model->cellKind(column) != datagrid::CellKind::text)
+            columns.append(column);
+    }
+    if (columns.isEmpty())
+        return;
+
+    int first = rowAt(0);
+    int last = rowAt(viewport()->height() - 1);
+    if (first < 0)
+        first = 0;
+    if (last < 0)
+        last = rows - 1;
+    first = std::max(0, first - kWidgetRowsAhead);
+    last = std::min(rows - 1, last + kWidgetRowsAhead);
+
+    m_makingWidgets = true;
+    for (int row = first; row <= last; ++row) {
+        for (int column : columns) {
+            const QModelIndex index = m_model->index(row, column);
+            if (indexWidget(index))
+                continue;
+            // The content is centred in the cell and clipped to it.
+            auto* cell = new QWidget;
+            cell->setObjectName(QStringLiteral("dataGridCell"));
+            auto* layout = new QHBoxLayout(cell);
+            layout->setContentsMargins(4, 2, 4, 3);
+            if (QWidget* content = m_model->source()->buildCell(row, column, m_context))
+                layout->addWidget(content, 0, Qt::AlignCenter);
+            setIndexWidget(index, cell);
+        }
+    }
+    m_makingWidgets = false;
+}
+
+void DataGridView::setHoveredRow(int row)
+{
+    if (row == m_hoveredRow)
+        return;
+    const int previous = std::exchange(m_hoveredRow, row);
+    m_cellDelegate->setHoveredRow(row);
+    m_actionsDelegate->setHoveredRow(row);
+    for (int changed : {previous, row}) {
+        if (changed < 0 || changed >= m_model->rowCount())
+            continue;
+        const int top = rowViewportPosition(changed);
+        viewport()->update(QRect(0, top, viewport()->width(), rowHeight(changed)));
+        m_actions->viewport()->update(QRect(0, top, m_actions->viewport()->width(), rowHeight(changed)));
+    }
+}
+
+void DataGridView::setHoveredButton(int row, int button)
+{
+    const std::pair<int, int> hovered{row, button};
+    if (hovered == m_hoveredButton)
+        return;
+    m_hoveredButton = hovered;
+    m_actionsDelegate->setHoveredButton(row, button);
+    m_actions->viewport()->update();
+}
+
+std::pair<int, int> DataGridView::actionAt(const QPoint& point) const
+{
+    const QModelIndex index = m_actions->indexAt(point);
+    if (!index.isValid() || index.column() != m_model->actionsColumn())
+        return {-1, -1};
+    const QList<int>& shown = m_model->visibleActions(index.row());
+    const int position = DataGridActionsDelegate::buttonAt(m_actions->visualRect(index), int(shown.size()), point,
+                                                           m_actions->layoutDirection());
+    if (position < 0)
+        return {-1, -1};
+    return {index.row(), shown.at(position)};
+}
+
+bool DataGridView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_actions->viewport())
+        return handleActionsEvent(event);
+    if (watched == viewport()) {
+        if (event->type() == QEvent::MouseMove)
+            setHoveredRow(rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y()));
+        else if (event->type() == QEvent::Leave)
+            setHoveredRow(-1);
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+bool DataGridView::handleActionsEvent(QEvent* event)
+{
+    const auto buttonUnder = [this](const QPoint& point) -> std::pair<int, int> {
+        const QModelIndex index = m_actions->indexAt(point);
+        if (!index.isValid())
+            return {-1, -1};
+        const int count = int(m_model->visibleActions(index.row()).size());
+        return {index.row(), DataGridActionsDelegate::buttonAt(m_actions->visualRect(index), count, point,
+                                                               m_actions->layoutDirection())};
+    };
+
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        const QPoint point = static_cast<QMouseEvent*>(event)->position().toPoint();
+        setHoveredRow(m_actions->rowAt(point.y()));
+        const auto [row, position] = buttonUnder(point);
+        setHoveredButton(position >= 0 ? row : -1, position);
+        if (position >= 0)
+            m_actions->viewport()->setCursor(Qt::PointingHandCursor);
+        else
+            m_actions->viewport()->unsetCursor();
+        return false;
+    }
+    case QEvent::Leave:
+        setHoveredRow(-1);
+        setHoveredButton(-1, -1);
+        m_actions->viewport()->unsetCursor();
+        return false;
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        m_pressed = mouse->button() == Qt::LeftButton ? actionAt(mouse->position().toPoint())
+                                                      : std::pair<int, int>{-1, -1};
+        return m_pressed.first >= 0;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto pressed = std::exchange(m_pressed, {-1, -1});
+        if (pressed.first < 0 || mouse->button() != Qt::LeftButton)
+            return false;
+        // A tap: released on the button it was pressed on.
+        if (actionAt(mouse->position().toPoint()) == pressed)
+            Q_EMIT actionClicked(pressed.first, pressed.second);
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        // A double click on a button is one tap, not a row double-click.
+        return actionAt(static_cast<QMouseEvent*>(event)->position().toPoint()).first >= 0;
+    case QEvent::ToolTip: {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const auto [row, action] = actionAt(help->pos());
+        if (row < 0) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), m_model->actions().at(action).label, m_actions->viewport());
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,106 @@
+#include "resources/resource_list_view_panel.h"
+
+#include "core/feedback/feedback.h"
+#include "core/theme/theme.h"
+#include "resources/data_grid_table.h"
+#include "resources/engine_texts.h"
+#include "resources/filter_chip_row.h"
+#include "resources/resource_list_view_icons.h"
+#include "resources/resource_list_view_texts.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+QPushButton* makeExportButton(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* button = new QPushButton(listIcon(ListIcon::download, Theme::colors().primary), text, parent);
+    button->setObjectName(name);
+    button->setProperty("variant", QStringLiteral("outlined"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIconSize(QSize(18, 18));
+    button->setStyleSheet(QStringLiteral("QPushButton { padding: 6px 14px; border-radius: 14px; }"
+                                         "QPushButton:hover { background: %1; }")
+                              .arg(Theme::colors().primaryContainer.name()));
+    button->hide();
+    return button;
+}
+} // namespace
+
+ResourcePanelView::ResourcePanelView(PanelViewConfig config, QWidget* parent)
+    : ResourceListView(Style::panel, parent)
+    , m_card(new QFrame(this))
+    , m_grid(new DataGridTable)
+{
+    const auto& c = Theme::colors();
+    setObjectName(QStringLiteral("resourcePanel"));
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 16, 16, 16);
+    outer->setSpacing(0);
+    m_card->setObjectName(QStringLiteral("resourcePanelCard"));
+    applyCardDecoration(m_card);
+    outer->addWidget(m_card);
+
+    auto* column = new QVBoxLayout(m_card);
+    column->setContentsMargins(16, 16, 16, 12);
+    column->setSpacing(12);
+
+    // Toolbar: search, export, the feature's controls, a gap, add.
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setSpacing(8);
+    searchBox()->setParent(m_card);
+    searchBox()->setFixedWidth(kSearchWidth);
+    toolbar->addWidget(searchBox());
+    m_exportExcel = makeExportButton(m_card, QStringLiteral("exportExcel"), ResourceListTexts::exportExcel);
+    m_exportCsv = makeExportButton(m_card, QStringLiteral("exportCsv"), ResourceListTexts::exportCsv);
+    toolbar->addWidget(m_exportExcel);
+    toolbar->addWidget(m_exportCsv);
+    connect(m_exportExcel, &QPushButton::clicked, this, [this] { Q_EMIT exportRequested(QStringLiteral("excel")); });
+    connect(m_exportCsv, &QPushButton::clicked, this, [this] { Q_EMIT exportRequested(QStringLiteral("csv")); });
+    for (const ListControlFactory& make : config.toolbarExtras) {
+        if (QWidget* control = make ? make(this) : nullptr) {
+            control->setParent(m_card);
+            toolbar->addWidget(control);
+            m_extras.append(control);
+        }
+    }
+    toolbar->addStretch(1);
+    m_addButton = new QPushButton(listIcon(ListIcon::add, c.onPrimary), EngineTexts::addPrefix + config.title, m_card);
+    m_addButton->setObjectName(QStringLiteral("addButton"));
+    m_addButton->setIconSize(QSize(18, 18));
+    m_addButton->setCursor(Qt::PointingHandCursor);
+    m_addButton->hide();
+    connect(m_addButton, &QPushButton::clicked, this, &ResourceListView::addRequested);
+    toolbar->addWidget(m_addButton);
+    column->addLayout(toolbar);
+
+    if (!config.filters.isEmpty()) {
+        m_chipRow = new FilterChipRow(
+            config.filters, [this](const QueryParameters& values) { Q_EMIT filtersReported(values); }, m_card);
+        column->addWidget(m_chipRow);
+    }
+
+    stack()->setParent(m_card);
+    column->addWidget(stack(), 1);
+    pager()->setParent(m_card);
+    column->addWidget(pager());
+
+    setContentWidget(m_grid);
+    connect(m_grid, &DataGridTable::sortRequested, this, &ResourceListView::sortRequested);
+    connect(m_grid, &DataGridTable::rowDoubleClicked, this, &ResourcePanelView::rowDoubleClicked);
+}
+
+void ResourcePanelView::setAddOffered(bool offered)
+{
+    m_addButton->setVisible(offered);
+}
+
+void ResourcePanelView::setExportOffered(bool offered)
+{
+    m_exportExcel->setVisible(offered);
+    m_exportCsv->setVisible(offered);
+}

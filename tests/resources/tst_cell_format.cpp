@@ -1,0 +1,127 @@
+#include "core/util/decimal.h"
+#include "resources/cell_format.h"
+#include "tests/support/test_main.h"
+
+#include <QTest>
+
+namespace {
+struct Dummy {};
+} // namespace
+
+class CellFormatTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void formatCellValue_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<ColumnType>("type");
+        QTest::addColumn<QString>("expected");
+
+        const QString dash = QStringLiteral("—");
+        QTest::newRow("none") << QVariant() << ColumnType::text << dash;
+        QTest::newRow("null text") << QVariant(QString()) << ColumnType::currency << dash;
+        QTest::newRow("empty") << QVariant(QString()) << ColumnType::text << dash;
+        QTest::newRow("spaces only") << QVariant(QStringLiteral("   ")) << ColumnType::number << dash;
+        QTest::newRow("text as is") << QVariant(QStringLiteral(" چای سبز ")) << ColumnType::text
+                                    << QStringLiteral(" چای سبز ");
+        QTest::newRow("digits in a text column stay") << QVariant(QStringLiteral("12500")) << ColumnType::text
+                                                      << QStringLiteral("12500");
+        QTest::newRow("currency zero is an amount") << QVariant(0) << ColumnType::currency
+                                                    << QStringLiteral("۰ تومان");
+        QTest::newRow("currency zero text") << QVariant(QStringLiteral("0")) << ColumnType::currency
+                                            << QStringLiteral("۰ تومان");
+        QTest::newRow("currency int") << QVariant(1250000) << ColumnType::currency
+                                      << QStringLiteral("۱٬۲۵۰٬۰۰۰ تومان");
+        QTest::newRow("currency text trimmed") << QVariant(QStringLiteral(" 185000 ")) << ColumnType::currency
+                                               << QStringLiteral("۱۸۵٬۰۰۰ تومان");
+        QTest::newRow("currency decimal") << QVariant(QStringLiteral("2500.5")) << ColumnType::currency
+                                          << QStringLiteral("۲٬۵۰۰٫۵ تومان");
+        QTest::newRow("currency double") << QVariant(1234.25) << ColumnType::currency
+                                         << QStringLiteral("۱٬۲۳۴٫۲۵ تومان");
+        QTest::newRow("currency decimal type") << QVariant::fromValue(Decimal::fromMillis(7500500))
+                                               << ColumnType::currency << QStringLiteral("۷٬۵۰۰٫۵ تومان");
+        QTest::newRow("currency negative") << QVariant(QStringLiteral("-3000")) << ColumnType::currency
+                                           << QStringLiteral("\u200E\u2212۳٬۰۰۰ تومان");
+        QTest::newRow("currency non-number unchanged") << QVariant(QStringLiteral("نامشخص")) << ColumnType::currency
+                                                       << QStringLiteral("نامشخص");
+        QTest::newRow("currency grouped text unchanged") << QVariant(QStringLiteral("1,000"))
+                                                         << ColumnType::currency << QStringLiteral("1,000");
+        QTest::newRow("currency not a number word") << QVariant(QStringLiteral("NaN")) << ColumnType::currency
+                                                    << QStringLiteral("NaN");
+        QTest::newRow("number grouping in Persian digits") << QVariant(QStringLiteral("1234567"))
+                                                           << ColumnType::number << QStringLiteral("۱٬۲۳۴٬۵۶۷");
+        QTest::newRow("number small") << QVariant(7) << ColumnType::number << QStringLiteral("۷");
+        QTest::newRow("number decimal rounded to three") << QVariant(QStringLiteral("0.12345")) << ColumnType::number
+                                                         << QStringLiteral("۰٫۱۲۳");
+        QTest::newRow("number exponent") << QVariant(QStringLiteral("1e3")) << ColumnType::number
+                                         << QStringLiteral("۱٬۰۰۰");
+        QTest::newRow("number with unit unchanged") << QVariant(QStringLiteral("12 عدد")) << ColumnType::number
+                                                    << QStringLiteral("12 عدد");
+        QTest::newRow("number too large unchanged") << QVariant(QStringLiteral("123456789012345678901234"))
+                                                    << ColumnType::number
+                                                    << QStringLiteral("123456789012345678901234");
+        QTest::newRow("flag") << QVariant(true) << ColumnType::text << QStringLiteral("true");
+    }
+    void formatCellValue()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(ColumnType, type);
+        QFETCH(QString, expected);
+        QCOMPARE(::formatCellValue(value, type), expected);
+    }
+
+    void gridActionColor_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QColor>("own");
+        QTest::addColumn<QColor>("expected");
+        const QColor none;
+        const QColor red(0xE5, 0x39, 0x35);
+        const QColor blue(0x1E, 0x88, 0xE5);
+        const QColor teal(0x00, 0x89, 0x7B);
+        const QColor grey(0x61, 0x61, 0x61);
+        QTest::newRow("delete") << QStringLiteral("حذف") << none << red;
+        QTest::newRow("delete inside a label") << QStringLiteral("حذف فاکتور") << none << red;
+        QTest::newRow("delete wins over edit") << QStringLiteral("ویرایش یا حذف") << none << red;
+        QTest::newRow("edit") << QStringLiteral("ویرایش کالا") << none << blue;
+        QTest::newRow("send") << QStringLiteral("ارسال پیامک") << none << teal;
+        QTest::newRow("other") << QStringLiteral("چاپ") << none << grey;
+        QTest::newRow("own colour wins") << QStringLiteral("حذف") << QColor(Qt::green) << QColor(Qt::green);
+    }
+    void gridActionColor()
+    {
+        QFETCH(QString, label);
+        QFETCH(QColor, own);
+        QFETCH(QColor, expected);
+        const std::optional<QColor> colour = own.isValid() ? std::optional(own) : std::nullopt;
+        QCOMPARE(::gridActionColor(label, colour), expected);
+        // The action form reads the same members.
+        const RowAction<Dummy> action{.label = label, .icon = {}, .color = colour};
+        QCOMPARE(::gridActionColor(action), expected);
+    }
+
+    void actionColorByLabel_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("edit") << QStringLiteral("ویرایش") << QColor(0xFF, 0x98, 0x00);
+        QTest::newRow("delete") << QStringLiteral("حذف") << QColor(0xF4, 0x43, 0x36);
+        QTest::newRow("cancel") << QStringLiteral("لغو") << QColor(0xF4, 0x43, 0x36);
+        QTest::newRow("view") << QStringLiteral("مشاهده") << QColor(0x21, 0x96, 0xF3);
+        QTest::newRow("pay") << QStringLiteral("پرداخت") << QColor(0x4C, 0xAF, 0x50);
+        QTest::newRow("collect") << QStringLiteral("وصول") << QColor(0x4C, 0xAF, 0x50);
+        QTest::newRow("return") << QStringLiteral("برگشت") << QColor(0xFF, 0x57, 0x22);
+        QTest::newRow("trailing space is another label") << QStringLiteral("حذف ") << QColor(0x60, 0x7D, 0x8B);
+        QTest::newRow("longer label") << QStringLiteral("حذف فاکتور") << QColor(0x60, 0x7D, 0x8B);
+        QTest::newRow("empty") << QString() << QColor(0x60, 0x7D, 0x8B);
+    }
+    void actionColorByLabel()
+    {
+        QFETCH(QString, label);
+        QFETCH(QColor, expected);
+        QCOMPARE(::actionColorByLabel(label), expected);
+    }
+};
+
+ZORVEL_TEST_MAIN(CellFormatTest)
+#include "tst_cell_format.moc"
