@@ -12,7 +12,12 @@ QString engineIconPath(const QString& name)
 
 QIcon engineIcon(const QString& name, const QColor& color)
 {
-    QFile file(engineIconPath(name));
+    return tintedSvgIcon(engineIconPath(name), color);
+}
+
+QIcon tintedSvgIcon(const QString& resourcePath, const QColor& color)
+{
+    QFile file(resourcePath);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QByteArray svg = file.readAll();

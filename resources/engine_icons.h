@@ -10,3 +10,6 @@
 QIcon engineIcon(const QString& name, const QColor& color);
 // The resource path of an icon file, for style sheets (drawn in its own colour).
 QString engineIconPath(const QString& name);
+// Any line icon of the program's resources (an SVG drawn in "currentColor"),
+// drawn in `color` at the usual sizes; a null icon when it cannot be read.
+QIcon tintedSvgIcon(const QString& resourcePath, const QColor& color);

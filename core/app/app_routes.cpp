@@ -14,6 +14,9 @@
 #include "core/startup/startup_gate.h"
 #include "core/workspace/placeholders.h"
 #include "core/workspace/workspace_shell.h"
+#include "products/brands_screen.h"
+#include "products/categories_screen.h"
+#include "products/products_screen.h"
 
 namespace {
 

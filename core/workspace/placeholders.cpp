@@ -11,7 +11,6 @@ DashboardPanel::DashboardPanel(QWidget* parent) : PlaceholderPage(QStringLiteral
 }
 InvoiceListPanel::InvoiceListPanel(QWidget* parent) : PlaceholderPage(QStringLiteral("فاکتورها"), Kind::Panel, parent) {}
 CustomersPanel::CustomersPanel(QWidget* parent) : PlaceholderPage(QStringLiteral("مشتریان"), Kind::Panel, parent) {}
-ProductsPanel::ProductsPanel(QWidget* parent) : PlaceholderPage(QStringLiteral("محصولات"), Kind::Panel, parent) {}
 CashBoxesPanel::CashBoxesPanel(QWidget* parent) : PlaceholderPage(QStringLiteral("صندوق‌ها"), Kind::Panel, parent) {}
 BanksPanel::BanksPanel(QWidget* parent) : PlaceholderPage(QStringLiteral("بانک ها"), Kind::Panel, parent) {}
 ExpensesPanel::ExpensesPanel(QWidget* parent) : PlaceholderPage(QStringLiteral("خرج ها"), Kind::Panel, parent) {}
@@ -26,11 +25,6 @@ AppointmentsPanel::AppointmentsPanel(bool flag, QWidget* parent)
 }
 
 BanksScreen::BanksScreen(QWidget* parent) : PlaceholderPage(QStringLiteral("بانک‌ها"), Kind::Screen, parent) {}
-BrandsScreen::BrandsScreen(QWidget* parent) : PlaceholderPage(QStringLiteral("برندها"), Kind::Screen, parent)
-{
-    setBottomBar(BottomBar::MainMenu);
-}
-
 CashBoxesScreen::CashBoxesScreen(QWidget* parent) : PlaceholderPage(QStringLiteral("صندوق‌ها"), Kind::Screen, parent) {}
 AppointmentsScreen::AppointmentsScreen(QWidget* parent) : PlaceholderPage(QStringLiteral("نوبت‌ها"), Kind::Screen, parent)
 {
@@ -45,17 +39,11 @@ ExpensesScreen::ExpensesScreen(QWidget* parent) : PlaceholderPage(QStringLiteral
 }
 
 StaffScreen::StaffScreen(QWidget* parent) : PlaceholderPage(QStringLiteral("کارمندان"), Kind::Screen, parent) {}
-ProductsScreen::ProductsScreen(QWidget* parent) : PlaceholderPage(QStringLiteral("محصولات"), Kind::Screen, parent) {}
 SalesInvoiceListScreen::SalesInvoiceListScreen(QWidget* parent) : PlaceholderPage(QStringLiteral("لیست فاکتورها"), Kind::Screen, parent) {}
 PurchaseInvoiceListScreen::PurchaseInvoiceListScreen(QWidget* parent) : PlaceholderPage(QStringLiteral("فاکتورهای خرید"), Kind::Screen, parent) {}
 ReportsScreen::ReportsScreen(QWidget* parent) : PlaceholderPage(QStringLiteral("گزارش‌ها"), Kind::Screen, parent) {}
 NewInvoicePage::NewInvoicePage(QWidget* parent) : PlaceholderPage(QStringLiteral("ایجاد فاکتور"), Kind::Screen, parent) {}
 SettingsPage::SettingsPage(QWidget* parent) : PlaceholderPage(QStringLiteral("تنظیمات"), Kind::Screen, parent) {}
-CategoriesScreen::CategoriesScreen(QWidget* parent) : PlaceholderPage(QStringLiteral("دسته بندی"), Kind::Screen, parent)
-{
-    setBottomBar(BottomBar::MainMenu);
-}
-
 ChequesScreen::ChequesScreen(QWidget* parent) : PlaceholderPage(QStringLiteral("چک‌ها"), Kind::Screen, parent)
 {
     setBottomBar(BottomBar::MainMenu);

@@ -30,12 +30,6 @@ public:
     explicit CustomersPanel(QWidget* parent = nullptr);
 };
 
-class ProductsPanel : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit ProductsPanel(QWidget* parent = nullptr);
-};
-
 class CashBoxesPanel : public PlaceholderPage {
     Q_OBJECT
 public:
@@ -97,12 +91,6 @@ public:
     explicit BanksScreen(QWidget* parent = nullptr);
 };
 
-class BrandsScreen : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit BrandsScreen(QWidget* parent = nullptr);
-};
-
 class CashBoxesScreen : public PlaceholderPage {
     Q_OBJECT
 public:
@@ -139,12 +127,6 @@ public:
     explicit StaffScreen(QWidget* parent = nullptr);
 };
 
-class ProductsScreen : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit ProductsScreen(QWidget* parent = nullptr);
-};
-
 class SalesInvoiceListScreen : public PlaceholderPage {
     Q_OBJECT
 public:
@@ -173,12 +155,6 @@ class SettingsPage : public PlaceholderPage {
     Q_OBJECT
 public:
     explicit SettingsPage(QWidget* parent = nullptr);
-};
-
-class CategoriesScreen : public PlaceholderPage {
-    Q_OBJECT
-public:
-    explicit CategoriesScreen(QWidget* parent = nullptr);
 };
 
 class ChequesScreen : public PlaceholderPage {

@@ -2,6 +2,7 @@
 
 #include "core/session/current_user.h"
 #include "core/workspace/placeholders.h"
+#include "products/products_panel.h"
 
 bool WorkspaceMenuGroup::isVisibleTo(const CurrentUser& user) const
 {

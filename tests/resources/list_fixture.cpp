@@ -161,21 +161,7 @@ QList<QByteArray> ListHarness::targets(const QString& apiPath)
 
 QList<std::pair<QString, QString>> ListHarness::lastListQuery(const QString& apiPath)
 {
-    const QList<StandinRecord> records = server->requests(apiPath);
-    for (auto it = records.crbegin(); it != records.crend(); ++it) {
-        if (it->method != "GET")
-            continue;
-        QList<std::pair<QString, QString>> query;
-        const qsizetype mark = it->target.indexOf('?');
-        if (mark < 0)
-            return query;
-        for (const QByteArray& pair : it->target.mid(mark + 1).split('&')) {
-            const qsizetype eq = pair.indexOf('=');
-            query.append({QUrl::fromPercentEncoding(pair.left(eq)), QUrl::fromPercentEncoding(pair.mid(eq + 1))});
-        }
-        return query;
-    }
-    return {};
+    return lastGetQuery(*server, apiPath);
 }
 
 bool waitForArea(const ResourceListView* view, ResourceListView::Area area)

@@ -1,6 +1,7 @@
 #include "tools/standin/standin_modules.h"
 
 #include "tools/standin/standin_app_version.h"
+#include "tools/standin/standin_catalog.h"
 #include "tools/standin/standin_server.h"
 
 void installStandinModules(StandinServer& server)
@@ -9,4 +10,5 @@ void installStandinModules(StandinServer& server)
     // subsystems add theirs here, e.g.:
     //   server.addModule(std::make_unique<StandinProducts>(server.auth()));
     server.addModule(std::make_unique<StandinAppVersion>());
+    server.addModule(std::make_unique<StandinCatalog>());
 }

@@ -1,6 +1,7 @@
 #include "tests/core/net/net_harness.h"
 
 #include <QTcpSocket>
+#include <QUrl>
 
 NetApp::NetApp(const QString& origin, std::chrono::milliseconds timeout)
 {
@@ -90,4 +91,23 @@ UnreachableServer::UnreachableServer()
     // One waiting connection fills the queue; later ones hang in connect.
     m_filler.connectToHost(QHostAddress::LocalHost, m_server.serverPort());
     m_full = m_filler.waitForConnected(2000);
+}
+
+QList<std::pair<QString, QString>> lastGetQuery(const StandinServer& server, const QString& apiPath)
+{
+    const QList<StandinRecord> records = server.requests(apiPath);
+    for (auto it = records.crbegin(); it != records.crend(); ++it) {
+        if (it->method != "GET")
+            continue;
+        QList<std::pair<QString, QString>> query;
+        const qsizetype mark = it->target.indexOf('?');
+        if (mark < 0)
+            return query;
+        for (const QByteArray& pair : it->target.mid(mark + 1).split('&')) {
+            const qsizetype eq = pair.indexOf('=');
+            query.append({QUrl::fromPercentEncoding(pair.left(eq)), QUrl::fromPercentEncoding(pair.mid(eq + 1))});
+        }
+        return query;
+    }
+    return {};
 }

@@ -66,6 +66,9 @@ struct NetApp {
 // A local port that refuses connections.
 int closedPort();
 
+// The decoded query of the last GET of `apiPath` the stand-in received, in order.
+QList<std::pair<QString, QString>> lastGetQuery(const StandinServer& server, const QString& apiPath);
+
 // A server that accepts connections and never answers.
 class SilentServer {
 public:

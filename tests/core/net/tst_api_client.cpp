@@ -318,8 +318,11 @@ private Q_SLOTS:
         m_app->storeTokens(QStringLiteral("t1"), std::nullopt);
         StandinReply moved = StandinReply::raw(302, {});
         moved.headers = {{"Location", "/api/v1/test/echo?moved=1"}};
-        m_server.scriptNext(QStringLiteral("/test/old"), 1, moved);
+        // Two answers each time: the network stack may send a request again
+        // on a fresh connection when a kept-alive one turns out closed.
+        m_server.scriptNext(QStringLiteral("/test/old"), 2, moved);
         QCOMPARE(await(client().get(QStringLiteral("/test/old"))).status, 200);
+        m_server.clearScripts();
         QCOMPARE(m_server.requests(QStringLiteral("/test/echo")).last().header("Authorization"),
                  QByteArray("Bearer t1"));
 
@@ -327,7 +330,7 @@ private Q_SLOTS:
         StandinServer other;
         QVERIFY(other.start());
         moved.headers = {{"Location", (other.origin() + "/api/v1/test/echo").toLatin1()}};
-        m_server.scriptNext(QStringLiteral("/test/old"), 1, moved);
+        m_server.scriptNext(QStringLiteral("/test/old"), 2, moved);
         const auto error = awaitError(client().get(QStringLiteral("/test/old")));
         QVERIFY(error);
         QCOMPARE(error->status, std::optional<int>(302));

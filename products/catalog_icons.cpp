@@ -1,0 +1,26 @@
+#include "products/catalog_icons.h"
+
+#include "core/theme/theme.h"
+#include "resources/engine_icons.h"
+
+
+namespace {
+
+QString fileName(CatalogIcon icon)
+{
+    switch (icon) {
+    case CatalogIcon::AdjustStock: return QStringLiteral("adjust_stock");
+    case CatalogIcon::Variants: return QStringLiteral("variants");
+    case CatalogIcon::StockHistory: return QStringLiteral("stock_history");
+    case CatalogIcon::Attributes: return QStringLiteral("attributes");
+    }
+    return {};
+}
+
+} // namespace
+
+QIcon catalogIcon(CatalogIcon icon, const QColor& color)
+{
+    return tintedSvgIcon(QStringLiteral(":/products/icons/") + fileName(icon) + QStringLiteral(".svg"),
+                         color.isValid() ? color : Theme::colors().primary);
+}

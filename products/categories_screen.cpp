@@ -1,0 +1,17 @@
+#include "products/categories_screen.h"
+
+#include "core/workspace/app_bottom_nav.h"
+#include "products/categories_resource.h"
+
+CategoriesScreen::CategoriesScreen(QWidget* parent) : CategoriesScreen(AppContainer::instance(), parent)
+{
+}
+
+CategoriesScreen::CategoriesScreen(AppContainer& container, QWidget* parent)
+    : ResourceListScreen<CategoryRecord>(container, categoriesResource(), categoriesProvider,
+                                         {.openAddOnStart = false,
+                                          .showMainMenu = true,
+                                          .onMainMenuTap = [this](int position) { MainMenuNavigation(this)(position); }},
+                                         parent)
+{
+}

@@ -1,0 +1,61 @@
+#include "products/product_large_dialog.h"
+
+#include "core/theme/theme.h"
+#include "products/product_texts.h"
+#include "resources/engine_icons.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QSize ProductLargeDialog::sizeFor(const QSize& windowSize)
+{
+    const int width = windowSize.width() < kWidth + 2 * kInset ? windowSize.width() - 2 * kInset : kWidth;
+    const int height = windowSize.height() < kHeight + 2 * kInset ? windowSize.height() - 2 * kInset : kHeight;
+    return {qMax(width, 1), qMax(height, 1)};
+}
+
+ProductLargeDialog::ProductLargeDialog(const QString& title, QWidget* content, QWidget* parent)
+    : QDialog(parent)
+    , m_content(content)
+    , m_close(new QToolButton(this))
+{
+    const auto& c = Theme::colors();
+    setWindowTitle(title);
+    setObjectName(QStringLiteral("productLargeDialog"));
+    setStyleSheet(QStringLiteral("#productLargeDialog { background: %1; }").arg(c.surface.name()));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("productLargeDialogHeader"));
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QStringLiteral("#productLargeDialogHeader { background: white; border-bottom: 1px solid %1; }")
+                              .arg(c.outlineVariant.name()));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(20, 10, 12, 10);
+    auto* heading = new QLabel(title, header);
+    heading->setObjectName(QStringLiteral("productLargeDialogTitle"));
+    heading->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 700; color: %1;").arg(c.onSurface.name()));
+    m_close->setIcon(engineIcon(QStringLiteral("close"), c.onSurfaceVariant));
+    m_close->setIconSize(QSize(20, 20));
+    m_close->setToolTip(ProductTexts::close);
+    m_close->setAutoRaise(true);
+    m_close->setCursor(Qt::PointingHandCursor);
+    connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
+    row->addWidget(heading, 1);
+    row->addWidget(m_close);
+    layout->addWidget(header);
+
+    content->setParent(this);
+    layout->addWidget(content, 1);
+
+    QWidget* window = parent ? parent->window() : nullptr;
+    const QSize size = sizeFor(window ? window->size() : QSize(kWidth + 2 * kInset, kHeight + 2 * kInset));
+    resize(size);
+    if (window)
+        move(window->geometry().center() - QPoint(size.width() / 2, size.height() / 2));
+}

@@ -1,0 +1,121 @@
+#include "products/product_list_hooks.h"
+
+#include "core/nav/navigator.h"
+#include "core/session/current_user.h"
+#include "core/state/app_container.h"
+#include "core/theme/theme.h"
+#include "products/catalog_icons.h"
+#include "products/product_actions.h"
+#include "products/product_large_dialog.h"
+#include "products/product_pending_view.h"
+#include "products/product_texts.h"
+#include "products/products_resource.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+void pushPage(QWidget* context, QWidget* page)
+{
+    if (auto* navigator = Navigator::of(context))
+        navigator->push(page);
+    else
+        delete page;
+}
+
+void openAttributes(QWidget* context, AppContainer& container, ProductListPresentation presentation)
+{
+    if (presentation == ProductListPresentation::page) {
+        pushPage(context, new ProductPageFrame(ProductTexts::attributesEntry, createProductAttributesPage(container, nullptr)));
+        return;
+    }
+    auto* dialog = new ProductLargeDialog(ProductTexts::attributesEntry, createProductAttributesPage(container, nullptr),
+                                          context);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+// Shows `control` only while the user holds the attributes permission.
+void followPermission(QWidget* control, AppContainer& container)
+{
+    auto& permissions = container.read(currentPermissionsProvider);
+    watch(&permissions, control, [control, &permissions] {
+        control->setVisible(hasPermission(permissions.state(), kProductAttributesPermission));
+    });
+}
+
+} // namespace
+
+QDialog* openVariantsDialog(QWidget* context, AppContainer& container, const ProductRecord& product)
+{
+    auto* dialog = new ProductLargeDialog(ProductTexts::variantsAction,
+                                          createProductVariantsBrowser(container, product, nullptr), context);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    AppContainer* c = &container;
+    QObject::connect(dialog, &QDialog::finished, c, [c] { c->invalidate(productsProvider); });
+    dialog->open();
+    return dialog;
+}
+
+AfterActionCallback<ProductRecord> productAfterAction(ProductListPresentation presentation)
+{
+    return [presentation](QWidget* context, AppContainer& container, const RowAction<ProductRecord>& action,
+                          const ProductRecord& row) {
+        if (action.label == ProductTexts::adjustStockAction) {
+            AppContainer* c = &container;
+            openStockAdjustment(context, container, row, [c] { c->invalidate(productsProvider); });
+        } else if (action.label == ProductTexts::variantsAction) {
+            if (presentation == ProductListPresentation::panel)
+                openVariantsDialog(context, container, row);
+            else
+                pushPage(context, new ProductPageFrame(ProductTexts::variantsAction,
+                                                       createProductVariantsBrowser(container, row, nullptr)));
+        } else if (action.label == ProductTexts::stockHistoryAction) {
+            openStockHistory(context, container, row);
+        }
+    };
+}
+
+ListControlFactory productAttributesEntry(AppContainer& container, ProductListPresentation presentation)
+{
+    AppContainer* c = &container;
+    return [c, presentation](QWidget* parent) -> QWidget* {
+        const auto& colors = Theme::colors();
+        QPointer<QWidget> context(parent);
+        if (presentation == ProductListPresentation::panel) {
+            auto* button = new QPushButton(catalogIcon(CatalogIcon::Attributes), ProductTexts::attributesEntry, parent);
+            button->setObjectName(QStringLiteral("productAttributesButton"));
+            button->setProperty("variant", QStringLiteral("outlined"));
+            button->setCursor(Qt::PointingHandCursor);
+            button->setIconSize(QSize(18, 18));
+            button->setStyleSheet(QStringLiteral("QPushButton { padding: 6px 14px; border-radius: 14px; }"
+                                                 "QPushButton:hover { background: %1; }")
+                                      .arg(colors.primaryContainer.name()));
+            QObject::connect(button, &QPushButton::clicked, button, [c, context, presentation] {
+                if (context)
+                    openAttributes(context, *c, presentation);
+            });
+            followPermission(button, *c);
+            return button;
+        }
+        auto* button = new QToolButton(parent);
+        button->setObjectName(QStringLiteral("productAttributesButton"));
+        button->setIcon(catalogIcon(CatalogIcon::Attributes, colors.onSurface));
+        button->setToolTip(ProductTexts::attributesEntry);
+        button->setIconSize(QSize(22, 22));
+        button->setFixedSize(40, 40);
+        button->setAutoRaise(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
+                                             "QToolButton:hover { background: %1; }")
+                                  .arg(colors.surfaceContainer.name()));
+        QObject::connect(button, &QToolButton::clicked, button, [c, context, presentation] {
+            if (context)
+                openAttributes(context, *c, presentation);
+        });
+        followPermission(button, *c);
+        return button;
+    };
+}

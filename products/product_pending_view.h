@@ -1,0 +1,55 @@
+#pragma once
+
+#include "products/product_record.h"
+
+#include <QDialog>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+
+
+// What the stock adjustment, stock history, variants and attributes screens
+// show until they are built: a card with the screen's title, the product's
+// name and current stock ("موجودی فعلی: 2.5 کیلوگرم") and a line saying that
+// this part of the program is being prepared.
+class ProductPendingView : public QWidget {
+    Q_OBJECT
+public:
+    ProductPendingView(const QString& title, const std::optional<ProductRecord>& product, QWidget* parent = nullptr);
+
+    QLabel* nameLabel() const { return m_name; }
+    QLabel* stockLabel() const { return m_stock; }
+
+private:
+    QLabel* m_name = nullptr;
+    QLabel* m_stock = nullptr;
+};
+
+// The view in a small dialog with a close button ("بستن").
+class ProductPendingDialog : public QDialog {
+    Q_OBJECT
+public:
+    ProductPendingDialog(const QString& title, const std::optional<ProductRecord>& product, QWidget* parent = nullptr);
+
+    ProductPendingView* view() const { return m_view; }
+
+private:
+    ProductPendingView* m_view;
+};
+
+// A full-screen page around a screen's content: an app bar with the back
+// arrow and the title, the content below. The product list page pushes the
+// variants browser and the attributes page in it.
+class ProductPageFrame : public QWidget {
+    Q_OBJECT
+public:
+    // `content` is re-parented into the page.
+    ProductPageFrame(const QString& title, QWidget* content, QWidget* parent = nullptr);
+
+    QWidget* content() const { return m_content; }
+
+private:
+    QWidget* m_content;
+};
