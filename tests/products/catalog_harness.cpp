@@ -8,18 +8,7 @@
 
 namespace catalogtest {
 
-StandinHolder::StandinHolder() : server(std::make_unique<StandinServer>())
-{
-    if (!server->start())
-        qFatal("the stand-in server did not start");
-}
-
-CatalogHarness::CatalogHarness(QSize windowSize)
-    : ScreenHarness(server->origin(), QStringLiteral("fa"), windowSize)
-{
-    const auto session = server->auth().signIn(StandinAuth::ownerPhone);
-    net().storeTokens(session.accessToken, session.refreshToken);
-}
+CatalogHarness::CatalogHarness(QSize windowSize) : StandinScreenHarness(windowSize) {}
 
 void CatalogHarness::useStaff(const QStringList& permissions)
 {
@@ -29,11 +18,6 @@ void CatalogHarness::useStaff(const QStringList& permissions)
                            {QStringLiteral("permissions"), QJsonArray::fromStringList(permissions)}};
     server->scriptNext(QStringLiteral("/user/profile"), 1,
                        StandinReply::json(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("user"), user}}));
-}
-
-QList<std::pair<QString, QString>> CatalogHarness::lastListQuery(const QString& apiPath)
-{
-    return lastGetQuery(*server, apiPath);
 }
 
 QJsonObject CatalogHarness::storedProduct(const QString& name)

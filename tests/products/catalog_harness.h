@@ -12,18 +12,12 @@
 namespace catalogtest {
 
 // The stand-in, started, before the window that talks to it.
-struct StandinHolder {
-    StandinHolder();
-    std::unique_ptr<StandinServer> server;
-};
-
 // A window like the program's over a running stand-in (with its seeded
 // catalogue), the owner signed in.
-class CatalogHarness : private StandinHolder, public ScreenHarness {
+class CatalogHarness : public StandinScreenHarness {
 public:
     explicit CatalogHarness(QSize windowSize = QSize(1280, 800));
 
-    StandinServer& standin() { return *server; }
 
     // The next profile load says: a staff member holding `permissions`.
     void useStaff(const QStringList& permissions);
@@ -37,8 +31,6 @@ public:
         return page;
     }
 
-    // The query of the last GET of `apiPath`, decoded.
-    QList<std::pair<QString, QString>> lastListQuery(const QString& apiPath);
     // The stored product named `name`, or an empty object.
     QJsonObject storedProduct(const QString& name);
 };

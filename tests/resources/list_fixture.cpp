@@ -100,18 +100,7 @@ QJsonObject gadgetJson(const QString& name, double price, const QString& status)
             {QStringLiteral("note"), QString()}};
 }
 
-StandinHolder::StandinHolder() : server(std::make_unique<StandinServer>())
-{
-    if (!server->start())
-        qFatal("the stand-in server did not start");
-}
-
-ListHarness::ListHarness(QSize windowSize)
-    : ScreenHarness(server->origin(), QStringLiteral("fa"), windowSize)
-{
-    const auto session = server->auth().signIn(StandinAuth::ownerPhone);
-    net().storeTokens(session.accessToken, session.refreshToken);
-}
+ListHarness::ListHarness(QSize windowSize) : StandinScreenHarness(windowSize) {}
 
 StandinCollection& ListHarness::collection(const QString& path)
 {
@@ -161,7 +150,7 @@ QList<QByteArray> ListHarness::targets(const QString& apiPath)
 
 QList<std::pair<QString, QString>> ListHarness::lastListQuery(const QString& apiPath)
 {
-    return lastGetQuery(*server, apiPath);
+    return StandinScreenHarness::lastListQuery(apiPath);
 }
 
 bool waitForArea(const ResourceListView* view, ResourceListView::Area area)

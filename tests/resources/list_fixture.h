@@ -49,18 +49,12 @@ const ResourceListProvider<Gadget>& gadgetProvider(const QString& apiPath = QStr
 QJsonObject gadgetJson(const QString& name, double price, const QString& status = QStringLiteral("active"));
 
 // The stand-in, started, before the window that talks to it.
-struct StandinHolder {
-    StandinHolder();
-    std::unique_ptr<StandinServer> server;
-};
-
 // A window like the program's over a running stand-in, with the owner signed
 // in. Seed the collection, choose the user, then show a page or panel.
-class ListHarness : private StandinHolder, public ScreenHarness {
+class ListHarness : public StandinScreenHarness {
 public:
     explicit ListHarness(QSize windowSize = QSize(1180, 780));
 
-    StandinServer& standin() { return *server; }
     StandinCollection& collection(const QString& path = QStringLiteral("/gadget"));
     // `count` gadgets "کالا 1".. with prices 1000, 2000, ...
     void seedGadgets(int count, const QString& path = QStringLiteral("/gadget"));

@@ -559,6 +559,14 @@ StandinReply StandinResources::update(StandinCollection& collection, const QStri
     const QJsonObject existing = *collection.find(id);
     QJsonObject record = existing;
     mergeInto(record, *body);
+    return saveChanged(collection, id, existing, std::move(record));
+}
+
+// Stores an update of `existing` (checked by the collection's beforeSave) under
+// its id, keeping its creation time.
+StandinReply StandinResources::saveChanged(StandinCollection& collection, const QString& id,
+                                           const QJsonObject& existing, QJsonObject record)
+{
     if (const auto& beforeSave = collection.options().beforeSave) {
         if (auto refusal = beforeSave(record, &existing))
             return *refusal;
@@ -593,15 +601,7 @@ StandinReply StandinResources::rowAction(StandinCollection& collection, const QS
     mergeInto(record, *body);
     if (collection.path() == QLatin1String("/expense") && action == QLatin1String("cancel") && request.method == "PUT")
         record.insert(QStringLiteral("status"), QStringLiteral("cancelled"));
-    if (const auto& beforeSave = collection.options().beforeSave) {
-        if (auto refusal = beforeSave(record, &existing))
-            return *refusal;
-    }
-    record.insert(kId, id);
-    record.insert(kCreatedAt, existing.value(kCreatedAt));
-    record.insert(kUpdatedAt, nowIso());
-    collection.replace(record);
-    return recordReply(200, record);
+    return saveChanged(collection, id, existing, std::move(record));
 }
 
 StandinReply StandinResources::exportList(StandinCollection& collection, const StandinRequest& request)

@@ -107,6 +107,8 @@ private:
     StandinReply list(StandinCollection& collection, const StandinRequest& request);
     StandinReply create(StandinCollection& collection, const StandinRequest& request);
     StandinReply update(StandinCollection& collection, const QString& id, const StandinRequest& request);
+    StandinReply saveChanged(StandinCollection& collection, const QString& id, const QJsonObject& existing,
+                             QJsonObject record);
     StandinReply remove(StandinCollection& collection, const QString& id);
     StandinReply rowAction(StandinCollection& collection, const QString& id, const QString& action,
                            const StandinRequest& request);

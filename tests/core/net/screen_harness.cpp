@@ -93,6 +93,19 @@ void ScreenHarness::markStandIn(QWidget* page, const QString& route)
     page->setProperty("route", route);
 }
 
+StandinHolder::StandinHolder() : server(std::make_unique<StandinServer>())
+{
+    if (!server->start())
+        qFatal("the stand-in server did not start");
+}
+
+StandinScreenHarness::StandinScreenHarness(QSize windowSize)
+    : ScreenHarness(server->origin(), QStringLiteral("fa"), windowSize)
+{
+    const auto session = server->auth().signIn(StandinAuth::ownerPhone);
+    net().storeTokens(session.accessToken, session.refreshToken);
+}
+
 void clickOn(QWidget* widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());

@@ -63,5 +63,25 @@ private:
     SnackHost* m_snacks = nullptr;
 };
 
+// A stand-in server started on a free port (a base, so that it is up before
+// the harness that points the client at it).
+struct StandinHolder {
+    StandinHolder();
+    std::unique_ptr<StandinServer> server;
+};
+
+// A ScreenHarness over a stand-in of its own, with the owner signed in.
+class StandinScreenHarness : protected StandinHolder, public ScreenHarness {
+public:
+    explicit StandinScreenHarness(QSize windowSize);
+
+    StandinServer& standin() { return *server; }
+    // The decoded query of the last GET of `apiPath`, in order.
+    QList<std::pair<QString, QString>> lastListQuery(const QString& apiPath) const
+    {
+        return lastGetQuery(*server, apiPath);
+    }
+};
+
 // Clicks a widget in its middle.
 void clickOn(QWidget* widget);
