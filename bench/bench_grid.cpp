@@ -4,7 +4,7 @@
 // an amount and a quantity, 3 row actions). Each iteration alternates between
 // two lists of the same size, so every call really replaces the rows.
 
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 #include "resources/data_grid_table.h"
 
 #include <QApplication>

@@ -2,10 +2,10 @@
 // Each benchmark formats 100,000 values per iteration; the reported time is for
 // the whole batch (items/s gives the rate per value).
 
-#include "core/util/amount_input_formatter.h"
+#include "widgets/input/amount_input_formatter.h"
 #include "core/util/date_format.h"
 #include "core/util/decimal.h"
-#include "core/util/decimal_amount_input_formatter.h"
+#include "widgets/input/decimal_amount_input_formatter.h"
 #include "core/util/jalali_calendar.h"
 #include "core/util/number_format.h"
 #include "core/util/server_date.h"

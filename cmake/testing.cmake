@@ -1,8 +1,9 @@
 # zorvel_add_test(<name> SOURCES <files...> [LIBS <targets...>] [TIMEOUT <s>] [NO_APP])
 # One QtTest executable, registered with CTest. Every test runs offscreen in
 # Tehran time; its HOME and XDG folders are a fresh temporary folder made by
-# the test's main (tests/support/test_main.h). NO_APP tests (host, platform)
-# do not link the application code.
+# the test's main (tests/support/test_main.h). A test links the layer it tests,
+# named by ZORVEL_TEST_LAYER in its folder (tests/core: zorvel_core, ...), and
+# the LIBS it names; NO_APP tests (host, platform) link no application code.
 function(zorvel_add_test name)
   cmake_parse_arguments(T "NO_APP" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
@@ -12,7 +13,7 @@ function(zorvel_add_test name)
   if(T_NO_APP)
     target_link_libraries(${name} PRIVATE zorvel_test_env ${T_LIBS})
   else()
-    target_link_libraries(${name} PRIVATE zorvel_test_support ${T_LIBS})
+    target_link_libraries(${name} PRIVATE zorvel_test_support ${ZORVEL_TEST_LAYER} ${T_LIBS})
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})

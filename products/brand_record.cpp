@@ -1,6 +1,6 @@
 #include "products/brand_record.h"
 
-#include "products/strict_json.h"
+#include "core/util/strict_json.h"
 
 BrandRecord BrandRecord::fromJson(const QJsonObject& json)
 {

@@ -1,6 +1,6 @@
 #include "products/brands_screen.h"
 
-#include "core/workspace/app_bottom_nav.h"
+#include "shell/workspace/app_bottom_nav.h"
 #include "products/brands_resource.h"
 
 BrandsScreen::BrandsScreen(QWidget* parent) : BrandsScreen(AppContainer::instance(), parent)

@@ -1,6 +1,6 @@
 #include "products/catalog_icons.h"
 
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 #include "resources/engine_icons.h"
 
 

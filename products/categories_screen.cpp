@@ -1,6 +1,6 @@
 #include "products/categories_screen.h"
 
-#include "core/workspace/app_bottom_nav.h"
+#include "shell/workspace/app_bottom_nav.h"
 #include "products/categories_resource.h"
 
 CategoriesScreen::CategoriesScreen(QWidget* parent) : CategoriesScreen(AppContainer::instance(), parent)

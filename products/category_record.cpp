@@ -1,6 +1,6 @@
 #include "products/category_record.h"
 
-#include "products/strict_json.h"
+#include "core/util/strict_json.h"
 
 #include <QJsonValue>
 

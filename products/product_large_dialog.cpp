@@ -1,6 +1,6 @@
 #include "products/product_large_dialog.h"
 
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 #include "products/product_texts.h"
 #include "resources/engine_icons.h"
 

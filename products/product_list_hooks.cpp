@@ -1,9 +1,9 @@
 #include "products/product_list_hooks.h"
 
-#include "core/nav/navigator.h"
+#include "widgets/nav/navigator.h"
 #include "core/session/current_user.h"
 #include "core/state/app_container.h"
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 #include "products/catalog_icons.h"
 #include "products/product_actions.h"
 #include "products/product_large_dialog.h"

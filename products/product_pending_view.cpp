@@ -1,10 +1,10 @@
 #include "products/product_pending_view.h"
 
-#include "core/feedback/feedback.h"
-#include "core/profile/page_app_bar.h"
-#include "core/theme/theme.h"
-#include "core/workspace/line_icons.h"
-#include "core/workspace/placeholder_page.h"
+#include "widgets/feedback/feedback.h"
+#include "widgets/common/page_app_bar.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/line_icons.h"
+#include "shell/workspace/placeholder_page.h"
 #include "products/product_record.h"
 #include "products/product_texts.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/util/json_format_error.h"
 #include "products/product_unit_table.h"
-#include "products/strict_json.h"
+#include "core/util/strict_json.h"
 #include "products/unit_conversion.h"
 
 #include <QJsonValue>

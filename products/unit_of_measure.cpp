@@ -1,7 +1,7 @@
 #include "products/unit_of_measure.h"
 
 #include "core/util/json_format_error.h"
-#include "products/strict_json.h"
+#include "core/util/strict_json.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

@@ -1,8 +1,8 @@
 #include "products/unit_selector.h"
 
-#include "core/startup/progress_ring.h"
+#include "widgets/common/progress_ring.h"
 #include "core/state/app_container.h"
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 #include "products/unit_groups_provider.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "resources/clock_dial.h"
 
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 #include "core/util/date_format.h"
 
 #include <QKeyEvent>

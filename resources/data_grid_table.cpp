@@ -1,7 +1,7 @@
 #include "resources/data_grid_table.h"
 
 #include "core/async/detached.h"
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 #include "resources/data_grid_delegate.h"
 #include "resources/data_grid_model.h"
 #include "resources/data_grid_view.h"

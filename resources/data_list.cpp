@@ -2,8 +2,8 @@
 
 #include "resources/side_scroll_strip.h"
 
-#include "core/feedback/feedback.h"
-#include "core/theme/theme.h"
+#include "widgets/feedback/feedback.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

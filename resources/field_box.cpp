@@ -1,6 +1,6 @@
 #include "resources/field_box.h"
 
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 #include "resources/thin_progress_bar.h"
 #include "resources/engine_icons.h"
 #include "resources/engine_texts.h"

@@ -2,7 +2,7 @@
 
 #include "resources/side_scroll_strip.h"
 
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 #include "resources/filter_controls.h"
 
 #include <QHBoxLayout>

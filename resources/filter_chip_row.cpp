@@ -1,6 +1,6 @@
 #include "resources/filter_chip_row.h"
 
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 #include "resources/filter_controls.h"
 #include "resources/flow_layout.h"
 

@@ -1,7 +1,7 @@
 #include "resources/filter_controls.h"
 
 #include "core/async/detached.h"
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 #include "core/util/date_format.h"
 #include "resources/engine_icons.h"
 #include "resources/jalali_date_picker_dialog.h"

@@ -1,7 +1,7 @@
 #include "resources/jalali_date_picker_dialog.h"
 
-#include "core/theme/theme.h"
-#include "resources/dialog_await.h"
+#include "widgets/theme/theme.h"
+#include "widgets/common/dialog_await.h"
 #include "resources/engine_icons.h"
 #include "resources/engine_texts.h"
 

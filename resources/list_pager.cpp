@@ -1,6 +1,6 @@
 #include "resources/list_pager.h"
 
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 #include "resources/engine_icons.h"
 #include "resources/resource_list_view_texts.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/async/detached.h"
 #include "core/state/app_container.h"
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 #include "core/util/date_format.h"
 #include "resources/barcode_scan_button_factory.h"
 #include "resources/engine_icons.h"

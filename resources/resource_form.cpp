@@ -1,9 +1,9 @@
 #include "resources/resource_form.h"
 
 #include "core/async/detached.h"
-#include "core/feedback/feedback.h"
+#include "widgets/feedback/feedback.h"
 #include "core/state/app_container.h"
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 #include "core/util/number_format.h"
 #include "resources/engine_texts.h"
 #include "resources/flow_layout.h"

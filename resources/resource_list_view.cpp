@@ -1,7 +1,7 @@
 #include "resources/resource_list_view.h"
 
-#include "core/startup/progress_ring.h"
-#include "core/theme/theme.h"
+#include "widgets/common/progress_ring.h"
+#include "widgets/theme/theme.h"
 #include "resources/resource_list_view_icons.h"
 #include "resources/resource_list_view_texts.h"
 

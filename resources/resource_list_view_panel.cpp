@@ -1,7 +1,7 @@
 #include "resources/resource_list_view_panel.h"
 
-#include "core/feedback/feedback.h"
-#include "core/theme/theme.h"
+#include "widgets/feedback/feedback.h"
+#include "widgets/theme/theme.h"
 #include "resources/data_grid_table.h"
 #include "resources/engine_texts.h"
 #include "resources/filter_chip_row.h"

@@ -2,7 +2,7 @@
 
 #include "core/session/current_user.h"
 #include "core/state/app_container.h"
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 #include "resources/list_filters.h"
 #include "resources/resource_list_view.h"
 #include "resources/resource_list_view_icons.h"

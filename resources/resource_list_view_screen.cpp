@@ -1,8 +1,8 @@
 #include "resources/resource_list_view_screen.h"
 
-#include "core/profile/page_app_bar.h"
-#include "core/theme/theme.h"
-#include "core/workspace/app_bottom_nav.h"
+#include "widgets/common/page_app_bar.h"
+#include "widgets/theme/theme.h"
+#include "shell/workspace/app_bottom_nav.h"
 #include "resources/data_list.h"
 #include "resources/engine_texts.h"
 #include "resources/filter_bar.h"

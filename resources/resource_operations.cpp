@@ -1,8 +1,8 @@
 #include "resources/resource_operations.h"
 
 #include "core/net/api_error.h"
-#include "core/support/glyphs.h"
-#include "core/theme/theme.h"
+#include "widgets/common/glyphs.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>

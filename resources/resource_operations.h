@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/async/detached.h"
-#include "core/feedback/feedback.h"
+#include "widgets/feedback/feedback.h"
 #include "core/net/api_client.h"
-#include "core/net/connectivity_guard.h"
+#include "widgets/net/connectivity_guard.h"
 #include "core/session/current_user.h"
 #include "core/state/app_container.h"
 #include "core/util/json_format_error.h"
-#include "resources/dialog_await.h"
+#include "widgets/common/dialog_await.h"
 #include "resources/engine_texts.h"
 #include "resources/resource_definition.h"
 #include "resources/resource_form_dialog.h"

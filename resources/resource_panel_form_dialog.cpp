@@ -1,6 +1,6 @@
 #include "resources/resource_panel_form_dialog.h"
 
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 #include "resources/engine_icons.h"
 #include "resources/engine_texts.h"
 

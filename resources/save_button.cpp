@@ -1,6 +1,6 @@
 #include "resources/save_button.h"
 
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 #include "resources/engine_icons.h"
 #include "resources/engine_texts.h"
 

@@ -1,6 +1,6 @@
 #include "resources/thin_progress_bar.h"
 
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 
 #include <QPainter>
 

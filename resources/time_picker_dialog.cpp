@@ -1,9 +1,9 @@
 #include "resources/time_picker_dialog.h"
 
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 #include "core/util/date_format.h"
 #include "resources/clock_dial.h"
-#include "resources/dialog_await.h"
+#include "widgets/common/dialog_await.h"
 #include "resources/engine_texts.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "resources/toggle_switch.h"
 
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "resources/resource_list_view.h"
-#include "tests/core/net/screen_harness.h"
+#include "tests/support/screen_harness.h"
 #include "tools/standin/standin_server.h"
 
 #include <QJsonObject>

@@ -11,7 +11,7 @@
 #include "resources/resource_field_slot.h"
 #include "resources/resource_form.h"
 #include "resources/resource_operations.h"
-#include "tests/core/net/net_harness.h"
+#include "tests/support/net_harness.h"
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_auth.h"
 #include "tools/standin/standin_server.h"

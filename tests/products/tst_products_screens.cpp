@@ -3,8 +3,8 @@
 // brand and category; the row actions open their screens; the variants
 // dialog refreshes the list when it closes; the attributes entry follows the
 // permission; the brand and category pages carry the main menu.
-#include "core/nav/navigator.h"
-#include "core/workspace/app_bottom_nav.h"
+#include "widgets/nav/navigator.h"
+#include "shell/workspace/app_bottom_nav.h"
 #include "products/brands_screen.h"
 #include "products/categories_screen.h"
 #include "products/product_large_dialog.h"
@@ -14,7 +14,7 @@
 #include "products/products_panel.h"
 #include "products/products_resource.h"
 #include "products/products_screen.h"
-#include "core/profile/page_app_bar.h"
+#include "widgets/common/page_app_bar.h"
 #include "resources/data_grid_table.h"
 #include "resources/filter_chip_row.h"
 #include "resources/resource_field_slot.h"

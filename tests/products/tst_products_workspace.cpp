@@ -2,9 +2,11 @@
 // open "محصولات" from the side menu, search, sort, filter, page, add a product
 // in kilograms with a brand and a category, edit it, delete it, export the
 // list to Excel.
-#include "core/workspace/menu_group_tile.h"
-#include "core/workspace/workspace_shell.h"
-#include "core/workspace/workspace_side_menu.h"
+#include "products/products_feature.h"
+#include "shell/app/feature_registry.h"
+#include "shell/workspace/menu_group_tile.h"
+#include "shell/workspace/workspace_shell.h"
+#include "shell/workspace/workspace_side_menu.h"
 #include "platform/fakes/fake_file_saver.h"
 #include "products/products_panel.h"
 #include "products/products_resource.h"
@@ -76,6 +78,8 @@ bool answer(bool yes)
 class ProductsWorkspaceTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { registerProductsFeature(FeatureRegistry::instance()); }
+
     void ownersDayWithTheCatalogue()
     {
         CatalogHarness h(QSize(1366, 800));

@@ -6,7 +6,7 @@
 #include "products/category_record.h"
 #include "products/product_record.h"
 #include "products/unit_groups_provider.h"
-#include "tests/core/net/net_harness.h"
+#include "tests/support/net_harness.h"
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_auth.h"
 #include "tools/standin/standin_catalog.h"

@@ -1,9 +1,9 @@
 // The server's unit groups as the program keeps them, and the unit dropdown
 // of an invoice line over them.
-#include "core/startup/progress_ring.h"
+#include "widgets/common/progress_ring.h"
 #include "products/unit_groups_provider.h"
 #include "products/unit_selector.h"
-#include "tests/core/net/net_harness.h"
+#include "tests/support/net_harness.h"
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_auth.h"
 #include "tools/standin/standin_server.h"

@@ -1,6 +1,6 @@
 #include "tests/resources/list_fixture.h"
 
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 #include "platform/fakes/fake_connectivity.h"
 #include "platform/fakes/fake_file_saver.h"
 #include "resources/resource_operations.h"

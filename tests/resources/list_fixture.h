@@ -3,7 +3,7 @@
 #include "resources/resource_definition.h"
 #include "resources/resource_list_provider.h"
 #include "resources/resource_list_view.h"
-#include "tests/core/net/screen_harness.h"
+#include "tests/support/screen_harness.h"
 #include "tools/standin/standin_resources.h"
 
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 #include "core/util/number_format.h"
 #include "resources/data_grid_actions_delegate.h"
 #include "resources/data_grid_delegate.h"

@@ -1,4 +1,4 @@
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 #include "resources/barcode_scan_button_factory.h"
 #include "resources/engine_icons.h"
 #include "resources/field_box.h"

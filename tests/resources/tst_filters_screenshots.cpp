@@ -1,4 +1,4 @@
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 #include "resources/data_list.h"
 #include "resources/engine_icons.h"
 #include "resources/filter_bar.h"

@@ -1,4 +1,4 @@
-#include "core/feedback/snack_host.h"
+#include "widgets/feedback/snack_host.h"
 #include "resources/engine_texts.h"
 #include "resources/field_box.h"
 #include "resources/jalali_date_picker_dialog.h"

@@ -2,8 +2,8 @@
 // paging, searching, sorting, filters, refreshes, the add button, the card
 // actions, export and the bottom menu.
 
-#include "core/profile/page_app_bar.h"
-#include "core/workspace/app_bottom_nav.h"
+#include "widgets/common/page_app_bar.h"
+#include "shell/workspace/app_bottom_nav.h"
 #include "platform/fakes/fake_file_saver.h"
 #include "resources/data_list.h"
 #include "resources/filter_bar.h"

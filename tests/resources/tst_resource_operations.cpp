@@ -2,10 +2,10 @@
 // row actions, server error texts, export paths, the pager's rules, and the
 // create, update, delete, row-action and export flows against the stand-in.
 
-#include "core/feedback/snack_host.h"
+#include "widgets/feedback/snack_host.h"
 #include "core/net/api_error.h"
-#include "core/net/no_internet_dialog.h"
-#include "core/theme/theme.h"
+#include "widgets/net/no_internet_dialog.h"
+#include "widgets/theme/theme.h"
 #include "platform/fakes/fake_connectivity.h"
 #include "platform/fakes/fake_file_saver.h"
 #include "resources/list_pager.h"

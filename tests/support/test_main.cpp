@@ -1,6 +1,6 @@
 #include "tests/support/test_main.h"
 
-#include "core/theme/theme.h"
+#include "widgets/theme/theme.h"
 
 namespace testenv {
 

@@ -5,7 +5,7 @@
 #include "core/net/api_options.h"
 #include "core/util/error_text.h"
 #include "platform/fakes/fake_device_info.h"
-#include "tests/core/net/net_harness.h"
+#include "tests/support/net_harness.h"
 #include "tests/support/test_main.h"
 
 #include <QJsonArray>

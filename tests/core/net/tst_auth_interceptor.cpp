@@ -3,7 +3,7 @@
 #include "core/net/api_client.h"
 #include "core/net/auth_interceptor.h"
 #include "core/net/token_refresher.h"
-#include "tests/core/net/net_harness.h"
+#include "tests/support/net_harness.h"
 #include "tests/support/test_main.h"
 
 using namespace std::chrono_literals;

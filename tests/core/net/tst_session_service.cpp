@@ -3,7 +3,7 @@
 #include "core/i18n/language_notifier.h"
 #include "core/net/complete_profile_notifier.h"
 #include "core/net/session_service.h"
-#include "tests/core/net/net_harness.h"
+#include "tests/support/net_harness.h"
 #include "tests/support/test_main.h"
 
 #include <QJsonDocument>

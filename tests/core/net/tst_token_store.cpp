@@ -1,7 +1,7 @@
 // The token store over the fake protected storage.
 
 #include "core/net/token_store.h"
-#include "tests/core/net/net_harness.h"
+#include "tests/support/net_harness.h"
 #include "tests/support/test_main.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "core/session/current_user.h"
 #include "core/util/json_format_error.h"
-#include "tests/core/net/net_harness.h"
+#include "tests/support/net_harness.h"
 #include "tests/support/test_main.h"
 
 #include <QJsonDocument>

@@ -1,0 +1,10 @@
+#include "app/app_features.h"
+
+#include "printing/printing_feature.h"
+#include "products/products_feature.h"
+
+void registerFeatures(FeatureRegistry& registry)
+{
+    registerProductsFeature(registry);
+    registerPrintingFeature(registry);
+}

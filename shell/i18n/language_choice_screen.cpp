@@ -1,0 +1,180 @@
+#include "shell/i18n/language_choice_screen.h"
+
+#include "widgets/feedback/feedback.h"
+#include "core/i18n/language_notifier.h"
+#include "widgets/nav/navigator.h"
+#include "core/state/app_container.h"
+#include "widgets/theme/theme.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QPixmap flagPixmap(const QString& path, int size)
+{
+    QPixmap source(path);
+    QPixmap out(size, size);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(0, 0, size, size, 12, 12);
+    painter.setClipPath(clip);
+    if (source.isNull()) {
+        // Placeholder when the image cannot be loaded.
+        painter.fillRect(out.rect(), Theme::colors().surfaceContainer);
+        painter.setPen(QPen(Theme::colors().outline, 3));
+        painter.drawEllipse(QRectF(size * 0.25, size * 0.25, size * 0.5, size * 0.5));
+        painter.drawLine(QPointF(size * 0.5, size * 0.25), QPointF(size * 0.5, size * 0.75));
+    } else {
+        const QPixmap scaled = source.scaled(size, size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        painter.drawPixmap((size - scaled.width()) / 2, (size - scaled.height()) / 2, scaled);
+    }
+    return out;
+}
+
+// A whole-card tap target.
+class ChoiceCard : public QFrame {
+public:
+    ChoiceCard(const LanguageChoiceScreen::Choice& choice, std::function<void()> onTap, QWidget* parent)
+        : QFrame(parent), m_onTap(std::move(onTap))
+    {
+        setObjectName(QStringLiteral("languageCard_") + choice.code);
+        setCursor(Qt::PointingHandCursor);
+        applyCardDecoration(this);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(20, 8, 20, 8);
+        layout->setSpacing(18);
+        auto* flag = new QLabel(this);
+        flag->setPixmap(flagPixmap(choice.flag, 64));
+        flag->setFixedSize(64, 64);
+        auto* name = new QLabel(choice.name, this);
+        name->setObjectName(QStringLiteral("languageName"));
+        name->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: 600;"));
+        // Each name starts at the reading side of the interface, whatever its own script.
+        name->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
+                           | (QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+        layout->addWidget(flag);
+        layout->addWidget(name, 1);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+} // namespace
+
+const QList<LanguageChoiceScreen::Choice>& LanguageChoiceScreen::choices()
+{
+    static const QList<Choice> list{
+        {QStringLiteral("فارسی"), QStringLiteral("fa"), QStringLiteral(":/assets/flag/persian.png")},
+        {QStringLiteral("العربية"), QStringLiteral("ar"), QStringLiteral(":/assets/flag/arabic.png")},
+        {QStringLiteral("English"), QStringLiteral("en"), QStringLiteral(":/assets/flag/english.png")},
+    };
+    return list;
+}
+
+QString LanguageChoiceScreen::nextRoute()
+{
+    // The registration page in its first-start presentation.
+    return QStringLiteral("/phone/first-start");
+}
+
+LanguageChoiceScreen::LanguageChoiceScreen(QWidget* parent)
+    : QWidget(parent), m_language(&AppContainer::instance().read(selectedLanguageProvider)),
+      m_content(new QWidget(this)), m_list(new QWidget(m_content))
+{
+    setObjectName(QStringLiteral("LanguageChoiceScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_content);
+
+    auto* layout = new QVBoxLayout(m_content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* appBar = new QWidget(m_content);
+    appBar->setProperty("appBar", true);
+    appBar->setAttribute(Qt::WA_StyledBackground);
+    auto* barLayout = new QHBoxLayout(appBar);
+    barLayout->setContentsMargins(16, 14, 16, 14);
+    auto* title = new QLabel(QStringLiteral("انتخاب زبان"), appBar);
+    title->setObjectName(QStringLiteral("appBarTitle"));
+    title->setProperty("role", QStringLiteral("appBarTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    barLayout->addWidget(title);
+    layout->addWidget(appBar);
+
+    auto* listLayout = new QVBoxLayout(m_list);
+    listLayout->setContentsMargins(24, 0, 24, 0);
+    listLayout->setSpacing(16);
+    listLayout->addStretch();
+    for (const auto& choice : choices()) {
+        auto* card = new ChoiceCard(choice, [this, code = choice.code] { choose(code); }, m_list);
+        m_cards << card;
+        listLayout->addWidget(card);
+    }
+    listLayout->addStretch();
+    auto* center = new QHBoxLayout;
+    center->addStretch();
+    center->addWidget(m_list, 0);
+    center->addStretch();
+    m_list->setMinimumWidth(420);
+    m_list->setMaximumWidth(560);
+    layout->addLayout(center, 1);
+
+    watch(m_language, this, [this] { render(); });
+}
+
+void LanguageChoiceScreen::render()
+{
+    // A language already chosen on this computer: nothing to ask.
+    if (m_language->state() && m_language->hasStoredChoice()) {
+        m_content->hide();
+        leaveForRegistration();
+        return;
+    }
+    m_content->show();
+}
+
+void LanguageChoiceScreen::choose(const QString& code)
+{
+    if (!m_language->setLanguage(code))
+        return;   // the choice could not be stored: stay on the page
+    leaveForRegistration();
+}
+
+void LanguageChoiceScreen::leaveForRegistration()
+{
+    if (m_leaving)
+        return;
+    m_leaving = true;
+    // Right after the current event, and only while this page is still shown.
+    QTimer::singleShot(0, this, [self = QPointer<LanguageChoiceScreen>(this)] {
+        if (!self)
+            return;
+        if (auto* navigator = Navigator::of(self))
+            navigator->replace(self, nextRoute());
+    });
+}
+
+void LanguageChoiceScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int cardHeight = qMax(72, static_cast<int>(height() * 0.12));
+    for (auto* card : m_cards)
+        card->setFixedHeight(cardHeight);
+}

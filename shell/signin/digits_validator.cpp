@@ -1,0 +1,23 @@
+#include "shell/signin/digits_validator.h"
+
+DigitsValidator::DigitsValidator(int maxDigits, QObject* parent) : QValidator(parent), m_maxDigits(maxDigits) {}
+
+QValidator::State DigitsValidator::validate(QString& input, int& pos) const
+{
+    QString digits;
+    digits.reserve(input.size());
+    int cursor = 0;
+    for (int i = 0; i < input.size(); ++i) {
+        const QChar c = input.at(i);
+        if (c >= u'0' && c <= u'9') {
+            digits.append(c);
+            if (i < pos)
+                ++cursor;
+        }
+    }
+    if (m_maxDigits > 0 && digits.size() > m_maxDigits)
+        return Invalid;
+    input = digits;
+    pos = cursor;
+    return Acceptable;
+}

@@ -1,0 +1,139 @@
+#include "shell/signin/signin_page.h"
+
+#include "widgets/feedback/feedback.h"
+#include "core/i18n/app_localizations.h"
+#include "core/state/app_container.h"
+#include "widgets/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+QPixmap logoPixmap(int size, qreal ratio)
+{
+    QPixmap source(QStringLiteral(":/assets/images/app.png"));
+    if (source.isNull())
+        return {};
+    QPixmap scaled = source.scaled(QSize(size, size) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    return scaled;
+}
+} // namespace
+
+SigninPage::SigninPage(QWidget* parent)
+    : QWidget(parent), m_subtitle(new QLabel), m_title(new QLabel), m_body(new QVBoxLayout)
+{
+    const auto& c = Theme::colors();
+    setAttribute(Qt::WA_StyledBackground);
+    setProperty("signinPage", true);
+    setStyleSheet(QStringLiteral("QWidget[signinPage=\"true\"] { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                                 " stop:0 %1, stop:0.45 %2, stop:1 %2); }")
+                      .arg(c.secondaryContainer.name(), c.surface.name()));
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea, QWidget#qt_scrollarea_viewport, QWidget#signinCanvas { background: transparent; }"));
+    outer->addWidget(scroll);
+
+    auto* canvas = new QWidget;
+    canvas->setObjectName(QStringLiteral("signinCanvas"));
+    scroll->setWidget(canvas);
+    auto* column = new QVBoxLayout(canvas);
+    column->setContentsMargins(24, 32, 24, 32);
+    column->addStretch(1);
+
+    auto* card = new QFrame(canvas);
+    card->setObjectName(QStringLiteral("signinCard"));
+    applyCardDecoration(card);
+    card->setMinimumWidth(360);
+    card->setMaximumWidth(440);
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    cardLayout->setSpacing(0);
+
+    // The header band: logo, subtitle above title.
+    auto* band = new QFrame(card);
+    band->setObjectName(QStringLiteral("headerBand"));
+    band->setAttribute(Qt::WA_StyledBackground);
+    band->setStyleSheet(QStringLiteral("QFrame#headerBand { border-top-left-radius: 16px; border-top-right-radius: 16px;"
+                                       " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 #ffffff); }")
+                            .arg(c.primaryContainer.lighter(112).name()));
+    auto* bandLayout = new QVBoxLayout(band);
+    bandLayout->setContentsMargins(28, 28, 28, 12);
+    bandLayout->setSpacing(6);
+    auto* logo = new QLabel(band);
+    logo->setObjectName(QStringLiteral("appLogo"));
+    logo->setPixmap(logoPixmap(72, devicePixelRatioF() > 1 ? devicePixelRatioF() : 2.0));
+    logo->setAlignment(Qt::AlignCenter);
+    bandLayout->addWidget(logo);
+    bandLayout->addSpacing(6);
+    m_subtitle->setParent(band);
+    m_subtitle->setObjectName(QStringLiteral("headerSubtitle"));
+    m_subtitle->setAlignment(Qt::AlignCenter);
+    m_subtitle->setWordWrap(true);
+    m_subtitle->setStyleSheet(QStringLiteral("font-size: 10pt; color: %1;").arg(c.secondary.name()));
+    bandLayout->addWidget(m_subtitle);
+    m_title->setParent(band);
+    m_title->setObjectName(QStringLiteral("headerTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setWordWrap(true);
+    m_title->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: 700; color: %1;").arg(c.primary.name()));
+    bandLayout->addWidget(m_title);
+    cardLayout->addWidget(band);
+
+    m_body->setContentsMargins(28, 12, 28, 24);
+    m_body->setSpacing(14);
+    cardLayout->addLayout(m_body);
+
+    auto* center = new QHBoxLayout;
+    center->addStretch(1);
+    center->addWidget(card, 100);
+    center->addStretch(1);
+    column->addLayout(center);
+    column->addStretch(1);
+}
+
+const AppLocalizations& SigninPage::translations() const
+{
+    return translationsOf(this);
+}
+
+void SigninPage::followTranslations()
+{
+    watch(&AppContainer::instance().read(localizationsProvider), this, [this] { retranslate(); });
+}
+
+QLabel* SigninPage::addNote(const QString& objectName)
+{
+    auto* note = new QLabel(this);
+    note->setObjectName(objectName);
+    note->setAlignment(Qt::AlignCenter);
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("color: %1; font-size: 9.5pt;").arg(Theme::colors().onSurfaceVariant.name()));
+    m_body->addWidget(note);
+    return note;
+}
+
+QPushButton* SigninPage::addLink(const QString& objectName, QLayout* into)
+{
+    auto* link = new QPushButton(this);
+    link->setObjectName(objectName);
+    link->setProperty("variant", QStringLiteral("text"));
+    link->setCursor(Qt::PointingHandCursor);
+    // A text button that cannot be used reads grey, not as a link.
+    link->setStyleSheet(QStringLiteral("QPushButton:disabled { color: %1; background: transparent; }")
+                            .arg(Theme::colors().outline.name()));
+    if (into)
+        into->addWidget(link);
+    else
+        m_body->addWidget(link, 0, Qt::AlignHCenter);
+    return link;
+}

@@ -1,0 +1,163 @@
+#include "shell/startup/splash_screen.h"
+
+#include "core/async/detached.h"
+#include "core/async/shared_task.h"
+#include "widgets/feedback/snack_host.h"
+#include "core/i18n/language_notifier.h"
+#include "widgets/nav/navigator.h"
+#include "widgets/net/connectivity_guard.h"
+#include "core/net/session_service.h"
+#include "widgets/common/progress_ring.h"
+#include "core/state/app_container.h"
+#include "widgets/theme/theme.h"
+
+#include <QCoroTimer>
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QTimer>
+#include <QVBoxLayout>
+
+const Provider<SplashDelay> splashDelayProvider{[](AppContainer&) {
+    return std::make_shared<SplashDelay>([]() -> QCoro::Task<void> {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(SplashScreen::minimumDurationMs);
+        co_await timer;
+    });
+}};
+
+namespace {
+
+QPixmap roundedLogo(int size)
+{
+    const QPixmap source(QStringLiteral(":/assets/images/app.png"));
+    const qreal ratio = 2.0;
+    QPixmap out(static_cast<int>(size * ratio), static_cast<int>(size * ratio));
+    out.setDevicePixelRatio(ratio);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(0, 0, size, size), size * 0.24, size * 0.24);
+    painter.setClipPath(clip);
+    if (source.isNull())
+        painter.fillRect(QRectF(0, 0, size, size), Theme::colors().seed);
+    else
+        painter.drawPixmap(QRectF(0, 0, size, size), source, source.rect());
+    return out;
+}
+
+} // namespace
+
+SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("SplashScreen"));
+    setAttribute(Qt::WA_StyledBackground);
+    const auto& c = Theme::colors();
+    setStyleSheet(QStringLiteral("#SplashScreen { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                 "stop:0 #FFFFFF, stop:1 %1); }")
+                      .arg(c.primaryContainer.lighter(112).name()));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch(3);
+
+    // Logo, name and tagline fade in together.
+    auto* group = new QWidget(this);
+    group->setObjectName(QStringLiteral("splashBrand"));
+    auto* brand = new QVBoxLayout(group);
+    brand->setSpacing(6);
+    auto* logo = new QLabel(group);
+    logo->setObjectName(QStringLiteral("splashLogo"));
+    logo->setPixmap(roundedLogo(112));
+    logo->setAlignment(Qt::AlignCenter);
+    brand->addWidget(logo, 0, Qt::AlignHCenter);
+    brand->addSpacing(14);
+    auto* name = new QLabel(productName, group);
+    name->setObjectName(QStringLiteral("splashName"));
+    name->setAlignment(Qt::AlignCenter);
+    name->setStyleSheet(QStringLiteral("font-family: \"%1\"; font-size: 30pt; font-weight: 800; color: %2;")
+                            .arg(QString::fromLatin1(Theme::fontFamily), c.primary.name()));
+    brand->addWidget(name);
+    auto* line = new QLabel(tagline, group);
+    line->setObjectName(QStringLiteral("splashTagline"));
+    line->setAlignment(Qt::AlignCenter);
+    line->setStyleSheet(QStringLiteral("font-size: 12.5pt; color: %1;").arg(c.onSurfaceVariant.name()));
+    brand->addWidget(line);
+    layout->addWidget(group, 0, Qt::AlignHCenter);
+
+    m_fade = new QGraphicsOpacityEffect(group);
+    m_fade->setOpacity(0.0);
+    group->setGraphicsEffect(m_fade);
+    m_fadeIn = new QPropertyAnimation(m_fade, "opacity", this);
+    m_fadeIn->setDuration(fadeInMs);
+    m_fadeIn->setStartValue(0.0);
+    m_fadeIn->setEndValue(1.0);
+    m_fadeIn->setEasingCurve(QEasingCurve::OutCubic);
+    m_fadeIn->start();
+
+    layout->addSpacing(48);
+    layout->addWidget(new ProgressRing(30, this), 0, Qt::AlignHCenter);
+    layout->addStretch(4);
+
+    // Right after the navigator has placed this page.
+    QTimer::singleShot(0, this, &SplashScreen::checkSession);
+}
+
+SplashScreen::~SplashScreen() = default;
+
+void SplashScreen::checkSession()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    runDetached(runCheck(), "[SplashScreen] checkSession");
+}
+
+QCoro::Task<void> SplashScreen::runCheck()
+{
+    const QPointer<SplashScreen> self(this);
+    AppContainer& container = AppContainer::instance();
+    // The minimum time runs alongside the check.
+    const auto minimum = SharedTask<void>::start((*container.get(splashDelayProvider))());
+    const auto retry = [self] {
+        if (self)
+            self->checkSession();
+    };
+    try {
+        if (!co_await ensureConnected(this, retry)) {
+            // The no-internet dialog runs the check again when the connection returns.
+            if (self)
+                self->m_running = false;
+            co_return;
+        }
+        if (!self)
+            co_return;
+        const bool languageChosen = container.read(selectedLanguageProvider).hasStoredChoice();
+        const auto session = container.get(sessionServiceProvider);
+        std::optional<QString> token = co_await session->readAccessToken();
+        if (!token || SessionService::isTokenExpired(*token))
+            token = co_await session->refreshSession();   // none when the renewal failed
+        co_await minimum;
+        if (!self)
+            co_return;
+        self->m_running = false;
+        const QString next = token ? QStringLiteral("/dashboard")
+                                   : languageChosen ? QStringLiteral("/phone") : QStringLiteral("/language");
+        if (auto* navigator = Navigator::of(self))
+            navigator->replace(self, next);
+        co_return;
+    } catch (...) {
+        qWarning().noquote() << "[SplashScreen] check failed:" << currentExceptionText();
+    }
+    if (!self)
+        co_return;
+    self->m_running = false;
+    if (auto* snacks = SnackHost::of(self))
+        snacks->show({connectionErrorText, std::nullopt, retryText, retry});
+}

@@ -1,0 +1,171 @@
+// The route table: the 39 names in order, the screen and argument of each,
+// the route settings of the code pages, and unknown names.
+#include "app/app_features.h"
+#include "shell/app/app_routes.h"
+#include "shell/app/feature_registry.h"
+#include "widgets/nav/navigator.h"
+#include "widgets/nav/route_not_found_page.h"
+#include "widgets/nav/route_table.h"
+#include "shell/workspace/placeholder_page.h"
+#include "tests/support/net_harness.h"
+#include "tests/shell/workspace/workspace_test_util.h"
+#include "tests/support/test_main.h"
+
+#include <QJsonObject>
+
+using namespace wstest;
+
+namespace {
+
+const QJsonObject kCustomer{{QStringLiteral("_id"), QStringLiteral("c1")}, {QStringLiteral("name"), QStringLiteral("رضا")}};
+const QJsonObject kAccount{{QStringLiteral("_id"), QStringLiteral("b1")}, {QStringLiteral("name"), QStringLiteral("ملت")}};
+const QJsonObject kCashBox{{QStringLiteral("_id"), QStringLiteral("k1")}, {QStringLiteral("name"), QStringLiteral("صندوق اصلی")}};
+
+} // namespace
+
+class AppRoutesTest : public QObject {
+    Q_OBJECT
+
+private:
+    StandinServer m_server;
+    std::unique_ptr<NetApp> m_app;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        registerFeatures(FeatureRegistry::instance());
+        QVERIFY(m_server.start());
+    }
+    void init() { m_app = std::make_unique<NetApp>(m_server.origin()); }
+    void cleanup()
+    {
+        flushDeletes();
+        m_app.reset();
+    }
+
+    void thirtyNineNamesInOrder()
+    {
+        const QStringList expected{
+            "/", "/language", "/loginwithpassword", "/phone", "/dashboard", "/banks", "/brand", "/cash",
+            "/appointments", "/calendar", "/customers", "/expense", "/staff", "/products", "/invoice",
+            "/purchase-invoices", "/reports", "/add-invoice", "/profile", "/support", "/settings",
+            "/version-changes", "/customer/receive", "/customer/pay", "/customer/payment", "/customer/history",
+            "/bank/withdraw", "/bank/transfer", "/bank/transactions", "/cash/withdraw", "/cash/deposit-to-bank",
+            "/cash/transactions", "/category", "/checkbank", "/loginOtp", "/verifyloginOtp", "/verify", "/startup",
+            "/complete-profile"};
+        QStringList names = buildAppRouteTable().names();
+        // The sign-in pages add one route of their own for the first-start
+        // registration page, which the language choice and the gate open.
+        names.removeOne(QStringLiteral("/phone/first-start"));
+        QCOMPARE(names, expected);
+    }
+
+    void eachNameOpensItsScreen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("argument");
+        QTest::addColumn<QString>("screen");   // empty: a sign-in screen built elsewhere
+        QTest::addColumn<bool>("keepsSettings");
+        const auto row = [](const char* name, const char* screen, const QVariant& argument = {}, bool keeps = false) {
+            QTest::newRow(name) << QString::fromLatin1(name) << argument << QString::fromLatin1(screen) << keeps;
+        };
+        row("/", "SplashScreen");
+        row("/language", "LanguageChoiceScreen");
+        row("/loginwithpassword", "");
+        row("/phone", "");
+        row("/dashboard", "WorkspaceShell");
+        row("/banks", "BanksScreenPlaceholder");
+        row("/brand", "BrandsScreen");
+        row("/cash", "CashBoxesScreenPlaceholder");
+        row("/appointments", "AppointmentsScreenPlaceholder");
+        row("/calendar", "WorkCalendarScreenPlaceholder");
+        row("/customers", "CustomersScreenPlaceholder");
+        row("/expense", "ExpensesScreenPlaceholder");
+        row("/staff", "StaffScreenPlaceholder");
+        row("/products", "ProductsScreen");
+        row("/invoice", "SalesInvoiceListScreenPlaceholder");
+        row("/purchase-invoices", "PurchaseInvoiceListScreenPlaceholder");
+        row("/reports", "ReportsScreenPlaceholder");
+        row("/add-invoice", "NewInvoicePagePlaceholder");
+        row("/profile", "");
+        row("/support", "SupportScreen");
+        row("/settings", "SettingsPagePlaceholder");
+        row("/version-changes", "VersionChangesPage");
+        row("/customer/receive", "ReceiveFromCustomerScreenPlaceholder", kCustomer);
+        row("/customer/pay", "PayToCustomerScreenPlaceholder", kCustomer);
+        row("/customer/payment", "CustomerPaymentsScreenPlaceholder", kCustomer);
+        row("/customer/history", "CustomerHistoryScreenPlaceholder", kCustomer);
+        row("/bank/withdraw", "BankWithdrawScreenPlaceholder", kAccount);
+        row("/bank/transfer", "BankTransferScreenPlaceholder", kAccount);
+        row("/bank/transactions", "BankHistoryScreenPlaceholder", kAccount);
+        row("/cash/withdraw", "CashWithdrawScreenPlaceholder", kCashBox);
+        row("/cash/deposit-to-bank", "CashToBankScreenPlaceholder", kCashBox);
+        row("/cash/transactions", "CashHistoryScreenPlaceholder", kCashBox);
+        row("/category", "CategoriesScreen");
+        row("/checkbank", "ChequesScreenPlaceholder");
+        row("/loginOtp", "");
+        row("/verifyloginOtp", "", QStringLiteral("09121234567"), true);
+        row("/verify", "", QStringLiteral("09121234567"), true);
+        row("/startup", "StartupGate");
+        row("/complete-profile", "");
+    }
+    void eachNameOpensItsScreen()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariant, argument);
+        QFETCH(QString, screen);
+        QFETCH(bool, keepsSettings);
+        const RouteTable table = buildAppRouteTable();
+        auto built = table.build({name, argument});
+        std::unique_ptr<QWidget> page(built.page);
+        QVERIFY(page);
+        QVERIFY(!qobject_cast<RouteNotFoundPage*>(page.get()));
+        if (!screen.isEmpty())
+            QCOMPARE(QString::fromLatin1(page->metaObject()->className()), screen);
+        // Record pages act on the record they were given.
+        if (argument.typeId() == QMetaType::QJsonObject) {
+            auto* placeholder = qobject_cast<PlaceholderPage*>(page.get());
+            QVERIFY(placeholder);
+            QCOMPARE(placeholder->argument().toJsonObject(), argument.toJsonObject());
+        }
+        QCOMPARE(built.settings.has_value(), keepsSettings);
+        if (keepsSettings) {
+            QCOMPARE(built.settings->name, name);
+            QCOMPARE(built.settings->argument, argument);
+        }
+    }
+
+    // In a page opened by "/verify" the route's arguments are the phone
+    // number; in a page opened by "/products" the route has no name.
+    void codePagesReadTheirRoute()
+    {
+        const RouteTable table = buildAppRouteTable();
+        Navigator navigator(&table);
+        QWidget* verify = navigator.pushNamed(QStringLiteral("/verify"), QStringLiteral("09121234567"));
+        QCOMPARE(navigator.settingsOf(verify)->argument.toString(), QStringLiteral("09121234567"));
+        QWidget* products = navigator.pushNamed(QStringLiteral("/products"));
+        QVERIFY(!navigator.settingsOf(products).has_value());
+    }
+
+    void unknownNamesShowTheNotFoundText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("unknown") << "/nowhere" << "مسیر یافت نشد: /nowhere";
+        QTest::newRow("no name") << "" << "مسیر یافت نشد: ";
+        QTest::newRow("case differs") << "/Products" << "مسیر یافت نشد: /Products";
+        QTest::newRow("trailing slash") << "/products/" << "مسیر یافت نشد: /products/";
+    }
+    void unknownNamesShowTheNotFoundText()
+    {
+        QFETCH(QString, name);
+        const RouteTable table = buildAppRouteTable();
+        std::unique_ptr<QWidget> page(table.build({name, {}}).page);
+        auto* notFound = qobject_cast<RouteNotFoundPage*>(page.get());
+        QVERIFY(notFound);
+        QTEST(notFound->text(), "text");
+    }
+};
+
+ZORVEL_TEST_MAIN(AppRoutesTest)
+#include "tst_app_routes.moc"

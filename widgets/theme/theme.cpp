@@ -1,0 +1,109 @@
+#include "widgets/theme/theme.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPalette>
+
+namespace Theme {
+
+const Colors& colors()
+{
+    static const Colors c;
+    return c;
+}
+
+bool loadFonts()
+{
+    static const bool loaded = [] {
+        bool ok = true;
+        for (const char* file : {":/fonts/Vazirmatn-Regular.ttf", ":/fonts/Vazirmatn-Medium.ttf",
+                                 ":/fonts/Vazirmatn-Bold.ttf"})
+            ok = QFontDatabase::addApplicationFont(QString::fromLatin1(file)) >= 0 && ok;
+        return ok;
+    }();
+    return loaded;
+}
+
+void apply(QApplication& app)
+{
+    loadFonts();
+    QFont font(QString::fromLatin1(fontFamily));
+    font.setPointSizeF(10);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    QApplication::setFont(font);
+
+    const Colors& c = colors();
+    QPalette p;
+    p.setColor(QPalette::Window, c.surface);
+    p.setColor(QPalette::WindowText, c.onSurface);
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::AlternateBase, c.surfaceContainer);
+    p.setColor(QPalette::Text, c.onSurface);
+    p.setColor(QPalette::PlaceholderText, c.outline);
+    p.setColor(QPalette::Button, c.surfaceContainer);
+    p.setColor(QPalette::ButtonText, c.onSurface);
+    p.setColor(QPalette::Highlight, c.primary);
+    p.setColor(QPalette::HighlightedText, c.onPrimary);
+    p.setColor(QPalette::ToolTipBase, c.onSurface);
+    p.setColor(QPalette::ToolTipText, c.surface);
+    p.setColor(QPalette::Link, c.primary);
+    p.setColor(QPalette::Disabled, QPalette::Text, c.outline);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, c.outline);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, c.outline);
+    QApplication::setPalette(p);
+    app.setStyleSheet(styleSheet());
+}
+
+QString styleSheet()
+{
+    const Colors& c = colors();
+    QString css = QStringLiteral(R"(
+QWidget { font-family: "Vazirmatn"; }
+QPushButton {
+  background: %primary; color: %onPrimary; border: none; border-radius: 18px;
+  padding: 8px 22px; min-height: 20px; font-weight: 600;
+}
+QPushButton:hover { background: %primaryHover; }
+QPushButton:disabled { background: %disabledBg; color: %disabledFg; }
+QPushButton[flat="true"], QPushButton[variant="text"] {
+  background: transparent; color: %primary; padding: 6px 12px;
+}
+QPushButton[flat="true"]:hover, QPushButton[variant="text"]:hover { background: %primaryContainer; }
+QPushButton[variant="outlined"] {
+  background: transparent; color: %primary; border: 1px solid %outline;
+}
+QPushButton[variant="tonal"] { background: %secondaryContainer; color: %onSurface; }
+QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox {
+  background: white; border: 1px solid %outlineVariant; border-radius: 12px;
+  padding: 7px 12px; selection-background-color: %primary;
+}
+QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus { border: 2px solid %primary; }
+QLineEdit[error="true"] { border: 2px solid %error; }
+QLabel[role="title"] { font-size: 18pt; font-weight: 700; color: %onSurface; }
+QLabel[role="subtitle"] { font-size: 11pt; color: %onSurfaceVariant; }
+QLabel[role="error"] { color: %error; }
+QFrame[card="true"] { background: white; border-radius: 16px; }
+QWidget[appBar="true"] { background: %surface; border-bottom: 1px solid %outlineVariant; }
+QLabel[role="appBarTitle"] { font-size: 14pt; font-weight: 700; }
+QToolTip { border: none; padding: 4px 8px; }
+QScrollArea { background: transparent; border: none; }
+QDialog { background: %surface; }
+)");
+    const auto hex = [](const QColor& color) { return color.name(QColor::HexRgb); };
+    css.replace(QLatin1String("%primaryHover"), hex(c.primary.lighter(120)));
+    css.replace(QLatin1String("%primaryContainer"), hex(c.primaryContainer));
+    css.replace(QLatin1String("%primary"), hex(c.primary));
+    css.replace(QLatin1String("%onPrimary"), hex(c.onPrimary));
+    css.replace(QLatin1String("%secondaryContainer"), hex(c.secondaryContainer));
+    css.replace(QLatin1String("%onSurfaceVariant"), hex(c.onSurfaceVariant));
+    css.replace(QLatin1String("%onSurface"), hex(c.onSurface));
+    css.replace(QLatin1String("%outlineVariant"), hex(c.outlineVariant));
+    css.replace(QLatin1String("%outline"), hex(c.outline));
+    css.replace(QLatin1String("%surface"), hex(c.surface));
+    css.replace(QLatin1String("%error"), hex(c.error));
+    css.replace(QLatin1String("%disabledBg"), hex(c.surfaceContainer));
+    css.replace(QLatin1String("%disabledFg"), hex(c.outline));
+    return css;
+}
+
+} // namespace Theme
