@@ -1,8 +1,8 @@
 #include "shell/support/support_contacts.h"
 
-// Values of the build; see core/support/CMakeLists.txt.
+// Values of the build; see shell/support/CMakeLists.txt.
 #ifndef ZORVEL_SUPPORT_PHONE
-#error "ZORVEL_SUPPORT_PHONE is set by core/support/CMakeLists.txt"
+#error "ZORVEL_SUPPORT_PHONE is set by shell/support/CMakeLists.txt"
 #endif
 
 namespace {

@@ -8,7 +8,7 @@
 
 // The ways to reach the vendor's support team, in the order the support page
 // shows them. The support phone number and the messengers' link hosts are
-// values of the build (core/support/CMakeLists.txt).
+// values of the build (shell/support/CMakeLists.txt).
 enum class SupportChannel { WhatsApp, Telegram, Bale, Phone };
 
 struct SupportContact {

@@ -3,13 +3,11 @@
 #include "shell/workspace/placeholder_page.h"
 
 // Stand-ins for the screens and panels of sections that have not been built
-// yet. Each carries the class name that the route table (core/app/app_routes.cpp)
-// and the side menu (core/workspace/workspace_menu.cpp) construct, so a
-// section lands by deleting its class here (and its lines in placeholders.cpp)
-// and including its own header in those two files; the rows stay as they are.
-// Pages of a record (customer, bank account, cash box) take it as a QVariant
-// holding the record's JSON object until the record types exist; the rows
-// that open them then convert the argument.
+// yet, named after the page they stand for. The route table
+// (shell/app/app_routes.cpp) and the side menu (workspace_menu.cpp) show them
+// until a feature registers its own page for the route or the menu group
+// (shell/app/feature_registry.h). Pages of a record (customer, bank account,
+// cash box) take it as a QVariant holding the record's JSON object.
 
 // --- Workspace panels (tabs of the side menu) ---
 class DashboardPanelPlaceholder : public PlaceholderPage {
