@@ -3,7 +3,6 @@
 #include "products/brand_record.h"
 #include "resources/resource_definition.h"
 #include "resources/resource_list_provider.h"
-#include "resources/resource_operations.h"
 
 inline const QString kBrandsPath = QStringLiteral("/brand");
 

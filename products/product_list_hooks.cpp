@@ -59,24 +59,32 @@ QDialog* openVariantsDialog(QWidget* context, AppContainer& container, const Pro
     return dialog;
 }
 
-AfterActionCallback<ProductRecord> productAfterAction(ProductListPresentation presentation)
+namespace productRowActions {
+
+QCoro::Task<void> adjustStock(const RowActionContext& context, const ProductRecord& product)
 {
-    return [presentation](QWidget* context, AppContainer& container, const RowAction<ProductRecord>& action,
-                          const ProductRecord& row) {
-        if (action.label == ProductTexts::adjustStockAction) {
-            AppContainer* c = &container;
-            openStockAdjustment(context, container, row, [c] { c->invalidate(productsProvider); });
-        } else if (action.label == ProductTexts::variantsAction) {
-            if (presentation == ProductListPresentation::panel)
-                openVariantsDialog(context, container, row);
-            else
-                pushPage(context, new ProductPageFrame(ProductTexts::variantsAction,
-                                                       createProductVariantsBrowser(container, row, nullptr)));
-        } else if (action.label == ProductTexts::stockHistoryAction) {
-            openStockHistory(context, container, row);
-        }
-    };
+    AppContainer* c = context.container;
+    openStockAdjustment(context.view, *c, product, [c] { c->invalidate(productsProvider); });
+    co_return;
 }
+
+QCoro::Task<void> showVariants(const RowActionContext& context, const ProductRecord& product)
+{
+    if (context.presentation == ListPresentation::panel)
+        openVariantsDialog(context.view, *context.container, product);
+    else
+        pushPage(context.view, new ProductPageFrame(ProductTexts::variantsAction,
+                                                    createProductVariantsBrowser(*context.container, product, nullptr)));
+    co_return;
+}
+
+QCoro::Task<void> showStockHistory(const RowActionContext& context, const ProductRecord& product)
+{
+    openStockHistory(context.view, *context.container, product);
+    co_return;
+}
+
+} // namespace productRowActions
 
 ListControlFactory productAttributesEntry(AppContainer& container, ProductListPresentation presentation)
 {

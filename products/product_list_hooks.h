@@ -2,9 +2,12 @@
 
 #include "products/product_record.h"
 #include "resources/resource_list_view.h"
-#include "resources/resource_operations.h"
+#include "resources/resource_definition.h"
+
+#include <QCoro/QCoroTask>
 
 class AppContainer;
+class QDialog;
 
 // What the product panel and the product page add to the engine's lists.
 enum class ProductListPresentation { panel, page };
@@ -12,13 +15,24 @@ enum class ProductListPresentation { panel, page };
 // The permission that shows the entry to the attributes page.
 inline const QString kProductAttributesPermission = QStringLiteral("product_attribute.browse");
 
-// The after-action callback of the product lists, by the tapped action's label:
-// "اصلاح موجودی" opens the stock adjustment (which invalidates productsProvider
-// when it saved); "تنوع‌ها" opens the variants browser: in the panel inside the
-// large dialog, invalidating productsProvider when the dialog closes; on the
-// page pushed as a page, invalidating nothing; "سابقه اصلاح موجودی" opens the
-// stock history.
-AfterActionCallback<ProductRecord> productAfterAction(ProductListPresentation presentation);
+// The handlers of the product lists' own row actions (the definition's `run`),
+// each opened in the list it was tapped in and not awaited.
+namespace productRowActions {
+// "اصلاح موجودی": the stock adjustment; a saved adjustment drops every cached page of productsProvider.
+QCoro::Task<void> adjustStock(const RowActionContext& context, const ProductRecord& product);
+// "تنوع‌ها": the variants browser, in the panel inside the large dialog
+// (invalidating productsProvider when the dialog closes), on the page pushed as a page.
+QCoro::Task<void> showVariants(const RowActionContext& context, const ProductRecord& product);
+// "سابقه اصلاح موجودی": the stock history.
+QCoro::Task<void> showStockHistory(const RowActionContext& context, const ProductRecord& product);
+} // namespace productRowActions
+
+// The stable ids of the product lists' own row actions.
+namespace ProductActionId {
+inline const QString adjustStock = QStringLiteral("stock_adjust");
+inline const QString variants = QStringLiteral("variants");
+inline const QString stockHistory = QStringLiteral("stock_history");
+} // namespace ProductActionId
 
 // The panel: opens the variants browser of `product` in the large dialog,
 // which invalidates every page of productsProvider when it closes. The

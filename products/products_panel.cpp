@@ -7,8 +7,7 @@ namespace {
 
 ResourcePanelOptions<ProductRecord> panelOptions(AppContainer& container)
 {
-    return {.afterAction = productAfterAction(ProductListPresentation::panel),
-            .openAddOnStart = false,
+    return {.openAddOnStart = false,
             .toolbarExtras = {productAttributesEntry(container, ProductListPresentation::panel)}};
 }
 

@@ -3,6 +3,7 @@
 #include "core/net/api_client.h"
 #include "core/state/app_container.h"
 #include "products/catalog_icons.h"
+#include "products/product_list_hooks.h"
 #include "products/product_texts.h"
 #include "products/product_unit_table.h"
 
@@ -44,11 +45,6 @@ QCoro::Task<FieldOptions> namedOptions(AppContainer* container, QString path)
         qWarning().noquote() << "[productFormLookups]" << path << "failed:" << currentExceptionText();
         co_return FieldOptions{};
     }
-}
-
-QCoro::Task<void> noAction(const ProductRecord&)
-{
-    co_return;
 }
 
 FieldValidator minLength(const QString& emptyMessage, const QString& shortMessage)
@@ -240,18 +236,21 @@ const ResourceDefinition<ProductRecord>& productsResource()
                 {.label = txt::inStockFilter, .key = QStringLiteral("current_stock"), .value = QStringLiteral(">0")},
             },
             .rowActions = {
-                {.label = txt::adjustStockAction,
+                {.id = ProductActionId::adjustStock,
+                 .label = txt::adjustStockAction,
                  .icon = catalogIcon(CatalogIcon::AdjustStock),
                  .visibleWhen = [](const ProductRecord& p) { return !p.hasVariants; },
-                 .onTap = noAction,
+                 .run = productRowActions::adjustStock,
                  .permissionKey = QStringLiteral("product.update")},
-                {.label = txt::variantsAction,
+                {.id = ProductActionId::variants,
+                 .label = txt::variantsAction,
                  .icon = catalogIcon(CatalogIcon::Variants),
-                 .onTap = noAction,
+                 .run = productRowActions::showVariants,
                  .permissionKey = QStringLiteral("product.update")},
-                {.label = txt::stockHistoryAction,
+                {.id = ProductActionId::stockHistory,
+                 .label = txt::stockHistoryAction,
                  .icon = catalogIcon(CatalogIcon::StockHistory),
-                 .onTap = noAction,
+                 .run = productRowActions::showStockHistory,
                  .permissionKey = QStringLiteral("product.update")},
             },
             .crudActions = true,

@@ -3,7 +3,6 @@
 #include "products/product_record.h"
 #include "resources/resource_definition.h"
 #include "resources/resource_list_provider.h"
-#include "resources/resource_operations.h"
 
 #include <QCoro/QCoroTask>
 

@@ -7,8 +7,7 @@ namespace {
 
 ResourceScreenOptions<ProductRecord> screenOptions(AppContainer& container)
 {
-    return {.afterAction = productAfterAction(ProductListPresentation::page),
-            .openAddOnStart = false,
+    return {.openAddOnStart = false,
             .showMainMenu = false,
             .appBarActions = {productAttributesEntry(container, ProductListPresentation::page)}};
 }

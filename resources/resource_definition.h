@@ -142,19 +142,55 @@ struct FilterSpec {
 
 // ---------------------------------------------------------------- row actions
 
+// The two presentations of a resource list: the full-screen page and the workspace panel.
+enum class ListPresentation { page, panel };
+
+// Where a row action runs: the list widget it was tapped in (the parent of
+// what the action opens), the app's container and the list's presentation.
+struct RowActionContext {
+    QWidget* view = nullptr;
+    AppContainer* container = nullptr;
+    ListPresentation presentation = ListPresentation::page;
+};
+
+// The stable ids of the engine's own actions.
+namespace RowActionId {
+inline const QString edit = QStringLiteral("edit");
+inline const QString remove = QStringLiteral("delete");
+} // namespace RowActionId
+
 template <typename Row>
 struct RowAction {
+    // What the action is, whatever its label says (e.g. "stock_adjust"); the
+    // engine's own actions are RowActionId::edit and RowActionId::remove.
+    QString id{};
     QString label{};
     QIcon icon{};
     std::optional<QColor> color{};
     std::function<bool(const Row&)> visibleWhen{};
+    // What a list calls when the action is tapped. On a definition's action it
+    // is the plain form of `run`; the engine's offered copies set it themselves.
     std::function<QCoro::Task<void>(const Row&)> onTap{};
+    // The definition's handler, told where it runs (the list's view and the container).
+    std::function<QCoro::Task<void>(const RowActionContext& context, const Row&)> run{};
     // When present the engine sends the request itself (declarative action).
     std::function<QString(const Row&)> pathBuilder{};
     std::optional<QString> permissionKey{};
     QString method = QStringLiteral("POST");
     std::optional<QJsonObject> body{};
+    // A declarative action asks this question first; the dialog's title and
+    // yes button default to the label, its no button to "انصراف".
     std::optional<QString> confirmText{};
+    std::optional<QString> confirmTitle{};
+    std::optional<QString> confirmYes{};
+    std::optional<QString> confirmNo{};
+    bool destructive = false; // the question is drawn as a warning
+    // A declarative action's failure: absent, the server's message else
+    // "خطا در انجام عملیات"; present, the server's message else this text
+    // (followed by ": " and the failure's text when it was not a request error).
+    std::optional<QString> failureText{};
+    // A declarative action first checks the connection (and offers a retry).
+    bool checksConnectivity = true;
 };
 
 // ---------------------------------------------------------------- records
@@ -184,6 +220,12 @@ struct ResourceDefinition {
     // Builds the request body from the form's values; `row` is null on create.
     // Absent, or returning none: the values are sent unchanged. It may throw.
     std::function<std::optional<QJsonObject>(const FormValues& values, const Row* row)> requestTransform{};
+    // The start of the permission keys (prefix + ".add", ".update", ".delete",
+    // ".export"); empty: the first segment of apiPath.
+    QString permissionPrefix{};
+    // Called after every refresh of the list that a change made (create,
+    // update, delete, row action); not awaited, its failures are logged.
+    std::function<void(AppContainer& container)> afterRefresh{};
 };
 
 // ---------------------------------------------------------------- text forms

@@ -7,6 +7,9 @@
 #include "core/state/provider.h"
 #include "core/util/list_query.h"
 #include "core/util/paged_result.h"
+#include "resources/resource_definition.h"
+
+#include <QJsonObject>
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -28,14 +31,33 @@ public:
     ResourceListEntry(AppContainer& container, ListQuery query, const Loader& loader)
         : StateNotifier<Value>(Value::loading())
         , m_query(std::move(query))
+        , m_loader(loader)
+        , m_container(&container)
     {
-        runDetached(load(QPointer<ResourceListEntry>(this), loader, &container, m_query),
-                    "[ResourceListEntry] load");
+        fetch();
     }
 
     const ListQuery& query() const { return m_query; }
 
+    // Fetches the page again when its last fetch failed (a list that shows the
+    // entry calls it when it subscribes): a failure is not kept for the run.
+    // True when a new fetch started.
+    bool retryIfFailed()
+    {
+        if (!this->state().hasError())
+            return false;
+        this->setState(Value::loading());
+        fetch();
+        return true;
+    }
+
 private:
+    void fetch()
+    {
+        runDetached(load(QPointer<ResourceListEntry>(this), m_loader, m_container, m_query),
+                    "[ResourceListEntry] load");
+    }
+
     // Parameters by value: the frame outlives the caller's arguments.
     static QCoro::Task<void> load(QPointer<ResourceListEntry> self, Loader loader, AppContainer* container,
                                   ListQuery query)
@@ -51,6 +73,8 @@ private:
     }
 
     ListQuery m_query;
+    Loader m_loader;
+    AppContainer* m_container;
 };
 
 // The list provider a feature supplies with each definition: a family keyed by
@@ -65,4 +89,28 @@ ResourceListProvider<Row> makeResourceListProvider(typename ResourceListEntry<Ro
     return ResourceListProvider<Row>{[loader = std::move(loader)](AppContainer& container, const ListQuery& query) {
         return makeShared<ResourceListEntry<Row>>(container, query, loader);
     }};
+}
+
+// ---------------------------------------------------------------- page loader
+
+// GET apiPath with the query's parameters; the body, which must be a map.
+QCoro::Task<QJsonObject> fetchResourcePage(AppContainer& container, QString apiPath, ListQuery query);
+
+namespace resourcedetail {
+template <ResourceRecord Row>
+QCoro::Task<PagedResult<Row>> readPage(QCoro::Task<QJsonObject> page)
+{
+    const QJsonObject body = co_await std::move(page);
+    co_return PagedResult<Row>::fromJson(body);
+}
+} // namespace resourcedetail
+
+// A loader for makeResourceListProvider: GET apiPath with the query's
+// parameters, the body read by PagedResult<Row>::fromJson.
+template <ResourceRecord Row>
+typename ResourceListEntry<Row>::Loader resourcePageLoader(QString apiPath)
+{
+    return [apiPath = std::move(apiPath)](AppContainer& container, ListQuery query) {
+        return resourcedetail::readPage<Row>(fetchResourcePage(container, apiPath, std::move(query)));
+    };
 }

@@ -150,6 +150,8 @@ private:
         QObject::disconnect(m_entryConnection);
         m_entry = std::move(next);
         m_entryConnection = QObject::connect(m_entry.get(), &Notifier::changed, this, [this] { render(); });
+        // A page whose fetch failed (before this list showed it) is fetched anew.
+        m_entry->retryIfFailed();
     }
 
     void render()

@@ -27,17 +27,13 @@ inline QString pagerText(int page, int count)
 // Row actions of the engine
 inline const QString edit = QStringLiteral("ویرایش");
 inline const QString remove = QStringLiteral("حذف");
-inline const QString cancelAction = QStringLiteral("لغو");
 
 // Confirmations
 inline const QString deleteTitle = QStringLiteral("حذف");
 inline const QString deleteQuestion = QStringLiteral("آیا مطمئن هستید؟");
 inline const QString deleteNo = QStringLiteral("لغو");
 inline const QString deleteYes = QStringLiteral("حذف");
-inline const QString expenseCancelTitle = QStringLiteral("لغو هزینه");
-inline const QString expenseCancelQuestion = QStringLiteral("آیا مطمئن هستید؟ این عملیات قابل بازگشت نیست.");
-inline const QString expenseCancelNo = QStringLiteral("خیر");
-inline const QString expenseCancelYes = QStringLiteral("بله، لغو شود");
+// The no button of a declarative action's question, unless the action names its own.
 inline const QString rowActionNo = QStringLiteral("انصراف");
 
 // Failures and outcomes
@@ -45,7 +41,6 @@ inline const QString saveFailed = QStringLiteral("خطا در ذخیره‌سا�
 inline const QString saveFailedPrefix = QStringLiteral("خطا در ذخیره‌سازی: ");
 inline const QString deleteFailed = QStringLiteral("خطا در حذف");
 inline const QString actionFailed = QStringLiteral("خطا در انجام عملیات");
-inline const QString expenseCancelFailed = QStringLiteral("خطا در لغو هزینه");
 inline const QString saveCancelled = QStringLiteral("ذخیره‌سازی لغو شد");
 inline const QString fileSaved = QStringLiteral("فایل با موفقیت ذخیره شد");
 inline const QString exportFailedPrefix = QStringLiteral("خطا در دریافت خروجی: ");

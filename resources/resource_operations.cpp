@@ -1,6 +1,7 @@
 #include "resources/resource_operations.h"
 
 #include "core/net/api_error.h"
+#include "widgets/common/dialog_await.h"
 #include "widgets/common/glyphs.h"
 #include "widgets/theme/theme.h"
 
@@ -12,16 +13,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-int resourcePageLimit(ListPresentation presentation)
-{
-    return presentation == ListPresentation::page ? kResourceScreenPageLimit : kResourcePanelPageLimit;
-}
-
 QString resourcePermissionPrefix(const QString& apiPath)
 {
     const QString rest = apiPath.startsWith(u'/') ? apiPath.mid(1) : apiPath;
-    if (rest.startsWith(QLatin1String("appointment/services")))
-        return QStringLiteral("service");
     const qsizetype slash = rest.indexOf(u'/');
     return slash < 0 ? rest : rest.left(slash);
 }
@@ -323,38 +317,8 @@ QCoro::Task<bool> confirmDelete(QWidget* context)
                            ResourceListTexts::deleteNo, ResourceListTexts::deleteYes, true);
 }
 
-QCoro::Task<bool> confirmExpenseCancel(QWidget* context)
+QCoro::Task<bool> confirmRowAction(QWidget* context, QString title, QString text, QString noLabel, QString yesLabel,
+                                   bool destructive)
 {
-    return askConfirmation(context, ResourceListTexts::expenseCancelTitle, ResourceListTexts::expenseCancelQuestion,
-                           ResourceListTexts::expenseCancelNo, ResourceListTexts::expenseCancelYes, true);
+    return askConfirmation(context, title, text, noLabel, yesLabel, destructive);
 }
-
-QCoro::Task<bool> confirmRowAction(QWidget* context, QString label, QString text)
-{
-    return askConfirmation(context, label, text, ResourceListTexts::rowActionNo, label, false);
-}
-
-// ---------------------------------------------------------------- loader and helpers
-
-QueryParams toRequestQuery(const QueryParameters& parameters)
-{
-    QueryParams query;
-    query.reserve(parameters.size());
-    for (const auto& [key, value] : parameters)
-        query.append({key, QueryParameters::valueText(value)});
-    return query;
-}
-
-namespace resourcedetail {
-
-QCoro::Task<void> completed()
-{
-    co_return;
-}
-
-QColor successColor()
-{
-    return Theme::colors().success;
-}
-
-} // namespace resourcedetail

@@ -1,50 +1,42 @@
 #pragma once
 
-#include "core/async/detached.h"
-#include "widgets/feedback/feedback.h"
-#include "core/net/api_client.h"
-#include "widgets/net/connectivity_guard.h"
 #include "core/session/current_user.h"
-#include "core/state/app_container.h"
-#include "core/util/json_format_error.h"
-#include "widgets/common/dialog_await.h"
-#include "resources/engine_texts.h"
 #include "resources/resource_definition.h"
-#include "resources/resource_form_dialog.h"
 #include "resources/resource_list_provider.h"
-#include "resources/resource_list_state.h"
 #include "resources/resource_list_view_texts.h"
-#include "resources/resource_panel_form_dialog.h"
+#include "resources/resource_operations_core.h"
 
 #include <QCoro/QCoroTask>
-#include <QDebug>
-#include <QDialog>
 #include <QJsonObject>
-#include <QPointer>
-#include <QWidget>
 
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class QDialog;
+class QWidget;
+
 // The requests and permissions of a resource list: permission keys, the row
-// actions a user is offered, the create and edit dialogs, the create, update,
-// delete, row-action and export requests with their confirmations, refreshes
-// and failure messages. One ResourceOperations serves one shown list (a
-// full-screen page or a workspace panel) and holds its list state.
-
-// The two presentations of a resource list.
-enum class ListPresentation { page, panel };
-
-// Rows a presentation asks for: 10 on the page, 20 on the panel.
-int resourcePageLimit(ListPresentation presentation);
+// actions a user is offered, server error texts, export paths, the
+// confirmation dialogs and ResourceOperations<Row>, the typed face of
+// ResourceOperationsCore (resource_operations_core.h), which does the work.
+// One ResourceOperations serves one shown list (a full-screen page or a
+// workspace panel) and holds its list state.
 
 // ---------------------------------------------------------------- permissions
 
-// The permission prefix of a collection path: "/product" -> "product",
-// "/appointment/services..." -> "service", else the first path segment.
+// The first segment of a collection path: "/product" -> "product",
+// "/a/b" -> "a" (one leading "/" dropped).
 QString resourcePermissionPrefix(const QString& apiPath);
+
+// The permission prefix of a definition: its own, else the first segment of its path.
+template <typename Row>
+QString resourcePermissionPrefix(const ResourceDefinition<Row>& definition)
+{
+    return definition.permissionPrefix.isEmpty() ? resourcePermissionPrefix(definition.apiPath)
+                                                 : definition.permissionPrefix;
+}
 
 namespace ResourcePermission {
 inline const QString add = QStringLiteral(".add");
@@ -84,7 +76,8 @@ std::optional<QJsonObject> saveFieldErrors(const std::exception_ptr& error, List
 // other failure of an update "خطا در ذخیره‌سازی", of a create on the page the
 // failure's text, on the panel "خطا در ذخیره‌سازی: " + the text.
 QString saveFailureMessage(const std::exception_ptr& error, ListPresentation presentation, bool creating);
-// The snack bar text of a failed delete or expense cancel: the server's
+// The snack bar text of a failed delete or declarative action with its own
+// failure text: the server's
 // message (else `defaultText`) for a request error, `defaultText` + ": " + the
 // text for any other failure.
 QString operationFailureMessage(const std::exception_ptr& error, const QString& defaultText);
@@ -110,53 +103,10 @@ QString recordPathSegment(const QString& id);
 // only for the yes button. The dialog's buttons are named "confirmNo" and
 // "confirmYes"; the dialog itself "resourceConfirmDialog".
 QCoro::Task<bool> confirmDelete(QWidget* context);
-QCoro::Task<bool> confirmExpenseCancel(QWidget* context);
-QCoro::Task<bool> confirmRowAction(QWidget* context, QString label, QString text);
+QCoro::Task<bool> confirmRowAction(QWidget* context, QString title, QString text, QString noLabel, QString yesLabel,
+                                   bool destructive);
 QDialog* makeConfirmDialog(QWidget* parent, const QString& title, const QString& text, const QString& noLabel,
                            const QString& yesLabel, bool destructive);
-
-// ---------------------------------------------------------------- reminders hook
-
-// The cheque reminders' refresh, started (not awaited) after every refresh of
-// the "/checkbank" list. The reminders feature sets `triggerReminderRefresh`;
-// until then it is empty and nothing happens. Its failures stay its own.
-struct ReminderRefreshHook {
-    std::function<void(AppContainer& container)> triggerReminderRefresh;
-};
-inline const Provider<ReminderRefreshHook> reminderRefreshHookProvider{
-    [](AppContainer&) { return std::make_shared<ReminderRefreshHook>(); }};
-
-// ---------------------------------------------------------------- list loader
-
-QueryParams toRequestQuery(const QueryParameters& parameters);
-
-namespace resourcedetail {
-template <ResourceRecord Row>
-QCoro::Task<PagedResult<Row>> fetchPage(AppContainer* container, QString apiPath, ListQuery query)
-{
-    ApiClient& client = container->read(apiClientProvider);
-    const QueryParams parameters = toRequestQuery(query.toQueryParameters());
-    const ApiResponse response = co_await client.get(apiPath, parameters);
-    if (!response.body.isObject())
-        throw JsonFormatError("list answer: the body is not an object");
-    co_return PagedResult<Row>::fromJson(response.body.toObject());
-}
-
-// A task that has already completed.
-QCoro::Task<void> completed();
-// The green of success snack bars.
-QColor successColor();
-} // namespace resourcedetail
-
-// A loader for makeResourceListProvider: GET apiPath with the query's
-// parameters, the body read by PagedResult<Row>::fromJson.
-template <ResourceRecord Row>
-typename ResourceListEntry<Row>::Loader resourcePageLoader(QString apiPath)
-{
-    return [apiPath = std::move(apiPath)](AppContainer& container, ListQuery query) {
-        return resourcedetail::fetchPage<Row>(&container, apiPath, std::move(query));
-    };
-}
 
 // ---------------------------------------------------------------- offered row actions
 
@@ -170,21 +120,23 @@ struct EngineActionHandlers {
 };
 
 // The row actions shown for every row: the definition's actions whose
-// permissionKey is absent or held (copies with the same label, icon, colour and
-// visibleWhen whose tap runs `definitionAction`), then, with crudActions, the
-// engine's "ویرایش" (prefix + ".update") and "حذف" (prefix + ".delete").
-// `editIcon` and `deleteIcon` are the icons of the engine's two actions.
+// permissionKey is absent or held (copies with the same id, label, icon, colour
+// and visibleWhen whose tap runs `definitionAction`), then, with crudActions,
+// the engine's "ویرایش" (id "edit", prefix + ".update") and "حذف" (id
+// "delete", prefix + ".delete"). `editIcon` and `deleteIcon` are the icons of
+// the engine's two actions.
 template <typename Row>
 QList<RowAction<Row>> offeredRowActions(const ResourceDefinition<Row>& definition, const CurrentUser& user,
                                         const EngineActionHandlers<Row>& handlers, const QIcon& editIcon = {},
                                         const QIcon& deleteIcon = {})
 {
-    const QString prefix = resourcePermissionPrefix(definition.apiPath);
+    const QString prefix = resourcePermissionPrefix(definition);
     QList<RowAction<Row>> offered;
     for (const RowAction<Row>& action : definition.rowActions) {
         if (action.permissionKey && !hasPermission(user, *action.permissionKey))
             continue;
         RowAction<Row> copy;
+        copy.id = action.id;
         copy.label = action.label;
         copy.icon = action.icon;
         copy.color = action.color;
@@ -195,6 +147,7 @@ QList<RowAction<Row>> offeredRowActions(const ResourceDefinition<Row>& definitio
     if (definition.crudActions) {
         if (hasPermission(user, prefix + ResourcePermission::update)) {
             RowAction<Row> edit;
+            edit.id = RowActionId::edit;
             edit.label = ResourceListTexts::edit;
             edit.icon = editIcon;
             edit.onTap = handlers.edit;
@@ -202,6 +155,7 @@ QList<RowAction<Row>> offeredRowActions(const ResourceDefinition<Row>& definitio
         }
         if (hasPermission(user, prefix + ResourcePermission::remove)) {
             RowAction<Row> remove;
+            remove.id = RowActionId::remove;
             remove.label = ResourceListTexts::remove;
             remove.icon = deleteIcon;
             remove.onTap = handlers.remove;
@@ -211,14 +165,67 @@ QList<RowAction<Row>> offeredRowActions(const ResourceDefinition<Row>& definitio
     return offered;
 }
 
-// ---------------------------------------------------------------- the operations
+// ---------------------------------------------------------------- the typed adapter
+
+// A row action of a definition over type-erased records (the record is a Row in the std::any).
+template <typename Row>
+ErasedRowAction eraseRowAction(const RowAction<Row>& action)
+{
+    ErasedRowAction erased{.id = action.id,
+                           .label = action.label,
+                           .icon = action.icon,
+                           .color = action.color,
+                           .permissionKey = action.permissionKey,
+                           .method = action.method,
+                           .body = action.body,
+                           .confirmText = action.confirmText,
+                           .confirmTitle = action.confirmTitle,
+                           .confirmYes = action.confirmYes,
+                           .confirmNo = action.confirmNo,
+                           .destructive = action.destructive,
+                           .failureText = action.failureText,
+                           .checksConnectivity = action.checksConnectivity};
+    if (action.visibleWhen)
+        erased.visibleWhen = [f = action.visibleWhen](const ErasedRow& row) { return f(std::any_cast<const Row&>(row)); };
+    if (action.onTap)
+        erased.onTap = [f = action.onTap](const ErasedRow& row) { return f(std::any_cast<const Row&>(row)); };
+    if (action.run)
+        erased.run = [f = action.run](const RowActionContext& context, const ErasedRow& row) {
+            return f(context, std::any_cast<const Row&>(row));
+        };
+    if (action.pathBuilder)
+        erased.pathBuilder = [f = action.pathBuilder](const ErasedRow& row) -> QString {
+            return f(std::any_cast<const Row&>(row));
+        };
+    return erased;
+}
+
+// What the operations need of a definition and its provider, without the record type.
+template <ResourceRecord Row>
+ErasedResource eraseResource(const ResourceDefinition<Row>& definition, const ResourceListProvider<Row>& provider)
+{
+    ErasedResource resource{.title = definition.title,
+                            .apiPath = definition.apiPath,
+                            .permissionPrefix = resourcePermissionPrefix(definition),
+                            .formFields = definition.formFields,
+                            .crudActions = definition.crudActions,
+                            .exportable = definition.exportable,
+                            .afterRefresh = definition.afterRefresh};
+    if (definition.requestTransform) {
+        resource.requestTransform = [f = definition.requestTransform](const FormValues& values, const ErasedRow* row) {
+            return f(values, row ? std::any_cast<Row>(row) : nullptr);
+        };
+    }
+    resource.rowId = [](const ErasedRow& row) { return QString(std::any_cast<const Row&>(row).id); };
+    resource.rowJson = [](const ErasedRow& row) { return std::any_cast<const Row&>(row).toJson(); };
+    const ResourceListProvider<Row>* family = &provider;
+    resource.invalidateList = [family](AppContainer& container) { container.invalidate(*family); };
+    return resource;
+}
 
 template <typename Row>
 using AfterActionCallback =
     std::function<void(QWidget* context, AppContainer& container, const RowAction<Row>& action, const Row& row)>;
-// Replaces the add dialog; `openCreateDialog` still opens the engine's create form.
-using AddCallback =
-    std::function<void(QWidget* context, AppContainer& container, std::function<void()> openCreateDialog)>;
 template <typename Row>
 using RowTapCallback = std::function<void(QWidget* context, AppContainer& container, const Row& row)>;
 
@@ -230,325 +237,71 @@ struct ResourceOperationHooks {
     RowTapCallback<Row> onRowTap{};
 };
 
-// The operations of one shown list. Owned through a shared_ptr by its
-// presentation; every running operation holds it too, so the operations
-// outlive a presentation that closes while a request runs. "Mounted" is
-// `view` still existing: after each awaited step nothing touches the view,
-// its dialogs or its snack bars unless it does.
+// The operations of one shown list with its record type: the typed calls of
+// the lists (and tests) made into calls of the core.
 template <ResourceRecord Row>
-class ResourceOperations : public std::enable_shared_from_this<ResourceOperations<Row>> {
+class ResourceOperations : public ResourceOperationsCore {
 public:
     ResourceOperations(AppContainer& container, ResourceDefinition<Row> definition,
                        const ResourceListProvider<Row>& provider, ListPresentation presentation, QWidget* view,
                        ResourceOperationHooks<Row> hooks = {})
-        : m_container(&container)
+        : ResourceOperationsCore(container, eraseResource(definition, provider), presentation, view, hooks.onAdd)
         , m_definition(std::move(definition))
         , m_provider(&provider)
-        , m_presentation(presentation)
-        , m_view(view)
         , m_hooks(std::move(hooks))
     {
     }
 
-    AppContainer& container() const { return *m_container; }
     const ResourceDefinition<Row>& definition() const { return m_definition; }
     const ResourceListProvider<Row>& provider() const { return *m_provider; }
-    ListPresentation presentation() const { return m_presentation; }
-    QWidget* view() const { return m_view.data(); }
-    bool isMounted() const { return !m_view.isNull(); }
     const ResourceOperationHooks<Row>& hooks() const { return m_hooks; }
-
-    ResourceListState& state() { return m_state; }
-    const ResourceListState& state() const { return m_state; }
-    ListQuery currentListQuery() const { return m_state.currentListQuery(resourcePageLimit(m_presentation)); }
-
-    QString permissionPrefix() const { return resourcePermissionPrefix(m_definition.apiPath); }
-    const CurrentUser& permissions() const { return m_container->read(currentPermissionsProvider).state(); }
-    bool permits(const QString& suffix) const { return hasPermission(permissions(), permissionPrefix() + suffix); }
-    bool canAdd() const { return permits(ResourcePermission::add); }
-    bool canExport() const { return m_definition.exportable && permits(ResourcePermission::exportList); }
 
     QList<RowAction<Row>> offeredRowActions(const QIcon& editIcon = {}, const QIcon& deleteIcon = {})
     {
-        std::weak_ptr<ResourceOperations> weak = this->weak_from_this();
+        std::weak_ptr<ResourceOperationsCore> weak = weak_from_this();
         EngineActionHandlers<Row> handlers;
-        handlers.definitionAction = [weak](const RowAction<Row>& action, const Row& row) {
+        handlers.definitionAction = [weak, after = m_hooks.afterAction](const RowAction<Row>& action, const Row& row) {
             auto self = weak.lock();
-            return self ? self->handleRowAction(action, row) : resourcedetail::completed();
+            return self ? runDefinitionAction(*self, after, action, row) : doneTask();
         };
         handlers.edit = [weak](const Row& row) {
             if (auto self = weak.lock())
-                self->openEditDialog(row);
-            return resourcedetail::completed();
+                self->openEditDialogFor(ErasedRow(row));
+            return doneTask();
         };
         handlers.remove = [weak](const Row& row) {
             auto self = weak.lock();
-            return self ? self->deleteRow(row) : resourcedetail::completed();
+            return self ? self->deleteRecordOf(QString(row.id)) : doneTask();
         };
         return ::offeredRowActions(m_definition, permissions(), handlers, editIcon, deleteIcon);
     }
 
-    // ---- add, create and edit
-
-    // The add control: the feature's onAdd when there is one, else the create form.
-    void addRecord()
-    {
-        if (!isMounted())
-            return;
-        if (m_hooks.onAdd) {
-            std::weak_ptr<ResourceOperations> weak = this->weak_from_this();
-            m_hooks.onAdd(m_view.data(), *m_container, [weak] {
-                if (auto self = weak.lock())
-                    self->openCreateDialog();
-            });
-            return;
-        }
-        openCreateDialog();
-    }
-
-    // Opens the create form (not awaited); the dialog, or null when the list is gone.
-    QDialog* openCreateDialog()
-    {
-        if (!isMounted())
-            return nullptr;
-        auto slot = std::make_shared<QPointer<QDialog>>();
-        std::weak_ptr<ResourceOperations> weak = this->weak_from_this();
-        FormSubmit submit = [weak, slot](FormValues values, SetErrors setErrors) {
-            auto self = weak.lock();
-            return self ? self->createResourceRecord(std::move(values), std::move(setErrors), *slot)
-                        : resourcedetail::completed();
-        };
-        QDialog* dialog = makeFormDialog(resourceFormTitle(false, m_definition.title), {}, {}, std::move(submit));
-        *slot = dialog;
-        dialog->open();
-        return dialog;
-    }
-
-    // Opens the edit form for `row` (not awaited); the dialog, or null when the list is gone.
-    QDialog* openEditDialog(const Row& row)
-    {
-        if (!isMounted())
-            return nullptr;
-        const QString id = QString(row.id);
-        QJsonObject initial;
-        try {
-            initial = row.toJson();
-        } catch (...) {
-            initial = {};
-        }
-        auto slot = std::make_shared<QPointer<QDialog>>();
-        std::weak_ptr<ResourceOperations> weak = this->weak_from_this();
-        FormSubmit submit = [weak, slot, id, row](FormValues values, SetErrors setErrors) {
-            auto self = weak.lock();
-            return self ? self->updateResourceRecord(id, row, std::move(values), std::move(setErrors), *slot)
-                        : resourcedetail::completed();
-        };
-        QDialog* dialog = makeFormDialog(resourceFormTitle(true, m_definition.title), initial, FormRow(row),
-                                         std::move(submit));
-        *slot = dialog;
-        dialog->open();
-        return dialog;
-    }
-
-    // The create dialog's submit: POST apiPath with the (transformed) values.
-    QCoro::Task<void> createResourceRecord(FormValues values, SetErrors setErrors, QPointer<QDialog> dialog = {})
-    {
-        auto self = this->shared_from_this();
-        std::weak_ptr<ResourceOperations> weak = self;
-        // Every operand of co_await in this class is a named value: GCC 12
-        // destroys twice the captures of a lambda, and the temporaries of a
-        // conditional, made inside a co_await operand.
-        std::function<void()> retry = [weak, values, setErrors, dialog] {
-            if (auto again = weak.lock())
-                runDetached(again->createResourceRecord(values, setErrors, dialog), "[ResourceOperations] create");
-        };
-        const bool online = co_await ensureConnected(m_view.data(), retry);
-        if (!online)
-            co_return;
-        try {
-            const QJsonObject body = requestBody(values, nullptr);
-            ApiClient& client = m_container->read(apiClientProvider);
-            co_await client.post(m_definition.apiPath, body);
-        } catch (...) {
-            reportSaveFailure(std::current_exception(), setErrors, true);
-            co_return;
-        }
-        finishSave(dialog);
-    }
-
-    // The edit dialog's submit: PUT apiPath/id with the (transformed) values, without "id".
+    QDialog* openEditDialog(const Row& row) { return openEditDialogFor(ErasedRow(row)); }
     QCoro::Task<void> updateResourceRecord(QString id, Row row, FormValues values, SetErrors setErrors,
                                            QPointer<QDialog> dialog = {})
     {
-        auto self = this->shared_from_this();
-        std::weak_ptr<ResourceOperations> weak = self;
-        std::function<void()> retry = [weak, id, row, values, setErrors, dialog] {
-            if (auto again = weak.lock())
-                runDetached(again->updateResourceRecord(id, row, values, setErrors, dialog),
-                            "[ResourceOperations] update");
-        };
-        const bool online = co_await ensureConnected(m_view.data(), retry);
-        if (!online)
-            co_return;
-        values.remove(QStringLiteral("id"));
-        try {
-            const QJsonObject body = requestBody(values, &row);
-            const QString path = recordPath(id);
-            ApiClient& client = m_container->read(apiClientProvider);
-            co_await client.put(path, body);
-        } catch (...) {
-            reportSaveFailure(std::current_exception(), setErrors, false);
-            co_return;
-        }
-        finishSave(dialog);
+        return updateRecord(std::move(id), ErasedRow(std::move(row)), std::move(values), std::move(setErrors),
+                            std::move(dialog));
     }
-
-    // ---- delete
-
-    // The engine's "حذف" action. The page asks here and its retry after a lost
-    // connection does not ask again; the panel asks in deleteResourceRecord.
-    QCoro::Task<void> deleteRow(Row row)
+    QCoro::Task<void> deleteRow(const Row& row) { return deleteRecordOf(QString(row.id)); }
+    // What every offered definition action runs.
+    QCoro::Task<void> handleRowAction(const RowAction<Row>& action, const Row& row)
     {
-        auto self = this->shared_from_this();
-        const QString id = QString(row.id);
-        if (m_presentation == ListPresentation::page) {
-            if (!isMounted())
-                co_return;
-            const bool confirmed = co_await confirmDelete(m_view.data());
-            if (!confirmed)
-                co_return;
-        }
-        co_await deleteResourceRecord(id);
-    }
-
-    QCoro::Task<void> deleteResourceRecord(QString id)
-    {
-        auto self = this->shared_from_this();
-        std::weak_ptr<ResourceOperations> weak = self;
-        if (m_presentation == ListPresentation::panel) {
-            if (!isMounted())
-                co_return;
-            const bool confirmed = co_await confirmDelete(m_view.data());
-            if (!confirmed || !isMounted())
-                co_return;
-        }
-        std::function<void()> retry = [weak, id] {
-            if (auto again = weak.lock())
-                runDetached(again->deleteResourceRecord(id), "[ResourceOperations] delete");
-        };
-        const bool online = co_await ensureConnected(m_view.data(), retry);
-        if (!online)
-            co_return;
-        try {
-            const QString path = recordPath(id);
-            ApiClient& client = m_container->read(apiClientProvider);
-            co_await client.del(path);
-        } catch (...) {
-            showErrorSnackIfMounted(m_view, operationFailureMessage(std::current_exception(),
-                                                                    ResourceListTexts::deleteFailed));
-            co_return;
-        }
-        if (isMounted())
-            refreshResourceList();
-    }
-
-    // ---- row actions
-
-    // What every offered definition action runs, with the definition's own action.
-    QCoro::Task<void> handleRowAction(RowAction<Row> action, Row row)
-    {
-        auto self = this->shared_from_this();
-        if (action.label == ResourceListTexts::edit) {
-            openEditDialog(row);
-            co_return;
-        }
-        if (m_definition.apiPath == QLatin1String("/expense") && action.label == ResourceListTexts::cancelAction) {
-            co_await cancelExpense(row);
-            co_return;
-        }
-        if (!action.pathBuilder) {
-            if (!action.onTap)
-                co_return;
-            // A failing handler ends the action here (runDetached logs it); no message.
-            QCoro::Task<void> tap = action.onTap(row);
-            co_await std::move(tap);
-            if (m_hooks.afterAction && isMounted())
-                m_hooks.afterAction(m_view.data(), *m_container, action, row);
-            co_return;
-        }
-        co_await runRowActionRequest(action, row);
-    }
-
-    // A declarative action: asks its question, then sends `method` to pathBuilder(row) with `body`.
-    QCoro::Task<void> runRowActionRequest(RowAction<Row> action, Row row)
-    {
-        auto self = this->shared_from_this();
-        std::weak_ptr<ResourceOperations> weak = self;
-        if (action.confirmText) {
-            if (!isMounted())
-                co_return;
-            const bool confirmed = co_await confirmRowAction(m_view.data(), action.label, *action.confirmText);
-            if (!confirmed || !isMounted())
-                co_return;
-        }
-        std::function<void()> retry = [weak, action, row] {
-            if (auto again = weak.lock())
-                runDetached(again->runRowActionRequest(action, row), "[ResourceOperations] row action");
-        };
-        const bool online = co_await ensureConnected(m_view.data(), retry);
-        if (!online)
-            co_return;
-        try {
-            const QByteArray method = action.method.toUtf8();
-            const QString path = action.pathBuilder(row);
-            ApiBody body;
-            if (action.body)
-                body = ApiBody(*action.body);
-            ApiClient& client = m_container->read(apiClientProvider);
-            co_await client.request(method, path, body);
-        } catch (...) {
-            showErrorSnackIfMounted(m_view, serverErrorMessage(std::current_exception(), ResourceListTexts::actionFailed));
-            co_return;
-        }
-        if (isMounted())
-            refreshResourceList();
-    }
-
-    // "لغو" on "/expense": asks, then PUT "/expense/<id>/cancel" (no connectivity check).
-    QCoro::Task<void> cancelExpense(Row row)
-    {
-        auto self = this->shared_from_this();
-        const QString id = QString(row.id);
-        if (!isMounted())
-            co_return;
-        const bool confirmed = co_await confirmExpenseCancel(m_view.data());
-        if (!confirmed)
-            co_return;
-        try {
-            const QString path = QStringLiteral("/expense/") + recordPathSegment(id) + QStringLiteral("/cancel");
-            ApiClient& client = m_container->read(apiClientProvider);
-            co_await client.put(path);
-        } catch (...) {
-            showErrorSnackIfMounted(m_view, operationFailureMessage(std::current_exception(),
-                                                                    ResourceListTexts::expenseCancelFailed));
-            co_return;
-        }
-        if (isMounted())
-            refreshResourceList();
+        return runDefinitionAction(*this, m_hooks.afterAction, action, row);
     }
 
     // The panel's row double-click: onRowTap when given, else the offered
-    // "ویرایش" action when it is visible for the row.
+    // edit action when it is visible for the row.
     void defaultRowTap(const Row& row, const QList<RowAction<Row>>& offered)
     {
         if (!isMounted())
             return;
         if (m_hooks.onRowTap) {
-            m_hooks.onRowTap(m_view.data(), *m_container, row);
+            m_hooks.onRowTap(view(), container(), row);
             return;
         }
         for (const RowAction<Row>& action : offered) {
-            if (action.label != ResourceListTexts::edit)
+            if (action.id != RowActionId::edit)
                 continue;
             if (action.visibleWhen && !action.visibleWhen(row))
                 return;
@@ -558,105 +311,24 @@ public:
         }
     }
 
-    // ---- export and refresh
-
-    QCoro::Task<void> exportResourceList(QString format)
-    {
-        auto self = this->shared_from_this();
-        const QString path = exportRequestPath(m_definition.apiPath, format, currentListQuery());
-        const QString fileName = exportFileName(m_definition.title, format);
-        try {
-            RequestOptions options;
-            options.responseType = ResponseType::Bytes;
-            ApiClient& client = m_container->read(apiClientProvider);
-            const QueryParams noQuery;
-            const ApiResponse response = co_await client.get(path, noQuery, options);
-            if (!isMounted())
-                co_return;
-            QWidget* parent = m_view.data();
-            const std::optional<QString> saved = co_await exportSaveFile(parent, response.bytes, fileName);
-            if (!isMounted())
-                co_return;
-            if (saved)
-                showColoredSnack(m_view.data(), ResourceListTexts::fileSaved, resourcedetail::successColor());
-            else
-                showErrorSnack(m_view.data(), ResourceListTexts::saveCancelled);
-        } catch (...) {
-            const QString text = failureText(std::current_exception(), false);
-            qDebug().noquote() << "EXPORT ERROR: " + text;
-            showErrorSnackIfMounted(m_view, ResourceListTexts::exportFailedPrefix + text);
-        }
-    }
-
-    // Fetches the current page again; the list keeps its rows until the answer comes.
-    void refreshResourceList()
-    {
-        m_container->invalidate(*m_provider, currentListQuery());
-        if (m_definition.apiPath == QLatin1String("/checkbank")) {
-            const auto& hook = m_container->read(reminderRefreshHookProvider);
-            if (hook.triggerReminderRefresh) {
-                try {
-                    hook.triggerReminderRefresh(*m_container);
-                } catch (...) {
-                    qWarning().noquote() << "[ResourceOperations] reminder refresh failed:" << currentExceptionText();
-                }
-            }
-        }
-    }
-
 private:
-    QString recordPath(const QString& id) const { return m_definition.apiPath + u'/' + recordPathSegment(id); }
+    static QCoro::Task<void> doneTask() { return resourceTaskDone(); }
 
-    QDialog* makeFormDialog(const QString& title, const QJsonObject& initial, FormRow row, FormSubmit submit)
+    static QCoro::Task<void> runDefinitionAction(ResourceOperationsCore& core, const AfterActionCallback<Row>& after,
+                                                 const RowAction<Row>& action, const Row& row)
     {
-        QDialog* dialog = nullptr;
-        if (m_presentation == ListPresentation::page)
-            dialog = new ResourceFormDialog(title, m_definition.formFields, initial, std::move(row), std::move(submit),
-                                            m_view.data());
-        else
-            dialog = new ResourcePanelFormDialog(title, m_definition.formFields, initial, std::move(row),
-                                                 std::move(submit), m_view.data());
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        return dialog;
-    }
-
-    // The body of a create (row null) or update: the transform's map when it gives one, else the values.
-    QJsonObject requestBody(const FormValues& values, const Row* row) const
-    {
-        if (m_definition.requestTransform) {
-            if (std::optional<QJsonObject> transformed = m_definition.requestTransform(values, row))
-                return *transformed;
+        std::function<void()> afterOwnTap;
+        if (after) {
+            std::weak_ptr<ResourceOperationsCore> weak = core.weak_from_this();
+            afterOwnTap = [weak, after, action, row] {
+                if (auto self = weak.lock())
+                    after(self->view(), self->container(), action, row);
+            };
         }
-        return formValuesToJson(values);
+        return core.runRowAction(eraseRowAction(action), ErasedRow(row), std::move(afterOwnTap));
     }
 
-    void finishSave(const QPointer<QDialog>& dialog)
-    {
-        if (!isMounted())
-            return;
-        if (dialog && dialog->isVisible())
-            dialog->accept();
-        refreshResourceList();
-    }
-
-    // A refused or failed create or update: field errors the form can show
-    // go under their fields, anything else is told in a snack bar.
-    void reportSaveFailure(const std::exception_ptr& error, const SetErrors& setErrors, bool creating)
-    {
-        if (const auto fields = saveFieldErrors(error, m_presentation, m_definition.formFields)) {
-            if (setErrors)
-                setErrors(*fields);
-            return;
-        }
-        showErrorSnackIfMounted(m_view, saveFailureMessage(error, m_presentation, creating));
-    }
-
-    AppContainer* m_container;
     ResourceDefinition<Row> m_definition;
     const ResourceListProvider<Row>* m_provider;
-    ListPresentation m_presentation;
-    QPointer<QWidget> m_view;
     ResourceOperationHooks<Row> m_hooks;
-    ResourceListState m_state;
 };
-

@@ -10,6 +10,7 @@
 #include "products/products_resource.h"
 #include "resources/resource_field_slot.h"
 #include "resources/resource_form.h"
+#include "products/product_list_hooks.h"
 #include "resources/resource_operations.h"
 #include "tests/support/net_harness.h"
 #include "tests/support/test_main.h"
@@ -379,12 +380,15 @@ private Q_SLOTS:
                 labels << action.label;
         }
         QTEST(labels, "labels");
-        // The definition's own handlers send nothing and do nothing.
+        // The definition's own actions: each a handler of its own under a stable id, no request.
+        QStringList ids;
         for (const auto& action : productsResource().rowActions) {
             QVERIFY(!action.pathBuilder);
+            QVERIFY(action.run);
             QCOMPARE(action.permissionKey, text("product.update"));
-            await(action.onTap(product));
+            ids << action.id;
         }
+        QCOMPARE(ids, (QStringList{ProductActionId::adjustStock, ProductActionId::variants, ProductActionId::stockHistory}));
     }
 
     // ---- option loaders against the stand-in

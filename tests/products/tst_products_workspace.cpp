@@ -80,6 +80,56 @@ class ProductsWorkspaceTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { registerProductsFeature(FeatureRegistry::instance()); }
 
+    // A save drops every cached page of the list, not only the query on screen:
+    // the product saved while a search was shown is there once the search is cleared.
+    void savedProductShowsAfterClearingTheSearch()
+    {
+        CatalogHarness h(QSize(1366, 800));
+        auto* panel = h.show(new ProductsPanel);
+        QVERIFY(waitForArea(panel, Area::content));
+        QCOMPARE(panel->grid()->rowCount(), 20);
+
+        panel->searchField()->setText(u"زعفران"_qs);
+        QTest::keyClick(panel->searchField(), Qt::Key_Return);
+        QTRY_COMPARE(panel->grid()->rowCount(), 1);
+
+        enginetest::click(panel->addButton());
+        QPointer<ResourcePanelFormDialog> dialog = waitForTopLevel<ResourcePanelFormDialog>();
+        QVERIFY(dialog);
+        ResourceForm* form = dialog->form();
+        testinput::typeText(form->slot(u"name"_qs)->lineEdit(), u"گلاب دو آتشه"_qs);
+        testinput::typeText(form->slot(u"sell_price"_qs)->lineEdit(), u"90000"_qs);
+        const qsizetype postsBefore = h.standin().requests(kProductsPath).size();
+        enginetest::click(form->saveButton());
+        QTRY_VERIFY(!dialog || !dialog->isVisible());
+        QVERIFY(!h.storedProduct(u"گلاب دو آتشه"_qs).isEmpty());
+        QVERIFY(h.standin().requests(kProductsPath).size() > postsBefore);
+
+        const qsizetype before = h.standin().requests(kProductsPath).size();
+        enginetest::click(panel->clearButton());
+        QTRY_VERIFY(h.standin().requests(kProductsPath).size() > before);   // fetched, not the cached page
+        QCOMPARE(value(h.lastListQuery(kProductsPath), u"search"_qs), u"<none>"_qs);
+        QTRY_COMPARE(panel->shownRows().value(0).name, u"گلاب دو آتشه"_qs);
+        QCOMPARE(panel->grid()->rowCount(), 20);
+    }
+
+    // A page whose load failed is not kept: the list opened again fetches it anew.
+    void failedLoadIsFetchedAgainWhenTheListOpensAgain()
+    {
+        CatalogHarness h(QSize(1366, 800));
+        h.standin().failNext(kProductsPath, 1, 504, {{QStringLiteral("message"), QStringLiteral("دیر شد")}});
+        QPointer<ProductsPanel> first = h.show(new ProductsPanel);
+        QVERIFY(waitForArea(first, Area::error));
+        const qsizetype failed = h.standin().requests(kProductsPath).size();
+        h.navigator()->pop();
+        QCoreApplication::processEvents();
+
+        auto* again = h.show(new ProductsPanel);
+        QVERIFY(waitForArea(again, Area::content));
+        QCOMPARE(h.standin().requests(kProductsPath).size(), failed + 1);
+        QCOMPARE(again->grid()->rowCount(), 20);
+    }
+
     void ownersDayWithTheCatalogue()
     {
         CatalogHarness h(QSize(1366, 800));

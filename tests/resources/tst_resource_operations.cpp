@@ -124,21 +124,45 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("apiPath");
         QTest::addColumn<QString>("prefix");
-        QTest::newRow("collection") << "/product" << "product";
-        QTest::newRow("services") << "/appointment/services" << "service";
-        QTest::newRow("below services") << "/appointment/services/x" << "service";
-        QTest::newRow("appointments") << "/appointment" << "appointment";
-        QTest::newRow("cash register") << "/cashregister" << "cashregister";
-        QTest::newRow("cheques") << "/checkbank" << "checkbank";
-        QTest::newRow("first segment only") << "/customer/debtors" << "customer";
-        QTest::newRow("no leading slash") << "brand" << "brand";
-        QTest::newRow("only one slash removed") << "//expense" << "";
+        QTest::addColumn<QString>("own");
+        QTest::newRow("collection") << "/product" << "product" << "";
+        QTest::newRow("first segment only") << "/customer/debtors" << "customer" << "";
+        QTest::newRow("nested collection") << "/gadget/parts" << "gadget" << "";
+        QTest::newRow("no leading slash") << "brand" << "brand" << "";
+        QTest::newRow("only one slash removed") << "//gadget" << "" << "";
+        QTest::newRow("the definition's own") << "/gadget/parts" << "part" << "part";
     }
     void permissionPrefix()
     {
         QFETCH(QString, apiPath);
         QFETCH(QString, prefix);
-        QCOMPARE(resourcePermissionPrefix(apiPath), prefix);
+        QFETCH(QString, own);
+        if (own.isEmpty())
+            QCOMPARE(resourcePermissionPrefix(apiPath), prefix);
+        auto definition = gadgetDefinition({.apiPath = apiPath});
+        definition.permissionPrefix = own;
+        QCOMPARE(resourcePermissionPrefix(definition), prefix);
+        // The operations ask for the same keys.
+        ListHarness harness;
+        QWidget* view = harness.show(new QWidget);
+        const auto ops = std::make_shared<Ops>(harness.container(), definition, gadgetProvider(apiPath),
+                                               ListPresentation::page, view);
+        QCOMPARE(ops->permissionPrefix(), prefix);
+    }
+
+    // An action with its own prefix: a staff member holding only that prefix's keys edits and deletes.
+    void offeredActionsFollowTheOwnPrefix()
+    {
+        auto definition = gadgetDefinition({});
+        definition.permissionPrefix = QStringLiteral("part");
+        QStringList ids;
+        for (const auto& action : ::offeredRowActions(definition, staffHolding({"part.update", "part.delete"}),
+                                                      EngineActionHandlers<Gadget>{}))
+            ids << action.id;
+        QCOMPARE(ids, (QStringList{RowActionId::edit, RowActionId::remove}));
+        QVERIFY(::offeredRowActions(definition, staffHolding({"gadget.update", "gadget.delete"}),
+                                    EngineActionHandlers<Gadget>{})
+                    .isEmpty());
     }
 
     void offeredRowActions_data()
@@ -184,15 +208,15 @@ private Q_SLOTS:
         handlers.definitionAction = [&ran](const RowAction<Gadget>& action, const Gadget&) {
             // The original action arrives, with its request fields.
             ran << action.label + (action.pathBuilder ? QStringLiteral("+request") : QString());
-            return resourcedetail::completed();
+            return resourceTaskDone();
         };
         handlers.edit = [&ran](const Gadget&) {
             ran << QStringLiteral("edit");
-            return resourcedetail::completed();
+            return resourceTaskDone();
         };
         handlers.remove = [&ran](const Gadget&) {
             ran << QStringLiteral("delete");
-            return resourcedetail::completed();
+            return resourceTaskDone();
         };
         const auto offered = ::offeredRowActions(definition, user, handlers);
         QStringList shown;
@@ -875,39 +899,36 @@ private Q_SLOTS:
         QCOMPARE(rig.invalidations, 0);
     }
 
-    // What a definition action does, by its label, path and fields.
+    // What a definition action does, by its fields: its label decides nothing.
     void rowActionDispatch_data()
     {
-        QTest::addColumn<QString>("apiPath");
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("onTap");
         QTest::addColumn<bool>("pathBuilder");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("edit label opens the edit form") << "/gadget" << "ویرایش" << true << true << "edit";
-        QTest::newRow("cancel of an expense") << "/expense" << "لغو" << true << false << "expense";
-        QTest::newRow("cancel elsewhere runs its handler") << "/gadget" << "لغو" << true << false << "tap";
-        QTest::newRow("cancel elsewhere sends its request") << "/gadget" << "لغو" << false << true << "request";
-        QTest::newRow("own handler, then afterAction") << "/gadget" << "مشاهده" << true << false << "tap";
-        QTest::newRow("neither handler nor request") << "/gadget" << "مشاهده" << false << false << "nothing";
+        QTest::newRow("labelled like the engine's edit: its own handler") << "ویرایش" << true << false << "tap";
+        QTest::newRow("a cancel runs its handler") << "لغو" << true << false << "tap";
+        QTest::newRow("a cancel sends its request") << "لغو" << false << true << "request";
+        QTest::newRow("own handler, then afterAction") << "مشاهده" << true << false << "tap";
+        QTest::newRow("neither handler nor request") << "مشاهده" << false << false << "nothing";
     }
     void rowActionDispatch()
     {
-        QFETCH(QString, apiPath);
         QFETCH(QString, label);
         QFETCH(bool, onTap);
         QFETCH(bool, pathBuilder);
         QFETCH(QString, outcome);
-        Rig rig(ListPresentation::page, {.apiPath = apiPath});
+        Rig rig(ListPresentation::page);
         int taps = 0;
         QStringList after;
         rig.ops = std::make_shared<Ops>(
-            rig.harness.container(), rig.ops->definition(), gadgetProvider(apiPath), ListPresentation::page, rig.view,
+            rig.harness.container(), rig.ops->definition(), gadgetProvider(), ListPresentation::page, rig.view,
             ResourceOperationHooks<Gadget>{.afterAction = [&after](QWidget* context, AppContainer&,
                                                                    const RowAction<Gadget>& action, const Gadget& row) {
                 QVERIFY(context);
-                after << action.label + u':' + row.name;
+                after << action.id + u':' + row.name;
             }});
-        RowAction<Gadget> action{.label = label};
+        RowAction<Gadget> action{.id = QStringLiteral("own"), .label = label};
         if (onTap) {
             action.onTap = [&taps](const Gadget&) -> QCoro::Task<void> {
                 ++taps;
@@ -915,61 +936,113 @@ private Q_SLOTS:
             };
         }
         if (pathBuilder)
-            action.pathBuilder = [apiPath](const Gadget& g) -> QString { return apiPath + u'/' + g.id + QStringLiteral("/do"); };
+            action.pathBuilder = [](const Gadget& g) -> QString { return QStringLiteral("/gadget/") + g.id + QStringLiteral("/do"); };
         const Gadget row = rig.first();
-        auto running = rig.ops->handleRowAction(action, row);
-        if (outcome == QLatin1String("expense")) {
-            QWidget* question = nullptr;
-            QTRY_VERIFY((question = shownDialog(QStringLiteral("resourceConfirmDialog"))));
-            QCOMPARE(question->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("لغو هزینه"));
-            QCOMPARE(question->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text(),
-                     QStringLiteral("آیا مطمئن هستید؟ این عملیات قابل بازگشت نیست."));
-            QCOMPARE(question->findChild<QPushButton*>(QStringLiteral("confirmNo"))->text(), QStringLiteral("خیر"));
-            QCOMPARE(question->findChild<QPushButton*>(QStringLiteral("confirmYes"))->text(), QStringLiteral("بله، لغو شود"));
-            QVERIFY(answerConfirmation(true));
-        }
-        await(std::move(running));
+        await(rig.ops->handleRowAction(action, row));
 
-        auto* editDialog = shownDialogOf<ResourceFormDialog>();
-        QCOMPARE(editDialog != nullptr, outcome == QLatin1String("edit"));
-        if (editDialog) {
-            QCOMPARE(editDialog->titleLabel()->text(), QStringLiteral("ویرایش کالای آزمایشی"));
-            editDialog->close();
-        }
+        QVERIFY(!shownDialogOf<ResourceFormDialog>());
         QCOMPARE(taps, outcome == QLatin1String("tap") ? 1 : 0);
-        QCOMPARE(after, outcome == QLatin1String("tap") ? QStringList{label + u':' + row.name} : QStringList());
-        const auto puts = rig.sent("PUT");
-        QCOMPARE(puts.size(), outcome == QLatin1String("expense") ? 1 : 0);
-        if (!puts.isEmpty())
-            QCOMPARE(puts[0].apiPath, QStringLiteral("/expense/") + row.id + QStringLiteral("/cancel"));
+        QCOMPARE(after, outcome == QLatin1String("tap") ? QStringList{u"own:"_qs + row.name} : QStringList());
         QCOMPARE(rig.sent("POST").size(), outcome == QLatin1String("request") ? 1 : 0);
-        QCOMPARE(rig.invalidations, outcome == QLatin1String("expense") || outcome == QLatin1String("request") ? 1 : 0);
+        QCOMPARE(rig.invalidations, outcome == QLatin1String("request") ? 1 : 0);
     }
 
-    // A failed expense cancel is told, on the page and on the panel.
-    void expenseCancelFailure_data()
+    // `run` is told where it runs: the list's view, the container and the presentation.
+    void runKnowsItsList_data()
+    {
+        QTest::addColumn<ListPresentation>("presentation");
+        QTest::newRow("page") << ListPresentation::page;
+        QTest::newRow("panel") << ListPresentation::panel;
+    }
+    void runKnowsItsList()
+    {
+        QFETCH(ListPresentation, presentation);
+        Rig rig(presentation);
+        std::optional<RowActionContext> seen;
+        QString name;
+        RowAction<Gadget> action{.id = QStringLiteral("look"),
+                                 .label = QStringLiteral("مشاهده"),
+                                 .run = [&seen, &name](const RowActionContext& context, const Gadget& row) -> QCoro::Task<void> {
+                                     seen = context;
+                                     name = row.name;
+                                     co_return;
+                                 }};
+        const Gadget row = rig.first();
+        // Through the offered copy, as a list's button runs it.
+        auto definition = rig.ops->definition();
+        definition.rowActions = {action};
+        auto ops = std::make_shared<Ops>(rig.harness.container(), definition, gadgetProvider(), presentation, rig.view);
+        const auto offered = ops->offeredRowActions();
+        QCOMPARE(offered.first().id, QStringLiteral("look"));
+        await(offered.first().onTap(row));
+        QVERIFY(seen);
+        QCOMPARE(seen->view, rig.view);
+        QCOMPARE(seen->container, &rig.harness.container());
+        QCOMPARE(seen->presentation, presentation);
+        QCOMPARE(name, row.name);
+    }
+
+    // A declarative action with its own question, failure text and no connection check
+    // (how a cancel that must reach the server at once is declared).
+    void declarativeActionWithItsOwnTexts()
+    {
+        Rig rig(ListPresentation::page);
+        RowAction<Gadget> cancel{.id = QStringLiteral("cancel"),
+                                 .label = QStringLiteral("لغو"),
+                                 .pathBuilder = [](const Gadget& g) -> QString {
+                                     return QStringLiteral("/gadget/") + recordPathSegment(g.id) + QStringLiteral("/cancel");
+                                 },
+                                 .method = QStringLiteral("PUT"),
+                                 .confirmText = QStringLiteral("آیا مطمئن هستید؟ این عملیات قابل بازگشت نیست."),
+                                 .confirmTitle = QStringLiteral("لغو کالا"),
+                                 .confirmYes = QStringLiteral("بله، لغو شود"),
+                                 .confirmNo = QStringLiteral("خیر"),
+                                 .destructive = true,
+                                 .failureText = QStringLiteral("خطا در لغو کالا"),
+                                 .checksConnectivity = false};
+        const Gadget row = rig.first();
+        rig.harness.connectivity().setOffline();
+        auto running = rig.ops->handleRowAction(cancel, row);
+        QWidget* question = nullptr;
+        QTRY_VERIFY((question = shownDialog(QStringLiteral("resourceConfirmDialog"))));
+        QCOMPARE(question->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("لغو کالا"));
+        QCOMPARE(question->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text(), *cancel.confirmText);
+        QCOMPARE(question->findChild<QPushButton*>(QStringLiteral("confirmNo"))->text(), QStringLiteral("خیر"));
+        QCOMPARE(question->findChild<QPushButton*>(QStringLiteral("confirmYes"))->text(), QStringLiteral("بله، لغو شود"));
+        QVERIFY(answerConfirmation(true));
+        await(std::move(running));
+        const auto puts = rig.sent("PUT");
+        QCOMPARE(puts.size(), 1);
+        QCOMPARE(puts[0].apiPath, QStringLiteral("/gadget/") + row.id + QStringLiteral("/cancel"));
+        QCOMPARE(rig.invalidations, 1);
+    }
+
+    // A failed declarative action with a failure text of its own says why, on the page and on the panel.
+    void declarativeActionFailureText_data()
     {
         QTest::addColumn<ListPresentation>("presentation");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("snack");
         QTest::newRow("page, server message") << ListPresentation::page
-                                              << QByteArray(R"({"message":"این هزینه قبلاً لغو شده"})")
-                                              << "این هزینه قبلاً لغو شده";
-        QTest::newRow("page, no message") << ListPresentation::page << QByteArray("{}") << "خطا در لغو هزینه";
-        QTest::newRow("panel, no message") << ListPresentation::panel << QByteArray("{}") << "خطا در لغو هزینه";
+                                              << QByteArray(R"({"message":"این کالا قبلاً لغو شده"})")
+                                              << "این کالا قبلاً لغو شده";
+        QTest::newRow("page, no message") << ListPresentation::page << QByteArray("{}") << "خطا در لغو کالا";
+        QTest::newRow("panel, no message") << ListPresentation::panel << QByteArray("{}") << "خطا در لغو کالا";
     }
-    void expenseCancelFailure()
+    void declarativeActionFailureText()
     {
         QFETCH(ListPresentation, presentation);
         QFETCH(QByteArray, body);
         QFETCH(QString, snack);
-        Rig rig(presentation, {.apiPath = QStringLiteral("/expense")});
+        Rig rig(presentation);
         const Gadget row = rig.first();
-        rig.harness.standin().failNext(QStringLiteral("/expense/") + row.id + QStringLiteral("/cancel"), 1, 400,
+        rig.harness.standin().failNext(QStringLiteral("/gadget/") + row.id + QStringLiteral("/cancel"), 1, 400,
                                        json(body).toObject());
-        auto running = rig.ops->handleRowAction(RowAction<Gadget>{.label = QStringLiteral("لغو")}, row);
-        QVERIFY(answerConfirmation(true));
-        await(std::move(running));
+        RowAction<Gadget> cancel{.label = QStringLiteral("لغو"),
+                                 .pathBuilder = [](const Gadget& g) -> QString { return QStringLiteral("/gadget/") + g.id + QStringLiteral("/cancel"); },
+                                 .method = QStringLiteral("PUT"),
+                                 .failureText = QStringLiteral("خطا در لغو کالا")};
+        await(rig.ops->handleRowAction(cancel, row));
         QCOMPARE(rig.harness.takeSnackTexts(), QStringList{snack});
         QCOMPARE(rig.invalidations, 0);
     }
@@ -1067,45 +1140,53 @@ private Q_SLOTS:
 
     // ---------------------------------------------------------------- refresh
 
-    void refreshFetchesTheSameQueryAgain()
+    // A change drops every cached page of the list: other pages, searches and sorts too.
+    void refreshDropsEveryPage()
     {
         Rig rig(ListPresentation::panel);
         rig.ops->state().page = 2;
         const ListQuery query = rig.ops->currentListQuery();
         QCOMPARE(query.limit(), 20);
+        const ListQuery searched(1, 20, QStringLiteral("چای"), {}, true, {});
         auto before = rig.harness.container().get(gadgetProvider(), query);
-        auto other = rig.harness.container().get(gadgetProvider(), ListQuery(1, 20, {}, {}, true, {}));
+        auto other = rig.harness.container().get(gadgetProvider(), searched);
         rig.ops->refreshResourceList();
         QVERIFY(rig.harness.container().get(gadgetProvider(), query) != before);
-        QCOMPARE(rig.harness.container().get(gadgetProvider(), ListQuery(1, 20, {}, {}, true, {})), other);
-    }
-
-    void refreshOfChequesRefreshesReminders_data()
-    {
-        QTest::addColumn<QString>("apiPath");
-        QTest::addColumn<int>("reminderRefreshes");
-        QTest::newRow("cheques") << "/checkbank" << 1;
-        QTest::newRow("another list") << "/gadget" << 0;
-        QTest::newRow("below cheques") << "/checkbank/received" << 0;
-    }
-    void refreshOfChequesRefreshesReminders()
-    {
-        QFETCH(QString, apiPath);
-        QFETCH(int, reminderRefreshes);
-        Rig rig(ListPresentation::page, {.apiPath = apiPath});
-        int runs = 0;
-        rig.harness.container().read(reminderRefreshHookProvider).triggerReminderRefresh = [&runs](AppContainer&) {
-            ++runs;
-        };
-        rig.ops->refreshResourceList();
-        QCOMPARE(runs, reminderRefreshes);
+        QVERIFY(rig.harness.container().get(gadgetProvider(), searched) != other);
         QCOMPARE(rig.invalidations, 1);
     }
 
-    void refreshWithoutTheRemindersFeature()
+    // afterRefresh runs after every refresh; its failure stays its own.
+    void afterRefreshRunsAfterEachRefresh_data()
     {
-        Rig rig(ListPresentation::page, {.apiPath = QStringLiteral("/checkbank")});
-        rig.ops->refreshResourceList(); // nothing set: nothing happens
+        QTest::addColumn<bool>("throws");
+        QTest::newRow("quiet") << false;
+        QTest::newRow("failing") << true;
+    }
+    void afterRefreshRunsAfterEachRefresh()
+    {
+        QFETCH(bool, throws);
+        Rig rig(ListPresentation::page);
+        int runs = 0;
+        auto definition = rig.ops->definition();
+        definition.afterRefresh = [&runs, throws](AppContainer&) {
+            ++runs;
+            if (throws)
+                throw std::runtime_error("reminders unavailable");
+        };
+        rig.ops = std::make_shared<Ops>(rig.harness.container(), definition, gadgetProvider(), ListPresentation::page,
+                                        rig.view);
+        rig.ops->refreshResourceList();
+        QCOMPARE(runs, 1);
+        await(rig.ops->deleteResourceRecord(rig.first().id));
+        QCOMPARE(runs, 2);
+        QCOMPARE(rig.invalidations, 2);
+    }
+
+    void refreshWithoutAfterRefresh()
+    {
+        Rig rig(ListPresentation::page);
+        rig.ops->refreshResourceList(); // nothing set: nothing else happens
         QCOMPARE(rig.invalidations, 1);
     }
 
