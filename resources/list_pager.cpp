@@ -11,7 +11,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 PagerModel pagerModel(const std::optional<QJsonObject>& meta, int page)
 {
@@ -22,7 +24,9 @@ PagerModel pagerModel(const std::optional<QJsonObject>& meta, int page)
     model.shown = true;
     const QJsonValue pages = meta->value(QLatin1String("pages"));
     if (pages.isDouble() && std::isfinite(pages.toDouble())) {
-        model.pageCount = static_cast<int>(std::floor(pages.toDouble()));
+        // Clamped before the conversion: a count out of int's range is not a number of pages.
+        model.pageCount = static_cast<int>(std::clamp(std::floor(pages.toDouble()), 0.0,
+                                                      static_cast<double>(std::numeric_limits<int>::max())));
     } else if (pages.isString()) {
         bool ok = false;
         const int parsed = pages.toString().trimmed().toInt(&ok);

@@ -2,6 +2,7 @@
 
 #include "core/net/api_error.h"
 #include "widgets/common/dialog_await.h"
+#include "widgets/feedback/feedback.h"
 #include "widgets/common/glyphs.h"
 #include "widgets/theme/theme.h"
 

@@ -22,6 +22,7 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 
+#include <limits>
 #include <stdexcept>
 
 using namespace listtest;
@@ -489,6 +490,11 @@ private Q_SLOTS:
         QTest::newRow("beyond the last") << QByteArray(R"({"pages":2})") << 3 << true << 2 << true << false;
         QTest::newRow("pages as a text") << QByteArray(R"({"pages":"3"})") << 1 << true << 3 << false << true;
         QTest::newRow("pages unreadable") << QByteArray(R"({"pages":"many"})") << 1 << true << 1 << false << false;
+        QTest::newRow("pages beyond int") << QByteArray(R"({"pages":1e300})") << 2 << true << std::numeric_limits<int>::max()
+                                          << true << true;
+        QTest::newRow("negative pages") << QByteArray(R"({"pages":-4})") << 1 << true << 0 << false << false;
+        QTest::newRow("pages beyond int as a text") << QByteArray(R"({"pages":"99999999999"})") << 1 << true << 1
+                                                    << false << false;
     }
     void pagerRules()
     {
