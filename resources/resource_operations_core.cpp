@@ -224,6 +224,11 @@ QCoro::Task<void> ResourceOperationsCore::runRowAction(ErasedRowAction action, E
                                                        std::function<void()> afterOwnTap)
 {
     auto self = shared_from_this();
+    // A definition's own edit action (its own visibility or key) opens the engine's edit form.
+    if (action.id == RowActionId::edit) {
+        openEditDialogFor(row);
+        co_return;
+    }
     if (action.pathBuilder) {
         co_await runRowActionRequest(std::move(action), std::move(row));
         co_return;

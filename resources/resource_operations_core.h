@@ -113,8 +113,9 @@ public:
 
     // ---- row actions
 
-    // What every offered definition action runs: its request when it is
-    // declarative, else its handler followed by `afterOwnTap` (while the list is shown).
+    // What every offered definition action runs: the edit form for the id
+    // RowActionId::edit, its request when it is declarative, else its handler
+    // followed by `afterOwnTap` (while the list is shown).
     QCoro::Task<void> runRowAction(ErasedRowAction action, ErasedRow row, std::function<void()> afterOwnTap = {});
     // A declarative action: asks its question, then sends `method` to pathBuilder(row) with `body`.
     QCoro::Task<void> runRowActionRequest(ErasedRowAction action, ErasedRow row);

@@ -908,18 +908,21 @@ private Q_SLOTS:
     // What a definition action does, by its fields: its label decides nothing.
     void rowActionDispatch_data()
     {
+        QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("onTap");
         QTest::addColumn<bool>("pathBuilder");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("labelled like the engine's edit: its own handler") << "ویرایش" << true << false << "tap";
-        QTest::newRow("a cancel runs its handler") << "لغو" << true << false << "tap";
-        QTest::newRow("a cancel sends its request") << "لغو" << false << true << "request";
-        QTest::newRow("own handler, then afterAction") << "مشاهده" << true << false << "tap";
-        QTest::newRow("neither handler nor request") << "مشاهده" << false << false << "nothing";
+        QTest::newRow("the edit id opens the edit form") << "edit" << "اصلاح" << true << true << "edit";
+        QTest::newRow("labelled like the engine's edit: its own handler") << "own" << "ویرایش" << true << false << "tap";
+        QTest::newRow("a cancel runs its handler") << "own" << "لغو" << true << false << "tap";
+        QTest::newRow("a cancel sends its request") << "own" << "لغو" << false << true << "request";
+        QTest::newRow("own handler, then afterAction") << "own" << "مشاهده" << true << false << "tap";
+        QTest::newRow("neither handler nor request") << "own" << "مشاهده" << false << false << "nothing";
     }
     void rowActionDispatch()
     {
+        QFETCH(QString, id);
         QFETCH(QString, label);
         QFETCH(bool, onTap);
         QFETCH(bool, pathBuilder);
@@ -934,7 +937,7 @@ private Q_SLOTS:
                 QVERIFY(context);
                 after << action.id + u':' + row.name;
             }});
-        RowAction<Gadget> action{.id = QStringLiteral("own"), .label = label};
+        RowAction<Gadget> action{.id = id, .label = label};
         if (onTap) {
             action.onTap = [&taps](const Gadget&) -> QCoro::Task<void> {
                 ++taps;
@@ -946,9 +949,14 @@ private Q_SLOTS:
         const Gadget row = rig.first();
         await(rig.ops->handleRowAction(action, row));
 
-        QVERIFY(!shownDialogOf<ResourceFormDialog>());
+        auto* editDialog = shownDialogOf<ResourceFormDialog>();
+        QCOMPARE(editDialog != nullptr, outcome == QLatin1String("edit"));
+        if (editDialog) {
+            QCOMPARE(editDialog->titleLabel()->text(), QStringLiteral("ویرایش کالای آزمایشی"));
+            editDialog->close();
+        }
         QCOMPARE(taps, outcome == QLatin1String("tap") ? 1 : 0);
-        QCOMPARE(after, outcome == QLatin1String("tap") ? QStringList{u"own:"_qs + row.name} : QStringList());
+        QCOMPARE(after, outcome == QLatin1String("tap") ? QStringList{id + u':' + row.name} : QStringList());
         QCOMPARE(rig.sent("POST").size(), outcome == QLatin1String("request") ? 1 : 0);
         QCOMPARE(rig.invalidations, outcome == QLatin1String("request") ? 1 : 0);
     }

@@ -180,7 +180,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("onRowTap");
         QTest::addColumn<QStringList>("permissions"); // "owner" = every key
-        QTest::addColumn<int>("ownEdit"); // 0 none, 1 a definition "ویرایش", 2 one hidden on the row
+        QTest::addColumn<int>("ownEdit"); // 0 none, 1 a definition edit action, 2 one hidden on the row
         QTest::addColumn<QString>("outcome");
         QTest::newRow("owner opens the edit form") << false << QStringList{"owner"} << 0 << "edit";
         QTest::newRow("onRowTap wins") << true << QStringList{"owner"} << 0 << "rowTap";
@@ -209,7 +209,7 @@ private Q_SLOTS:
         }
         GadgetSetup setup;
         if (ownEdit > 0) {
-            RowAction<Gadget> edit{.label = QStringLiteral("ویرایش")};
+            RowAction<Gadget> edit{.id = RowActionId::edit, .label = QStringLiteral("ویرایش")};
             if (ownEdit == 2)
                 edit.visibleWhen = [](const Gadget&) { return false; };
             setup.rowActions = {edit};
