@@ -2,6 +2,7 @@
 // row actions, server error texts, export paths, the pager's rules, and the
 // create, update, delete, row-action and export flows against the stand-in.
 
+#include "widgets/feedback/feedback.h"
 #include "widgets/feedback/snack_host.h"
 #include "core/net/api_error.h"
 #include "widgets/net/no_internet_dialog.h"
