@@ -18,9 +18,9 @@ inline const ResourceListProvider<ProductRecord> productsProvider =
 
 // The products as the resource engine presents them: title "محصول", path
 // "/product", columns name / sell price per base unit / stock, the form, three
-// toggle filters, the three row actions (which do nothing themselves: the
-// screens act on their labels after the engine ran them), the engine's edit
-// and delete, export.
+// toggle filters, the three row actions (ids in ProductActionId, handlers in
+// productRowActions, each told the list it runs in), the engine's edit and
+// delete, export.
 const ResourceDefinition<ProductRecord>& productsResource();
 
 // The product form's option loaders; each runs once per opened form and never
