@@ -1,10 +1,12 @@
 #include "app/app_features.h"
 
+#include "calendar/calendar_feature.h"
 #include "printing/printing_feature.h"
 #include "products/products_feature.h"
 
 void registerFeatures(FeatureRegistry& registry)
 {
     registerProductsFeature(registry);
+    registerCalendarFeature(registry);
     registerPrintingFeature(registry);
 }

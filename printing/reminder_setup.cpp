@@ -2,30 +2,44 @@
 
 #include "core/async/single_flight.h"
 
-#include <QTimeZone>
-
-#include <stdexcept>
+#include <QDebug>
 
 namespace {
 
-QCoro::Task<void> realSetup()
-{
-    // The reminders are scheduled in Tehran's local time.
-    if (!QTimeZone(QByteArrayLiteral("Asia/Tehran")).isValid())
-        throw std::runtime_error("time-zone data for Asia/Tehran is missing");
-    co_return;
-}
+const QByteArray kZoneId = QByteArrayLiteral("Asia/Tehran");
+constexpr int kFixedOffsetSeconds = 3 * 3600 + 30 * 60;
 
 struct SetupState {
     SingleFlight<void> flight{true};
     reminder_setup::Step step;
     int started = 0;
+    QByteArray zoneId = kZoneId;
+    QTimeZone zone{kFixedOffsetSeconds};
+    bool fixedZone = true;
 };
 
 SetupState& state()
 {
     static SetupState s;
     return s;
+}
+
+QCoro::Task<void> realSetup()
+{
+    auto& s = state();
+    const QTimeZone zone(s.zoneId);
+    if (zone.isValid()) {
+        s.zone = zone;
+        s.fixedZone = false;
+    } else {
+        // Iran has kept +03:30 all year since 2022: the fixed rule gives the
+        // same times as the zone data would.
+        qWarning().noquote() << "[Reminders] time-zone data for" << s.zoneId
+                             << "is missing; reminders use a fixed +03:30 zone";
+        s.zone = QTimeZone(kFixedOffsetSeconds);
+        s.fixedZone = true;
+    }
+    co_return;
 }
 
 } // namespace
@@ -40,8 +54,15 @@ QCoro::Task<void> initNotifications()
     co_await shared;
 }
 
+QTimeZone localTimeZone()
+{
+    return state().zone;
+}
+
 namespace reminder_setup {
 void setStepForTests(Step step) { state().step = std::move(step); }
 void resetForTests() { state().flight.reset(); state().started = 0; }
 int startedCount() { return state().started; }
+void setZoneIdForTests(QByteArray id) { state().zoneId = id.isEmpty() ? kZoneId : std::move(id); }
+bool usingFixedZone() { return state().fixedZone; }
 } // namespace reminder_setup

@@ -1,5 +1,6 @@
 #include "platform/desktop/desktop_plugins.h"
 
+#include "platform/desktop/desktop_notifications.h"
 #include "platform/desktop/dialog_file_saver.h"
 #include "platform/desktop/ini_settings_store.h"
 #include "platform/desktop/keychain_secure_storage.h"
@@ -30,4 +31,8 @@ void registerDesktopPlugins(PluginRegistry& registry, const VersionBlock& versio
                             new KeychainSecureStorage(version.companyName + u'/' + version.productName));
     registry.registerPlugin(QString::fromLatin1(PluginName::connectivity), new NetworkConnectivity);
     registry.registerPlugin(QString::fromLatin1(PluginName::urlLauncher), new DesktopUrlLauncher);
+    registry.registerPlugin(QString::fromLatin1(PluginName::localNotifications),
+                            new DesktopLocalNotifications(data + QStringLiteral("/reminders.json"),
+                                                          new SystemNotificationClock,
+                                                          new DBusNotificationPresenter));
 }

@@ -3,6 +3,7 @@
 #include "platform/fakes/fake_connectivity.h"
 #include "platform/fakes/fake_device_info.h"
 #include "platform/fakes/fake_file_saver.h"
+#include "platform/fakes/fake_local_notifications.h"
 #include "platform/fakes/fake_secure_storage.h"
 #include "platform/fakes/fake_settings_store.h"
 #include "platform/fakes/fake_url_launcher.h"
@@ -17,11 +18,13 @@ FakePlugins registerFakePlugins(PluginRegistry& registry)
     fakes.secureStorage = new FakeSecureStorage;
     fakes.connectivity = new FakeConnectivity;
     fakes.urlLauncher = new FakeUrlLauncher;
+    fakes.notifications = new FakeLocalNotifications;
     registry.registerPlugin(QString::fromLatin1(PluginName::settingsStore), fakes.settings);
     registry.registerPlugin(QString::fromLatin1(PluginName::fileSaver), fakes.fileSaver);
     registry.registerPlugin(QString::fromLatin1(PluginName::deviceInfo), fakes.deviceInfo);
     registry.registerPlugin(QString::fromLatin1(PluginName::secureStorage), fakes.secureStorage);
     registry.registerPlugin(QString::fromLatin1(PluginName::connectivity), fakes.connectivity);
     registry.registerPlugin(QString::fromLatin1(PluginName::urlLauncher), fakes.urlLauncher);
+    registry.registerPlugin(QString::fromLatin1(PluginName::localNotifications), fakes.notifications);
     return fakes;
 }

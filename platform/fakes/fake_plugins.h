@@ -7,6 +7,7 @@ class FakeDeviceInfo;
 class FakeSecureStorage;
 class FakeConnectivity;
 class FakeUrlLauncher;
+class FakeLocalNotifications;
 
 // The fakes registered by registerFakePlugins (owned by the registry).
 struct FakePlugins {
@@ -16,6 +17,7 @@ struct FakePlugins {
     FakeSecureStorage* secureStorage = nullptr;
     FakeConnectivity* connectivity = nullptr;
     FakeUrlLauncher* urlLauncher = nullptr;
+    FakeLocalNotifications* notifications = nullptr;
 };
 
 FakePlugins registerFakePlugins(PluginRegistry& registry);

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/local_notifications.h"
+
+#include <QDBusConnection>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+
+// Shows one notification at once. Failures are reported through `failed`.
+class ZORVEL_PLATFORM_EXPORT NotificationPresenter : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual void show(const QString& appName, const ScheduledNotification& notification) = 0;
+
+Q_SIGNALS:
+    // The service took the notification (its own id for it).
+    void shown(int id, uint serverId);
+    void failed(int id, const QString& reason);
+};
+
+// The desktop notification service of the session bus
+// (org.freedesktop.Notifications, method Notify), called asynchronously.
+class ZORVEL_PLATFORM_EXPORT DBusNotificationPresenter : public NotificationPresenter {
+    Q_OBJECT
+public:
+    explicit DBusNotificationPresenter(QDBusConnection connection = QDBusConnection::sessionBus(),
+                                       QObject* parent = nullptr);
+
+    // True when the service is registered on the bus or can be started by it.
+    bool serviceAvailable() const;
+    void show(const QString& appName, const ScheduledNotification& notification) override;
+
+private:
+    QDBusConnection m_connection;
+};
+
+// Local notifications of the desktop: the program keeps the scheduled ones in
+// a file of the user's data folder and shows each through the presenter when
+// its time comes on the clock, as long as the program runs. One whose time
+// passed while the program was not running is dropped when the file is read:
+// a reminder shown late would tell a wrong time ("tomorrow", "in one hour").
+class ZORVEL_PLATFORM_EXPORT DesktopLocalNotifications : public LocalNotifications {
+    Q_OBJECT
+public:
+    // Takes ownership of the clock and the presenter.
+    DesktopLocalNotifications(QString storePath, NotificationClock* clock, NotificationPresenter* presenter,
+                              QObject* parent = nullptr);
+    ~DesktopLocalNotifications() override;
+
+    QCoro::Task<bool> initialize(LocalNotificationSetup setup) override;
+    QCoro::Task<void> schedule(ScheduledNotification notification) override;
+    QCoro::Task<void> cancel(int id) override;
+    QCoro::Task<QList<ScheduledNotification>> pending() override;
+    QDateTime now() const override { return m_clock->now(); }
+
+    // How many kept notifications were dropped at start because their time had passed.
+    int droppedAtStart() const { return m_droppedAtStart; }
+    // Writes the kept notifications now (they are otherwise written soon after a change).
+    bool flush();
+    // Shows every notification whose time has come (also run by the timer and the clock).
+    void showDue();
+
+Q_SIGNALS:
+    void notificationShown(int id);
+
+private:
+    void load();
+    void changed();
+    void arm();
+
+    QString m_storePath;
+    NotificationClock* m_clock;
+    NotificationPresenter* m_presenter;
+    LocalNotificationSetup m_setup;
+    QHash<int, ScheduledNotification> m_pending;
+    QTimer m_timer;
+    bool m_dirty = false;
+    bool m_readFailed = false;
+    int m_droppedAtStart = 0;
+};
