@@ -1,0 +1,285 @@
+// The reminder scheduler against the stand-in's calendar, on the fake local
+// notifications with a fixed clock: the 60-day query, the reminders of a
+// cheque, a rebuild after a change (old ones cancelled, no duplicates),
+// settings that switch reminders off, failures that keep what was scheduled,
+// the limit of 300, and one refresh at a time.
+#include "core/net/api_client.h"
+#include "platform/fakes/fake_local_notifications.h"
+#include "platform/fakes/fake_settings_store.h"
+#include "printing/reminder_kinds.h"
+#include "printing/reminder_scheduler.h"
+#include "printing/reminder_settings.h"
+#include "printing/reminder_setup.h"
+#include "resources/resource_operations.h"
+#include "tests/support/net_harness.h"
+#include "tests/support/test_main.h"
+#include "tools/standin/standin_resources.h"
+
+#include <QTimeZone>
+
+namespace {
+
+const QTimeZone kTehran(QByteArrayLiteral("Asia/Tehran"));
+
+QDateTime at(int y, int m, int d, int h, int min = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min), kTehran);
+}
+
+CalendarEvent chequeEvent(const QString& id, const QDateTime& due)
+{
+    CalendarEvent e;
+    e.id = id;
+    e.type = QStringLiteral("cheque");
+    e.date = due;
+    e.title = QStringLiteral("چک ") + id;
+    return e;
+}
+
+ScheduledNotification foreign(int id, const QString& payload)
+{
+    return {id, QStringLiteral("x"), QStringLiteral("y"), at(2027, 1, 1, 9), payload, {}};
+}
+
+} // namespace
+
+class ReminderSchedulerTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandinServer> m_server;
+    std::unique_ptr<NetApp> m_app;
+
+    FakeLocalNotifications& notifications() { return *m_app->app.fakes.notifications; }
+    FakeSettingsStore& settings() { return *m_app->app.fakes.settings; }
+    ReminderScheduler& scheduler() { return m_app->container().read(reminderSchedulerProvider); }
+    StandinCollection& cheques() { return m_server->resources().collection(QStringLiteral("/checkbank")); }
+    void sync() { await(scheduler().refreshReminders(&m_app->client()).task()); }
+
+    QString addCheque(const QString& number, const QDateTime& due, double price = 1500000)
+    {
+        cheques().seed({QJsonObject{{QStringLiteral("number_check"), number},
+                                    {QStringLiteral("price"), price},
+                                    {QStringLiteral("due_date"), due.toLocalTime().toString(Qt::ISODateWithMs)},
+                                    {QStringLiteral("status"), QStringLiteral("pending")},
+                                    {QStringLiteral("type"), QStringLiteral("incoming")}}});
+        return cheques().records().last().value(QLatin1String("_id")).toString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        await(initNotifications());
+        QVERIFY(!reminder_setup::usingFixedZone());
+    }
+    void init()
+    {
+        m_server = std::make_unique<StandinServer>();
+        QVERIFY(m_server->start());
+        m_app = std::make_unique<NetApp>(m_server->origin(), std::chrono::milliseconds(1500));
+        const auto session = m_server->auth().signIn(StandinAuth::ownerPhone);
+        m_app->storeTokens(session.accessToken, session.refreshToken);
+        notifications().fixedNow = at(2026, 12, 17, 8);
+    }
+    void cleanup()
+    {
+        m_app.reset();
+        m_server.reset();
+    }
+
+    void asksForTheNextSixtyDaysOfTheChosenKinds_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::newRow("morning") << at(2026, 12, 17, 8);
+        QTest::newRow("just before midnight") << at(2026, 12, 17, 23, 59);
+        QTest::newRow("midnight") << at(2026, 12, 17, 0);
+    }
+    void asksForTheNextSixtyDaysOfTheChosenKinds()
+    {
+        QFETCH(QDateTime, now);
+        notifications().fixedNow = now;
+        settings().values.insert(ReminderSettingsKeys::kinds,
+                                 QStringList{QStringLiteral("delivery"), QStringLiteral("cheque")});
+        sync();
+        const auto query = lastGetQuery(*m_server, QStringLiteral("/calendar/events"));
+        QCOMPARE(query.size(), 3);
+        QCOMPARE(query.at(0), (std::pair{QStringLiteral("from"), QStringLiteral("2026-12-16T20:30:00.000Z")}));
+        QCOMPARE(query.at(1), (std::pair{QStringLiteral("to"), QStringLiteral("2027-02-14T20:30:00.000Z")}));
+        QCOMPARE(query.at(2), (std::pair{QStringLiteral("types"), QStringLiteral("delivery,cheque")}));
+        QVERIFY(settings().values.value(QStringLiteral("calendar.cache.index")).isNull());   // no offline copy
+    }
+
+    void chequeDueTomorrowGetsItsReminders()
+    {
+        const QString id = addCheque(QStringLiteral("12"), at(2026, 12, 18, 0));
+        sync();
+        const QString eventId = QStringLiteral("cheque-") + id;
+        QCOMPARE(notifications().scheduled.keys(),
+                 (QList<int>{reminderNotificationId(eventId, 1), reminderNotificationId(eventId, 2)}));
+        const ScheduledNotification today = notifications().scheduled.value(reminderNotificationId(eventId, 1));
+        QCOMPARE(today.at, at(2026, 12, 17, 9));
+        QCOMPARE(today.title, QStringLiteral("سررسید چک"));
+        QCOMPARE(today.body, QStringLiteral("فردا: چک 12 · 1,500,000 تومان"));
+        QCOMPARE(today.payload, QStringLiteral("cal:") + eventId);
+        QCOMPARE(today.details.value(QStringLiteral("channelId")).toString(), QStringLiteral("zorvel_general"));
+        QCOMPARE(notifications().scheduled.value(reminderNotificationId(eventId, 2)).at, at(2026, 12, 18, 9));
+    }
+
+    void windowEdges()
+    {
+        addCheque(QStringLiteral("last"), at(2027, 2, 14, 23, 59));   // the last day inside
+        addCheque(QStringLiteral("out"), at(2027, 2, 15, 0));         // the first instant outside
+        addCheque(QStringLiteral("today"), at(2026, 12, 17, 0));      // from is included
+        sync();
+        QStringList bodies;
+        for (const auto& n : std::as_const(notifications().scheduled))
+            bodies.append(n.body.section(QStringLiteral(" · "), 0, 0));
+        QVERIFY(bodies.contains(QStringLiteral("امروز: چک today")));
+        QVERIFY(bodies.contains(QStringLiteral("امروز: چک last")));
+        for (const QString& body : std::as_const(bodies))
+            QVERIFY2(!body.endsWith(QStringLiteral("چک out")), qPrintable(body));
+    }
+
+    // A change rebuilds: the reminders of a cleared cheque go, others are
+    // renewed once each, notifications of others are left alone.
+    void rebuildAfterAChange()
+    {
+        const QString a = addCheque(QStringLiteral("A"), at(2026, 12, 20, 0));
+        addCheque(QStringLiteral("B"), at(2026, 12, 22, 0));
+        await(notifications().schedule(foreign(5, QStringLiteral("other:1"))));
+        await(notifications().schedule(foreign(6, QStringLiteral("cheque:old"))));
+        sync();
+        QCOMPARE(notifications().scheduled.size(), 1 + 3 + 3);
+        QVERIFY(notifications().cancelCalls.contains(6));
+        QVERIFY(!notifications().cancelCalls.contains(5));
+        const auto before = notifications().scheduled;
+        sync();   // nothing changed: the same set, no duplicates
+        QCOMPARE(notifications().scheduled.keys(), before.keys());
+
+        await(m_app->client().patch(QStringLiteral("/checkbank/") + a + QStringLiteral("/status"),
+                                    QJsonObject{{QStringLiteral("status"), QStringLiteral("cleared")}}));
+        notifications().cancelCalls.clear();
+        sync();
+        QCOMPARE(notifications().scheduled.size(), 1 + 3);
+        for (int index = 0; index < 3; ++index) {
+            const int id = reminderNotificationId(QStringLiteral("cheque-") + a, index);
+            QVERIFY(notifications().cancelCalls.contains(id));
+            QVERIFY(!notifications().scheduled.contains(id));
+        }
+        QVERIFY(notifications().scheduled.contains(5));
+    }
+
+    void switchedOffOrNoKindOnlyCancels_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QStringList>("kinds");
+        QTest::newRow("off") << false << QStringList{QStringLiteral("cheque")};
+        QTest::newRow("no kind") << true << QStringList{};
+    }
+    void switchedOffOrNoKindOnlyCancels()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(QStringList, kinds);
+        addCheque(QStringLiteral("A"), at(2026, 12, 20, 0));
+        sync();
+        QVERIFY(!notifications().scheduled.isEmpty());
+        saveReminderSettings(settings(), ReminderSettings{enabled, kinds});
+        m_server->clearRequests();
+        sync();
+        QCOMPARE(m_server->requestCount(QStringLiteral("/calendar/events")), 0);
+        QVERIFY(notifications().scheduled.isEmpty());
+    }
+
+    void failuresKeepWhatWasScheduled_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("server error") << 500;
+        QTest::newRow("no connection") << 0;
+    }
+    void failuresKeepWhatWasScheduled()
+    {
+        QFETCH(int, status);
+        addCheque(QStringLiteral("A"), at(2026, 12, 20, 0));
+        sync();
+        const auto before = notifications().scheduled;
+        notifications().cancelCalls.clear();
+        if (status)
+            m_server->failNext(QStringLiteral("/calendar/events"), 1, status);
+        else
+            m_server->stop();
+        sync();   // never fails
+        QVERIFY(notifications().cancelCalls.isEmpty());
+        QCOMPARE(notifications().scheduled.keys(), before.keys());
+    }
+
+    void unreadablePendingCancelsNothing()
+    {
+        await(notifications().schedule(foreign(6, QStringLiteral("cal:gone"))));
+        notifications().failPending = true;
+        await(scheduler().rescheduleReminders({}));
+        QVERIFY(notifications().cancelCalls.isEmpty());
+    }
+
+    void schedulesTheEarliestThreeHundred()
+    {
+        QList<CalendarEvent> events;
+        for (int i = 0; i < 100; ++i)   // 300 entries, days 4 .. 40 ahead
+            events.append(chequeEvent(QStringLiteral("c%1").arg(i), at(2026, 12, 21, 0).addDays(i % 37)));
+        CalendarEvent late = chequeEvent(QStringLiteral("late"), at(2027, 2, 10, 0));
+        late.type = QStringLiteral("service_due");   // unknown kind: day before and the day
+        events.append(late);
+        CalendarEvent done = chequeEvent(QStringLiteral("done"), at(2026, 12, 19, 0));
+        done.done = true;
+        events.append(done);
+        await(scheduler().rescheduleReminders(events));
+        QCOMPARE(notifications().scheduled.size(), 300);
+        QVERIFY(!notifications().scheduled.contains(reminderNotificationId(QStringLiteral("late"), 0)));
+        QVERIFY(!notifications().scheduled.contains(reminderNotificationId(QStringLiteral("late"), 1)));
+        for (int index = 0; index < 3; ++index)
+            QVERIFY(!notifications().scheduled.contains(reminderNotificationId(QStringLiteral("done"), index)));
+        // An unknown kind is titled with its key.
+        await(scheduler().rescheduleReminders({late}));
+        QCOMPARE(notifications().scheduled.first().title, QStringLiteral("service_due"));
+    }
+
+    void schedulingFailuresDoNotStopTheRest()
+    {
+        notifications().failCancel = true;
+        await(scheduler().rescheduleReminders({chequeEvent(QStringLiteral("a"), at(2026, 12, 25, 0))}));
+        QCOMPARE(notifications().scheduled.size(), 3);
+        notifications().failSchedule = true;
+        notifications().failCancel = false;
+        await(scheduler().rescheduleReminders({chequeEvent(QStringLiteral("b"), at(2026, 12, 25, 0))}));
+        QCOMPARE(notifications().scheduleCalls.size(), 6);
+    }
+
+    void oneRefreshAtATime()
+    {
+        m_server->delayNext(QStringLiteral("/calendar/events"), 1, std::chrono::milliseconds(200));
+        auto first = scheduler().refreshReminders(&m_app->client());
+        auto second = scheduler().refreshReminders(&m_app->client());
+        QCOMPARE(first.state(), second.state());
+        QVERIFY(scheduler().isRefreshing());
+        await(second.task());
+        QVERIFY(!scheduler().isRefreshing());
+        QCOMPARE(m_server->requestCount(QStringLiteral("/calendar/events")), 1);
+        sync();
+        QCOMPARE(m_server->requestCount(QStringLiteral("/calendar/events")), 2);
+    }
+
+    // The resource engine's cheque changes reach the scheduler through its hook.
+    void engineHookStartsARefresh()
+    {
+        installReminders(m_app->container());
+        const auto& hook = m_app->container().read(reminderRefreshHookProvider);
+        QVERIFY(hook.triggerReminderRefresh);
+        addCheque(QStringLiteral("A"), at(2026, 12, 20, 0));
+        hook.triggerReminderRefresh(m_app->container());
+        QTRY_COMPARE(notifications().scheduled.size(), 3);
+        QCOMPARE(notifications().setups.size(), 1);
+        QCOMPARE(notifications().setups.first().appName, QStringLiteral("Zorvel"));
+    }
+};
+
+ZORVEL_TEST_MAIN(ReminderSchedulerTest)
+#include "tst_reminder_scheduler.moc"

@@ -1,0 +1,103 @@
+// The whole path on the desktop: a cheque due tomorrow on the stand-in gives
+// its reminder, kept by the desktop's local notifications on a test clock and
+// sent at 09:00 as a Notify call to the notification service of a private
+// session bus; clearing the cheque removes it.
+#include "core/net/api_client.h"
+#include "platform/desktop/desktop_notifications.h"
+#include "platform/fakes/fake_local_notifications.h"
+#include "printing/reminder_scheduler.h"
+#include "printing/reminder_setup.h"
+#include "tests/platform/fake_notification_server.h"
+#include "tests/support/net_harness.h"
+#include "tests/support/test_main.h"
+#include "tools/standin/standin_resources.h"
+
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+class RemindersDesktopTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandinServer> m_server;
+    std::unique_ptr<NetApp> m_app;
+    QTemporaryDir m_dir;
+    ManualNotificationClock* m_clock = nullptr;
+    DesktopLocalNotifications* m_notifications = nullptr;
+
+    void sync()
+    {
+        await(m_app->container().read(reminderSchedulerProvider).refreshReminders(&m_app->client()).task());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        if (!haveSessionBus()) {
+            if (qEnvironmentVariableIsSet("ZORVEL_EXPECT_BUS"))
+                QFAIL("no session bus inside dbus-run-session");
+            QSKIP("no session bus (run under dbus-run-session)");
+        }
+        await(initNotifications());
+        m_server = std::make_unique<StandinServer>();
+        QVERIFY(m_server->start());
+        m_app = std::make_unique<NetApp>(m_server->origin());
+        const auto session = m_server->auth().signIn(StandinAuth::ownerPhone);
+        m_app->storeTokens(session.accessToken, session.refreshToken);
+        // The desktop's own notifications in place of the fake, on a test clock.
+        const QDateTime today(QDate::currentDate(), QTime(10, 0));
+        m_clock = new ManualNotificationClock(today);
+        m_notifications = new DesktopLocalNotifications(m_dir.filePath(QStringLiteral("reminders.json")), m_clock,
+                                                        new DBusNotificationPresenter);
+        m_app->app.registry.registerPlugin(QString::fromLatin1(PluginName::localNotifications), m_notifications);
+    }
+    void cleanup()
+    {
+        m_app.reset();
+        m_server.reset();
+    }
+
+    void chequeDueTomorrowReachesTheDesktopAndClearingRemovesIt()
+    {
+        FakeNotificationServer service;
+        QVERIFY(service.start());
+        const QDate tomorrow = QDate::currentDate().addDays(1);
+        StandinCollection& cheques = m_server->resources().collection(QStringLiteral("/checkbank"));
+        cheques.seed({QJsonObject{{QStringLiteral("number_check"), QStringLiteral("4410")},
+                                  {QStringLiteral("price"), 2500000},
+                                  {QStringLiteral("due_date"), QDateTime(tomorrow, QTime(0, 0)).toString(Qt::ISODateWithMs)},
+                                  {QStringLiteral("status"), QStringLiteral("pending")},
+                                  {QStringLiteral("type"), QStringLiteral("incoming")}}});
+        const QString id = cheques.records().last().value(QLatin1String("_id")).toString();
+
+        sync();
+        auto pending = await(m_notifications->pending());
+        QCOMPARE(pending.size(), 1);   // 3 days and 1 day before have passed
+        QCOMPARE(pending.first().at, QDateTime(tomorrow, QTime(9, 0)));
+
+        m_clock->setNow(QDateTime(tomorrow, QTime(8, 59)));
+        QTest::qWait(50);
+        QVERIFY(service.received.isEmpty());
+        m_clock->setNow(QDateTime(tomorrow, QTime(9, 0)));
+        QTRY_COMPARE(service.received.size(), 1);
+        const auto& got = service.received.first();
+        QCOMPARE(got.appName, QStringLiteral("Zorvel"));
+        QCOMPARE(got.summary, QStringLiteral("سررسید چک"));
+        QCOMPARE(got.body, QStringLiteral("امروز: چک 4410 · 2,500,000 تومان"));
+
+        // Scheduled again, then the cheque is cleared: the reminder goes.
+        m_clock->setNow(QDateTime(QDate::currentDate(), QTime(10, 0)));
+        sync();
+        QCOMPARE(await(m_notifications->pending()).size(), 1);
+        await(m_app->client().patch(QStringLiteral("/checkbank/") + id + QStringLiteral("/status"),
+                                    QJsonObject{{QStringLiteral("status"), QStringLiteral("cleared")}}));
+        sync();
+        QVERIFY(await(m_notifications->pending()).isEmpty());
+        m_clock->setNow(QDateTime(tomorrow, QTime(9, 30)));
+        QTest::qWait(50);
+        QCOMPARE(service.received.size(), 1);
+    }
+};
+
+ZORVEL_TEST_MAIN(RemindersDesktopTest)
+#include "tst_reminders_desktop.moc"
