@@ -20,7 +20,6 @@
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 
@@ -68,8 +67,8 @@ uchar urgencyOf(const QVariantMap& details)
 
 // ---------------------------------------------------------------- D-Bus
 
-DBusNotificationPresenter::DBusNotificationPresenter(QDBusConnection connection, QObject* parent)
-    : NotificationPresenter(parent), m_connection(std::move(connection))
+DBusNotificationPresenter::DBusNotificationPresenter(QDBusConnection connection, QString service, QObject* parent)
+    : NotificationPresenter(parent), m_connection(std::move(connection)), m_service(std::move(service))
 {
 }
 
@@ -78,9 +77,9 @@ bool DBusNotificationPresenter::serviceAvailable() const
     if (!m_connection.isConnected() || !m_connection.interface())
         return false;
     auto* bus = m_connection.interface();
-    if (bus->isServiceRegistered(kService).value())
+    if (bus->isServiceRegistered(m_service).value())
         return true;
-    return bus->activatableServiceNames().value().contains(kService);
+    return bus->activatableServiceNames().value().contains(m_service);
 }
 
 void DBusNotificationPresenter::show(const QString& appName, const ScheduledNotification& notification)
@@ -90,7 +89,7 @@ void DBusNotificationPresenter::show(const QString& appName, const ScheduledNoti
         Q_EMIT failed(id, QStringLiteral("no session bus"));
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+    QDBusMessage call = QDBusMessage::createMethodCall(m_service, kPath, kInterface, QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(urgencyOf(notification.details)));
     const QString desktopEntry = QCoreApplication::applicationName().toLower();

@@ -25,7 +25,9 @@ Q_SIGNALS:
 class ZORVEL_PLATFORM_EXPORT DBusNotificationPresenter : public NotificationPresenter {
     Q_OBJECT
 public:
+    // `service` is the bus name called (tests name one that is missing).
     explicit DBusNotificationPresenter(QDBusConnection connection = QDBusConnection::sessionBus(),
+                                       QString service = QStringLiteral("org.freedesktop.Notifications"),
                                        QObject* parent = nullptr);
 
     // True when the service is registered on the bus or can be started by it.
@@ -34,6 +36,7 @@ public:
 
 private:
     QDBusConnection m_connection;
+    QString m_service;
 };
 
 // Local notifications of the desktop: the program keeps the scheduled ones in

@@ -2,6 +2,7 @@
 // of a month (used only when no answer came), its eviction, and the overdue
 // list that keeps its failure.
 #include "calendar/calendar_events_client.h"
+#include "calendar/overdue_notice.h"
 #include "core/net/api_error.h"
 #include "core/util/json_format_error.h"
 #include "platform/fakes/fake_settings_store.h"
@@ -336,6 +337,18 @@ private Q_SLOTS:
         QVERIFY(overdue.state().hasError());
         QCOMPARE(overdue.state().errorMessage(), QStringLiteral("خطای داخلی"));
         QVERIFY(!overdue.state().value());
+        OverdueNotice notice(m_app->container());
+        QVERIFY(!notice.isHidden());
+        QCOMPARE(notice.text(), kOverdueFailedNotice);
+    }
+
+    void noticeHiddenWhenTheListCame()
+    {
+        auto& overdue = m_app->container().read(overdueEventsProvider);
+        OverdueNotice notice(m_app->container());
+        QTRY_VERIFY(overdue.state().hasData());
+        QVERIFY(overdue.state().value()->isEmpty());
+        QVERIFY(notice.isHidden());
     }
 };
 

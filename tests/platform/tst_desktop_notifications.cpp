@@ -179,10 +179,9 @@ private Q_SLOTS:
     void missingServiceIsReportedNotHidden()
     {
         REQUIRE_SESSION_BUS();
-        // An empty private bus of our own where nothing answers for the name.
-        DBusNotificationPresenter presenter(QDBusConnection::sessionBus());
-        if (presenter.serviceAvailable())
-            QSKIP("a notification service can be started on this bus");
+        // A name that nothing answers for on the bus.
+        DBusNotificationPresenter presenter(QDBusConnection::sessionBus(), QStringLiteral("org.zorvel.tests.Missing"));
+        QVERIFY(!presenter.serviceAvailable());
         QSignalSpy failed(&presenter, &NotificationPresenter::failed);
         presenter.show(QStringLiteral("Zorvel"), note(3, kStart));
         QTRY_COMPARE(failed.size(), 1);

@@ -9,12 +9,14 @@
 #include "printing/reminder_kinds.h"
 #include "printing/reminder_scheduler.h"
 #include "printing/reminder_settings.h"
+#include "printing/reminder_settings_card.h"
 #include "printing/reminder_setup.h"
 #include "resources/resource_operations.h"
 #include "tests/support/net_harness.h"
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_resources.h"
 
+#include <QCheckBox>
 #include <QTimeZone>
 
 namespace {
@@ -278,6 +280,42 @@ private Q_SLOTS:
         QTRY_COMPARE(notifications().scheduled.size(), 3);
         QCOMPARE(notifications().setups.size(), 1);
         QCOMPARE(notifications().setups.first().appName, QStringLiteral("Zorvel"));
+    }
+
+    // The settings card: defaults shown, each change stored at once and the
+    // reminders rebuilt; off greys the kinds and keeps them.
+    void settingsCard()
+    {
+        ReminderSettingsCard card(m_app->container());
+        QVERIFY(card.enabledSwitch()->isChecked());
+        for (const ReminderKind& kind : reminderKinds())
+            QCOMPARE(card.kindBox(kind.key)->isChecked(), kind.key == QLatin1String("cheque"));
+        addCheque(QStringLiteral("A"), at(2026, 12, 20, 0));
+        card.kindBox(QStringLiteral("delivery"))->click();
+        QCOMPARE(settings().values.value(ReminderSettingsKeys::kinds).toStringList(),
+                 (QStringList{QStringLiteral("cheque"), QStringLiteral("delivery")}));
+        QTRY_COMPARE(notifications().scheduled.size(), 3);
+        QTRY_VERIFY(!scheduler().isRefreshing());
+        QCOMPARE(lastGetQuery(*m_server, QStringLiteral("/calendar/events")).last().second,
+                 QStringLiteral("cheque,delivery"));
+
+        card.enabledSwitch()->click();
+        QVERIFY(!card.kindBox(QStringLiteral("cheque"))->isEnabled());
+        QVERIFY(card.kindBox(QStringLiteral("cheque"))->isChecked());
+        QTRY_VERIFY(notifications().scheduled.isEmpty());
+        QCOMPARE(settings().values.value(ReminderSettingsKeys::enabled).toBool(), false);
+        QCOMPARE(settings().values.value(ReminderSettingsKeys::kinds).toStringList().size(), 2);
+        QTRY_VERIFY(!scheduler().isRefreshing());
+        card.enabledSwitch()->click();
+        QVERIFY(card.kindBox(QStringLiteral("cheque"))->isEnabled());
+        QTRY_COMPARE(notifications().scheduled.size(), 3);
+
+        QCOMPARE(reminderScheduleText(reminderKindOf(QStringLiteral("cheque"))),
+                 QStringLiteral("3 روز قبل، 1 روز قبل، همان روز · ساعت 9"));
+        QCOMPARE(reminderScheduleText(reminderKindOf(QStringLiteral("delivery"))),
+                 QStringLiteral("1 روز قبل، همان روز · ساعت 8"));
+        QCOMPARE(reminderScheduleText(reminderKindOf(QStringLiteral("appointment"))),
+                 QStringLiteral("صبح همان روز و یک ساعت قبل"));
     }
 };
 
