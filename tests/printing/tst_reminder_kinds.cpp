@@ -2,8 +2,11 @@
 // appointment, unknown kinds), the body, and the notification ids.
 #include "printing/reminder_kinds.h"
 #include "printing/reminder_scheduler.h"
+#include "printing/reminder_setup.h"
+#include "tests/support/test_async.h"
 #include "tests/support/test_main.h"
 
+#include <QRegularExpression>
 #include <QTimeZone>
 
 namespace {
@@ -173,6 +176,30 @@ private Q_SLOTS:
         QCOMPARE(details.value(QStringLiteral("channelId")).toString(), QStringLiteral("zorvel_general"));
         QCOMPARE(details.value(QStringLiteral("channelName")).toString(), QStringLiteral("اعلان‌های زورول"));
         QCOMPARE(formatHourMinute(at(2026, 12, 17, 8, 5)), QStringLiteral("08:05"));
+    }
+
+    // Without the zone data the program still starts: a fixed +03:30 zone
+    // and one warning.
+    void missingZoneDataFallsBackToFixedOffset()
+    {
+        reminder_setup::resetForTests();
+        reminder_setup::setZoneIdForTests("Nowhere/Missing");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("time-zone data .* missing")));
+        testasync::await(initNotifications());
+        testasync::await(initNotifications());   // kept: no second warning
+        QVERIFY(reminder_setup::usingFixedZone());
+        const QDateTime summer(QDate(2027, 6, 1), QTime(12, 0), QTimeZone::utc());
+        QCOMPARE(localTimeZone().offsetFromUtc(summer), 12600);
+        // The reminders come out at the same instants as with the zone data.
+        CalendarEvent e = event(QStringLiteral("cheque"), at(2026, 12, 22, 0));
+        const auto fixed = buildReminders(e, at(2026, 12, 17, 12), localTimeZone());
+        QCOMPARE(fixed.first().time, at(2026, 12, 19, 9));
+
+        reminder_setup::setZoneIdForTests({});
+        reminder_setup::resetForTests();
+        testasync::await(initNotifications());
+        QVERIFY(!reminder_setup::usingFixedZone());
+        QCOMPARE(localTimeZone().id(), QByteArrayLiteral("Asia/Tehran"));
     }
 };
 
