@@ -81,17 +81,17 @@ QList<ReminderEntry> buildReminders(const CalendarEvent& event, const QDateTime&
     if (isAppointmentEvent(event)) {
         const QDateTime morning(start.date(), QTime(8, 0), zone);
         if (start.time().hour() >= 9 && morning > now)
-            entries.append({event, 0, morning, QStringLiteral("امروز ساعت ") + formatHourMinute(start) + QStringLiteral(": ") + body});
+            entries.append(ReminderEntry{event, 0, morning, QStringLiteral("امروز ساعت ") + formatHourMinute(start) + QStringLiteral(": ") + body});
         const QDateTime hourBefore = start.addSecs(-3600);
         if (hourBefore > now)
-            entries.append({event, 1, hourBefore, QStringLiteral("یک ساعت دیگر: ") + body});
+            entries.append(ReminderEntry{event, 1, hourBefore, QStringLiteral("یک ساعت دیگر: ") + body});
         return entries;
     }
     for (int j = 0; j < kind.daysBefore.size(); ++j) {
         const int n = kind.daysBefore.at(j);
         const QDateTime time(start.date().addDays(-n), QTime(kind.hour, 0), zone);
         if (time > now)
-            entries.append({event, j, time, dayWord(n) + QStringLiteral(": ") + body});
+            entries.append(ReminderEntry{event, j, time, dayWord(n) + QStringLiteral(": ") + body});
     }
     return entries;
 }

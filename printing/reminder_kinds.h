@@ -6,6 +6,7 @@
 #include <QList>
 #include <QRgb>
 #include <QString>
+#include <QTimeZone>
 #include <QVariantMap>
 
 // One kind of calendar event: how every screen shows it and when its

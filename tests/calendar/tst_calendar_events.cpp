@@ -133,10 +133,10 @@ private Q_SLOTS:
     void badEventFailsTheAnswer_data()
     {
         QTest::addColumn<QJsonObject>("event");
-        QTest::newRow("no id") << with(baseEvent(), QStringLiteral("id"), QJsonValue());
+        QTest::newRow("no id") << with(baseEvent(), QStringLiteral("id"), QJsonValue(QJsonValue::Undefined));
         QTest::newRow("numeric id") << with(baseEvent(), QStringLiteral("id"), 5);
-        QTest::newRow("no type") << with(baseEvent(), QStringLiteral("type"), QJsonValue());
-        QTest::newRow("no date") << with(baseEvent(), QStringLiteral("date"), QJsonValue());
+        QTest::newRow("no type") << with(baseEvent(), QStringLiteral("type"), QJsonValue(QJsonValue::Undefined));
+        QTest::newRow("no date") << with(baseEvent(), QStringLiteral("date"), QJsonValue(QJsonValue::Undefined));
         QTest::newRow("bad date") << with(baseEvent(), QStringLiteral("date"), QStringLiteral("tomorrow"));
         QTest::newRow("text amount") << with(baseEvent(), QStringLiteral("amount"), QStringLiteral("12"));
     }

@@ -31,7 +31,7 @@ uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, con
                                     const QString& summary, const QString& body, const QStringList& actions,
                                     const QVariantMap& hints, int timeout)
 {
-    received.append({appName, replacesId, icon, summary, body, actions, hints, timeout});
+    received.append(Received{appName, replacesId, icon, summary, body, actions, hints, timeout});
     Q_EMIT notified();
     return m_nextId++;
 }
