@@ -73,7 +73,8 @@ QCoro::Task<CalendarEventsPage> CalendarEventsClient::fetchEvents(QDateTime from
     std::exception_ptr failure;
     bool noAnswer = false;
     try {
-        const ApiResponse response = co_await m_client->get(QStringLiteral("/calendar/events"), query);
+        QString path = QStringLiteral("/calendar/events");
+        const ApiResponse response = co_await m_client->get(std::move(path), query);
         const QJsonValue data = response.object().value(QLatin1String("data"));
         if (!data.isObject())
             throw JsonFormatError("calendar: \"data\" must be an object");
@@ -103,7 +104,8 @@ QCoro::Task<CalendarEventsPage> CalendarEventsClient::fetchEvents(QDateTime from
 
 QCoro::Task<CalendarEventsPage> CalendarEventsClient::fetchOverdue()
 {
-    const ApiResponse response = co_await m_client->get(QStringLiteral("/calendar/overdue"));
+    QString path = QStringLiteral("/calendar/overdue");
+    const ApiResponse response = co_await m_client->get(std::move(path));
     const QJsonValue data = response.object().value(QLatin1String("data"));
     if (!data.isObject())
         throw JsonFormatError("calendar: \"data\" must be an object");
@@ -162,7 +164,8 @@ QCoro::Task<void> CalendarMonthEvents::load(CalendarEventsClient* client, Calend
     const QPointer<CalendarMonthEvents> self(this);
     const auto [from, to] = calendarMonthRange(key.year, key.month);
     try {
-        CalendarEventsPage page = co_await client->fetchEvents(from, to, std::nullopt, key.includeDone, true);
+        std::optional<QStringList> noKinds;
+        CalendarEventsPage page = co_await client->fetchEvents(from, to, std::move(noKinds), key.includeDone, true);
         if (self)
             self->setState(AsyncValue<CalendarEventsPage>::data(std::move(page)));
     } catch (...) {

@@ -40,14 +40,18 @@ NotificationService::NotificationService(LocalNotifications* client, QObject* pa
 
 QCoro::Task<void> NotificationService::setUpClient()
 {
+    // Arguments of calls awaited here are named locals: g++ 12 may destroy a
+    // temporary of an awaited call twice.
+    LocalNotificationSetup setup = reminderNotificationSetup();
     if (m_client)
-        co_await m_client->initialize(reminderNotificationSetup());   // its answer is not examined
+        co_await m_client->initialize(std::move(setup));   // its answer is not examined
 }
 
 QCoro::Task<void> NotificationService::ready()
 {
     co_await initNotifications();
-    co_await m_clientSetup.run([this] { return setUpClient(); });
+    SharedTask<void> setup = m_clientSetup.run([this] { return setUpClient(); });
+    co_await setup;
 }
 
 QDateTime NotificationService::now() const
@@ -87,7 +91,8 @@ QCoro::Task<void> NotificationService::scheduleReminderNotification(int id, QStr
     } catch (...) {
     }
     try {
-        co_await m_client->schedule({id, title, body, at, payload, notificationChannel()});
+        ScheduledNotification notification{id, title, body, at, payload, notificationChannel()};
+        co_await m_client->schedule(std::move(notification));
     } catch (...) {
         qWarning().noquote() << "[NotificationService] reminder" << id << "not scheduled:" << currentExceptionText();
     }
@@ -117,7 +122,8 @@ QCoro::Task<void> ReminderScheduler::syncReminders(ApiClient* client)
             const QDateTime from(m_service->now().toLocalTime().date(), QTime(0, 0));
             const QDateTime to = from.addSecs(qint64(daysAhead) * 24 * 3600);
             CalendarEventsClient calendar(client, nullptr);
-            const CalendarEventsPage page = co_await calendar.fetchEvents(from, to, kinds, false, false);
+            std::optional<QStringList> types = kinds;
+            const CalendarEventsPage page = co_await calendar.fetchEvents(from, to, std::move(types), false, false);
             for (const CalendarEvent& event : page.events) {
                 if (kinds.contains(event.type))
                     events.append(event);
@@ -147,9 +153,13 @@ QCoro::Task<void> ReminderScheduler::rescheduleReminders(QList<CalendarEvent> ev
     if (entries.size() > maxScheduled)
         entries.resize(maxScheduled);
     for (const ReminderEntry& entry : std::as_const(entries)) {
-        co_await m_service->scheduleReminderNotification(
-            reminderNotificationId(entry.event.id, entry.index), reminderKindOf(entry.event.type).label,
-            entry.text, entry.time, kReminderPayloadPrefix + entry.event.id);
+        const int id = reminderNotificationId(entry.event.id, entry.index);
+        QString title = reminderKindOf(entry.event.type).label;
+        QString body = entry.text;
+        QDateTime time = entry.time;
+        QString payload = kReminderPayloadPrefix + entry.event.id;
+        co_await m_service->scheduleReminderNotification(id, std::move(title), std::move(body), std::move(time),
+                                                         std::move(payload));
     }
 }
 

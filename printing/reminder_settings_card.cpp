@@ -97,7 +97,9 @@ ReminderSettingsCard::ReminderSettingsCard(AppContainer& container, QWidget* par
             if (value)
                 co_await s->requestNotificationPermission();
             c->read(reminderSettingsProvider).setRemindersEnabled(value);
-            co_await c->read(reminderSchedulerProvider).refreshReminders(&c->read(apiClientProvider)).task();
+            SharedTask<void> refresh =
+                c->read(reminderSchedulerProvider).refreshReminders(&c->read(apiClientProvider));
+            co_await refresh;
         };
         runDetached(task(&m_container, &service, on), "[ReminderSettingsCard] switch");
     });

@@ -18,7 +18,7 @@ QDateTime at(int y, int m, int d, int h, int min = 0)
     return QDateTime(QDate(y, m, d), QTime(h, min), kTehran);
 }
 
-CalendarEvent event(const QString& type, const QDateTime& date)
+CalendarEvent makeEvent(const QString& type, const QDateTime& date)
 {
     CalendarEvent e;
     e.id = QStringLiteral("e1");
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, indexes);
         QFETCH(QList<QDateTime>, times);
         QFETCH(QStringList, prefixes);
-        const CalendarEvent e = event(type, date);
+        const CalendarEvent e = makeEvent(type, date);
         const QList<ReminderEntry> entries = buildReminders(e, now, kTehran);
         QList<int> gotIndexes;
         QList<QDateTime> gotTimes;
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QFETCH(QString, person);
         QFETCH(double, amount);
         QFETCH(QString, expected);
-        CalendarEvent e = event(QStringLiteral("cheque"), at(2026, 12, 19, 0));
+        CalendarEvent e = makeEvent(QStringLiteral("cheque"), at(2026, 12, 19, 0));
         e.title = title;
         if (!person.isEmpty())
             e.person = CalendarPerson{QStringLiteral("p1"), person};
@@ -191,7 +191,7 @@ private Q_SLOTS:
         const QDateTime summer(QDate(2027, 6, 1), QTime(12, 0), QTimeZone::utc());
         QCOMPARE(localTimeZone().offsetFromUtc(summer), 12600);
         // The reminders come out at the same instants as with the zone data.
-        CalendarEvent e = event(QStringLiteral("cheque"), at(2026, 12, 22, 0));
+        CalendarEvent e = makeEvent(QStringLiteral("cheque"), at(2026, 12, 22, 0));
         const auto fixed = buildReminders(e, at(2026, 12, 17, 12), localTimeZone());
         QCOMPARE(fixed.first().time, at(2026, 12, 19, 9));
 
