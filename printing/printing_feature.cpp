@@ -11,8 +11,8 @@ void registerPrintingFeature(FeatureRegistry& registry)
 {
     registry.addStartupStep([]() -> QCoro::Task<void> {
         co_await initNotifications();
-        // The start-up creates the app container right after its steps: hook
-        // the reminders into it once it is there.
+        // The start-up creates the app container right after its steps: set
+        // up the notification client once it is there.
         QTimer::singleShot(0, [] {
             if (AppContainer::hasInstance())
                 installReminders(AppContainer::instance());

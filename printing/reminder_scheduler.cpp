@@ -9,7 +9,6 @@
 #include "printing/reminder_kinds.h"
 #include "printing/reminder_settings.h"
 #include "printing/reminder_setup.h"
-#include "resources/resource_operations.h"
 
 #include <QDebug>
 
@@ -182,8 +181,5 @@ void triggerReminderRefresh(AppContainer& container)
 
 void installReminders(AppContainer& container)
 {
-    container.read(reminderRefreshHookProvider).triggerReminderRefresh = [](AppContainer& c) {
-        triggerReminderRefresh(c);
-    };
     runDetached(container.read(notificationServiceProvider).ready(), "[NotificationService] ready");
 }

@@ -83,9 +83,10 @@ private:
 extern const Provider<NotificationService> notificationServiceProvider;
 extern const Provider<ReminderScheduler> reminderSchedulerProvider;
 
-// Starts a reminder refresh with the shared API client, not awaited.
+// Starts a reminder refresh with the shared API client, not awaited. The
+// cheques' list definition gives it as its `afterRefresh`, so that every
+// change of a cheque rebuilds the reminders.
 void triggerReminderRefresh(AppContainer& container);
-// Makes the resource engine's cheque changes start a reminder refresh, and
-// sets up the notification client so that kept reminders show under the
-// program's name.
+// Sets up the notification client at start, so that kept reminders show
+// under the program's name.
 void installReminders(AppContainer& container);

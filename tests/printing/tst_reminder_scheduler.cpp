@@ -11,7 +11,6 @@
 #include "printing/reminder_settings.h"
 #include "printing/reminder_settings_card.h"
 #include "printing/reminder_setup.h"
-#include "resources/resource_operations.h"
 #include "tests/support/net_harness.h"
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_resources.h"
@@ -269,14 +268,13 @@ private Q_SLOTS:
         QCOMPARE(m_server->requestCount(QStringLiteral("/calendar/events")), 2);
     }
 
-    // The resource engine's cheque changes reach the scheduler through its hook.
-    void engineHookStartsARefresh()
+    // A list definition's refresh (the cheques') starts a reminder refresh.
+    void engineRefreshStartsARefresh()
     {
         installReminders(m_app->container());
-        const auto& hook = m_app->container().read(reminderRefreshHookProvider);
-        QVERIFY(hook.triggerReminderRefresh);
+        const std::function<void(AppContainer&)> afterRefresh = triggerReminderRefresh;
         addCheque(QStringLiteral("A"), at(2026, 12, 20, 0));
-        hook.triggerReminderRefresh(m_app->container());
+        afterRefresh(m_app->container());
         QTRY_COMPARE(notifications().scheduled.size(), 3);
         QCOMPARE(notifications().setups.size(), 1);
         QCOMPARE(notifications().setups.first().appName, QStringLiteral("Zorvel"));
