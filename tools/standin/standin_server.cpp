@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QUrl>
@@ -33,6 +34,26 @@ struct Route {
     QRegularExpression pattern;
     StandinHandler handler;
 };
+
+// The request log keeps the newest requests only, each body cut to a size
+// that still shows what was sent: a long-running demo or a test that posts
+// large bodies does not grow without bound.
+constexpr qsizetype kMaxRecords = 1000;
+constexpr qsizetype kMaxRecordedBody = 64 * 1024;
+
+// A body that claims to be JSON, or that comes without a type, must parse;
+// multipart and form bodies are read by their own rules.
+bool isMalformedJson(const httplib::Request& in, const QByteArray& body)
+{
+    if (body.trimmed().isEmpty() || in.is_multipart_form_data())
+        return false;
+    const std::string type = in.get_header_value("Content-Type");
+    if (!type.empty() && type.find("json") == std::string::npos)
+        return false;
+    QJsonParseError error{};
+    QJsonDocument::fromJson(body, &error);
+    return error.error != QJsonParseError::NoError;
+}
 
 struct Script {
     int remaining = 0;
@@ -125,8 +146,10 @@ struct StandinServer::Impl {
         std::optional<Script> scripted;
         {
             std::scoped_lock lock(owner.m_mutex);
-            records.append({request.method, request.apiPath, request.target, request.headers, request.body,
-                            request.formFields});
+            if (records.size() >= kMaxRecords)
+                records.remove(0, records.size() - kMaxRecords + 1);
+            records.append({request.method, request.apiPath, request.target, request.headers,
+                            request.body.left(kMaxRecordedBody), request.formFields});
             delay = take(delays, request.apiPath);
             scripted = take(replies, request.apiPath);
         }
@@ -137,6 +160,8 @@ struct StandinServer::Impl {
         StandinReply reply;
         if (scripted && scripted->reply) {
             reply = *scripted->reply;
+        } else if (isMalformedJson(in, request.body)) {
+            reply = StandinReply::failure(400, QStringLiteral("بدنه درخواست نامعتبر است"));
         } else {
             std::scoped_lock lock(owner.m_mutex);
             reply = route(request);
@@ -161,8 +186,10 @@ struct StandinServer::Impl {
             request.captures = match.capturedTexts().mid(1);
             return r.handler(request);
         }
-        // Anything else under the API base is a generic collection's.
-        if (request.path.startsWith(QString::fromLatin1(kApiBase) + u'/'))
+        // Anything else under the API base is a generic collection's, except
+        // another method on a route's path that is no collection or record.
+        const bool underApi = request.path.startsWith(QString::fromLatin1(kApiBase) + u'/');
+        if (underApi && (!pathKnown || owner.resources().holds(request.apiPath)))
             return owner.resources().handle(request);
         return pathKnown ? StandinReply::failure(405, QStringLiteral("Method not allowed"))
                          : StandinReply::failure(404, QStringLiteral("مسیر یافت نشد"));
@@ -177,6 +204,8 @@ StandinServer::StandinServer() : m_impl(std::make_unique<Impl>(*this))
     // would wait for the client's delayed acknowledgement.
     http.set_tcp_nodelay(true);
     http.set_keep_alive_timeout(2);
+    // Larger bodies are refused with 413 before they are read.
+    http.set_payload_max_length(size_t(kStandinMaxBodyBytes));
     http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { m_impl->dispatch(req, res, nullptr); });
     const httplib::Server::HandlerWithContentReader withBody =
         [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
