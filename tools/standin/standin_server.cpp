@@ -41,14 +41,11 @@ struct Route {
 constexpr qsizetype kMaxRecords = 1000;
 constexpr qsizetype kMaxRecordedBody = 64 * 1024;
 
-// A body that claims to be JSON, or that comes without a type, must parse;
-// multipart and form bodies are read by their own rules.
+// The API speaks JSON: a body other than a multipart form must parse as JSON,
+// whatever type it names.
 bool isMalformedJson(const httplib::Request& in, const QByteArray& body)
 {
     if (body.trimmed().isEmpty() || in.is_multipart_form_data())
-        return false;
-    const std::string type = in.get_header_value("Content-Type");
-    if (!type.empty() && type.find("json") == std::string::npos)
         return false;
     QJsonParseError error{};
     QJsonDocument::fromJson(body, &error);

@@ -30,15 +30,13 @@ private:
     QNetworkAccessManager m_network;
     QString m_token;
 
-    // One request as the bytes given, with the owner's token; the content type
-    // "-" sends none.
+    // One request as the bytes given, with the owner's token.
     Answer send(const QByteArray& method, const QString& apiPath, const QByteArray& body = {},
                 const QByteArray& contentType = "application/json")
     {
         QNetworkRequest request(QUrl(m_server.origin() + QStringLiteral("/api/v1") + apiPath));
         request.setRawHeader("Authorization", "Bearer " + m_token.toLatin1());
-        if (contentType != "-")
-            request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
         QNetworkReply* reply = m_network.sendCustomRequest(request, method, body);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -86,8 +84,8 @@ private Q_SLOTS:
                                              << 405;
         QTest::newRow("malformed sign-in") << QByteArray("POST") << "/auth/login-with-password"
                                            << QByteArray(R"({"phone": "0912)") << json << 400;
-        QTest::newRow("malformed without a type") << QByteArray("POST") << kBrand << QByteArray("{name: 1}")
-                                                  << QByteArray("-") << 400;
+        QTest::newRow("malformed as plain text") << QByteArray("POST") << kBrand << QByteArray("{name: 1}")
+                                                 << QByteArray("text/plain") << 400;
         QTest::newRow("malformed update") << QByteArray("PUT") << kBrand + u'/' + kHeld << QByteArray("[1,") << json
                                           << 400;
         QTest::newRow("unknown id") << QByteArray("GET") << kBrand + u'/' + kUnknown << QByteArray() << json << 404;
