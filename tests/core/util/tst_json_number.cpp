@@ -45,9 +45,9 @@ private Q_SLOTS:
         QTest::newRow("2^53") << QByteArray("9007199254740992") << "9007199254740992" << kNone << INT_MAX
                               << "9007199254740992";
         QTest::newRow("beyond 2^53") << QByteArray("9007199254740994") << kNone << kNone << INT_MAX
-                                     << "9.007199254740994e+15";
+                                     << "9007199254740994";
         QTest::newRow("2^63") << QByteArray("9223372036854775808") << kNone << kNone << INT_MAX
-                              << "9.223372036854776e+18";
+                              << "9223372036854776000";
         QTest::newRow("1e300") << QByteArray("1e300") << kNone << kNone << INT_MAX << "1e+300";
         QTest::newRow("-1e300") << QByteArray("-1e300") << kNone << kNone << 0 << "-1e+300";
     }

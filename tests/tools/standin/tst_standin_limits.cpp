@@ -83,7 +83,7 @@ private Q_SLOTS:
         QTest::newRow("unit groups by POST") << QByteArray("POST") << "/product/unit-groups" << QByteArray("{}") << json
                                              << 405;
         QTest::newRow("malformed sign-in") << QByteArray("POST") << "/auth/login-with-password"
-                                           << QByteArray(R"({"phone": "0912)") << json << 400;
+                                           << QByteArray("{\"phone\": \"0912") << json << 400;
         QTest::newRow("malformed as plain text") << QByteArray("POST") << kBrand << QByteArray("{name: 1}")
                                                  << QByteArray("text/plain") << 400;
         QTest::newRow("malformed update") << QByteArray("PUT") << kBrand + u'/' + kHeld << QByteArray("[1,") << json
