@@ -89,7 +89,9 @@ struct StandinServer::Impl {
         return taken;
     }
 
-    StandinRequest convert(const httplib::Request& in, const httplib::ContentReader* reader) const
+    // `tooLarge` is set for a body over kStandinMaxBodyBytes: it is read to
+    // its end (so the connection stays in step) but not kept.
+    StandinRequest convert(const httplib::Request& in, const httplib::ContentReader* reader, bool& tooLarge) const
     {
         StandinRequest out;
         out.method = QByteArray::fromStdString(in.method);
@@ -99,6 +101,13 @@ struct StandinServer::Impl {
         for (const auto& [name, value] : in.headers)
             out.headers.append({QByteArray::fromStdString(name), QByteArray::fromStdString(value)});
         out.body = QByteArray::fromStdString(in.body);
+        tooLarge = qsizetype(in.body.size()) > kStandinMaxBodyBytes;
+        qsizetype received = 0;
+        const auto counted = [&received, &tooLarge](size_t length) {
+            received += qsizetype(length);
+            tooLarge = tooLarge || received > kStandinMaxBodyBytes;
+            return !tooLarge;
+        };
         if (reader && in.is_multipart_form_data()) {
             // Text fields in the order they were sent.
             QList<std::pair<QString, QByteArray>> parts;
@@ -107,19 +116,24 @@ struct StandinServer::Impl {
                     parts.append({QString::fromStdString(part.name), QByteArray()});
                     return true;
                 },
-                [&parts](const char* data, size_t length) {
-                    if (!parts.isEmpty())
+                [&parts, &counted](const char* data, size_t length) {
+                    if (counted(length) && !parts.isEmpty())
                         parts.last().second.append(data, qsizetype(length));
                     return true;
                 });
-            for (const auto& [name, value] : parts)
-                out.formFields.append({name, QString::fromUtf8(value)});
+            if (!tooLarge) {
+                for (const auto& [name, value] : parts)
+                    out.formFields.append({name, QString::fromUtf8(value)});
+            }
         } else if (reader) {
-            (*reader)([&out](const char* data, size_t length) {
-                out.body.append(data, qsizetype(length));
+            (*reader)([&out, &counted](const char* data, size_t length) {
+                if (counted(length))
+                    out.body.append(data, qsizetype(length));
                 return true;
             });
         }
+        if (tooLarge)
+            out.body.clear();
         // Query in received order (httplib keeps a sorted multimap).
         const qsizetype mark = out.target.indexOf('?');
         if (mark >= 0) {
@@ -138,7 +152,8 @@ struct StandinServer::Impl {
 
     void dispatch(const httplib::Request& in, httplib::Response& res, const httplib::ContentReader* reader)
     {
-        StandinRequest request = convert(in, reader);
+        bool tooLarge = false;
+        StandinRequest request = convert(in, reader, tooLarge);
         std::optional<Script> delay;
         std::optional<Script> scripted;
         {
@@ -155,7 +170,9 @@ struct StandinServer::Impl {
             wake.wait_for(lock, *delay->delay, [this] { return stopping; });
         }
         StandinReply reply;
-        if (scripted && scripted->reply) {
+        if (tooLarge) {
+            reply = StandinReply::failure(413, QStringLiteral("حجم درخواست بیش از حد مجاز است"));
+        } else if (scripted && scripted->reply) {
             reply = *scripted->reply;
         } else if (isMalformedJson(in, request.body)) {
             reply = StandinReply::failure(400, QStringLiteral("بدنه درخواست نامعتبر است"));
@@ -201,8 +218,9 @@ StandinServer::StandinServer() : m_impl(std::make_unique<Impl>(*this))
     // would wait for the client's delayed acknowledgement.
     http.set_tcp_nodelay(true);
     http.set_keep_alive_timeout(2);
-    // Larger bodies are refused with 413 before they are read.
-    http.set_payload_max_length(size_t(kStandinMaxBodyBytes));
+    // Bodies the handlers read themselves are capped in convert(); this caps
+    // the rest (GET) with a margin.
+    http.set_payload_max_length(size_t(kStandinMaxBodyBytes) * 2);
     http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { m_impl->dispatch(req, res, nullptr); });
     const httplib::Server::HandlerWithContentReader withBody =
         [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {

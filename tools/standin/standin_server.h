@@ -14,7 +14,8 @@ class StandinServer;
 class StandinAuth;
 class StandinResources;
 
-// The largest request body the server reads; a larger one gets 413.
+// The largest request body the server keeps; a larger one is read to its end,
+// dropped, and answered with 413.
 inline constexpr qsizetype kStandinMaxBodyBytes = 8 * 1024 * 1024;
 
 using StandinHandler = std::function<StandinReply(const StandinRequest&)>;

@@ -12,7 +12,7 @@
 #include <QNetworkReply>
 
 namespace {
-const QString kBrand = QStringLiteral("/brand");
+const QString kBrand = QStringLiteral("/gadget");
 const QString kHeld = QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaa");
 const QString kUnknown = QStringLiteral("bbbbbbbbbbbbbbbbbbbbbbbb");
 
@@ -49,6 +49,7 @@ private:
         return answer;
     }
 
+    // A plain collection, with no checks of its own.
     StandinCollection& brands() { return m_server.resources().collection(kBrand); }
     QString heldName() { return brands().find(kHeld)->value(QLatin1String("name")).toString(); }
 
@@ -120,7 +121,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         const Answer answer = send(method, path, body, contentType);
         QCOMPARE(answer.status, status);
-        if (status >= 400 && status != 413) {
+        if (status >= 400) {
             QCOMPARE(answer.body.value(QLatin1String("success")), QJsonValue(false));
             QVERIFY(!answer.body.value(QLatin1String("message")).toString().isEmpty());
         }
