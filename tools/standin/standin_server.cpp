@@ -101,7 +101,10 @@ struct StandinServer::Impl {
         for (const auto& [name, value] : in.headers)
             out.headers.append({QByteArray::fromStdString(name), QByteArray::fromStdString(value)});
         out.body = QByteArray::fromStdString(in.body);
-        tooLarge = qsizetype(in.body.size()) > kStandinMaxBodyBytes;
+        // A declared length over the limit is known before a byte is kept.
+        bool lengthKnown = false;
+        const qint64 declared = QByteArray::fromStdString(in.get_header_value("Content-Length")).toLongLong(&lengthKnown);
+        tooLarge = qsizetype(in.body.size()) > kStandinMaxBodyBytes || (lengthKnown && declared > kStandinMaxBodyBytes);
         qsizetype received = 0;
         const auto counted = [&received, &tooLarge](size_t length) {
             received += qsizetype(length);
