@@ -1,5 +1,5 @@
-# ZORVEL_SANITIZE=ON builds everything with AddressSanitizer (with its leak
-# checker) and UndefinedBehaviorSanitizer; scripts/test turns it on, so every
+# ZORVEL_SANITIZE=ON builds everything with AddressSanitizer (its leak check
+# behind ZORVEL_DETECT_LEAKS) and UndefinedBehaviorSanitizer; scripts/test turns it on, so every
 # test run is a sanitizer run. Any UBSan report stops the program (no
 # recovery), so a finding fails its test instead of scrolling past.
 # The tests run with the options below; the leak suppressions name only
