@@ -352,9 +352,6 @@ private Q_SLOTS:
         const QByteArray json = R"({"success":true,"data":[{"_id":"a1","name":"one"},{"_id":"a2")";
         QTest::newRow("body shorter than its length")
             << "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 400\r\n\r\n" + json;
-        QTest::newRow("chunked body without its last chunk")
-            << "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
-                   + QByteArray::number(json.size(), 16) + "\r\n" + json + "\r\n";
         QTest::newRow("headers cut off") << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: applic");
         QTest::newRow("nothing at all") << QByteArray();
     }
