@@ -17,7 +17,6 @@ function(zorvel_add_test name)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Asia/Tehran;QTEST_FUNCTION_TIMEOUT=60000;LANG=C.UTF-8")
+  set(env QT_QPA_PLATFORM=offscreen TZ=Asia/Tehran QTEST_FUNCTION_TIMEOUT=60000 LANG=C.UTF-8 ${ZORVEL_SANITIZER_ENV})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
 endfunction()

@@ -1,6 +1,7 @@
 #include "resources/resource_operations.h"
 
 #include "core/net/api_error.h"
+#include "core/util/json_number.h"
 #include "widgets/common/dialog_await.h"
 #include "widgets/feedback/feedback.h"
 #include "widgets/common/glyphs.h"
@@ -57,11 +58,7 @@ QString jsonScalarText(const QJsonValue& value)
     switch (value.type()) {
     case QJsonValue::String: return value.toString();
     case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double: {
-        const double number = value.toDouble();
-        const auto whole = static_cast<qint64>(number);
-        return static_cast<double>(whole) == number ? QString::number(whole) : QString::number(number, 'g', 17);
-    }
+    case QJsonValue::Double: return JsonNumber::text(value.toDouble());
     case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
     case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
     default: return {};

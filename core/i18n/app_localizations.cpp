@@ -1,6 +1,7 @@
 #include "core/i18n/app_localizations.h"
 
 #include "core/state/app_container.h"
+#include "core/util/json_number.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -66,11 +67,9 @@ AppLocalizations AppLocalizations::fromJson(const QLocale& locale, const QByteAr
             text = value.toString();
         else if (value.isBool())
             text = value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-        else if (value.isDouble()) {
-            const double number = value.toDouble();
-            text = number == static_cast<double>(static_cast<qint64>(number)) ? QString::number(static_cast<qint64>(number))
-                                                                               : QString::number(number, 'g', 17);
-        } else if (!value.isNull())
+        else if (value.isDouble())
+            text = JsonNumber::text(value.toDouble());
+        else if (!value.isNull())
             text = QString::fromUtf8(QJsonDocument(value.isArray() ? QJsonDocument(value.toArray())
                                                                    : QJsonDocument(value.toObject()))
                                          .toJson(QJsonDocument::Compact));

@@ -5,6 +5,7 @@
 #include "core/state/app_container.h"
 #include "core/util/error_text.h"
 #include "core/util/json_format_error.h"
+#include "core/util/json_number.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -15,11 +16,7 @@ QString textForm(const QJsonValue& value)
     switch (value.type()) {
     case QJsonValue::String: return value.toString();
     case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double: {
-        const double number = value.toDouble();
-        const auto integral = static_cast<qint64>(number);
-        return static_cast<double>(integral) == number ? QString::number(integral) : QString::number(number, 'g', 17);
-    }
+    case QJsonValue::Double: return JsonNumber::text(value.toDouble());
     default: return jsonText(value);
     }
 }

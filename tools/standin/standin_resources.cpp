@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 
 namespace {
@@ -184,6 +185,50 @@ StandinReply badBody()
 StandinReply notFound()
 {
     return StandinReply::failure(404, QStringLiteral("رکورد یافت نشد"));
+}
+
+// A record id of the real server's shape: 24 hex digits.
+bool looksLikeId(const QString& segment)
+{
+    static const QRegularExpression shape(QStringLiteral("^[0-9a-fA-F]{24}$"));
+    return shape.match(segment).hasMatch();
+}
+
+// Whole amounts in the client have at most 15 digits (exact decimals of 64
+// bits); a larger number, stored, would make the list unreadable for it.
+constexpr double kLargestNumber = 1e15;
+
+// The first field (as a dotted path) of `value` that holds a number out of
+// that range, or none.
+std::optional<QString> numberOutOfRange(const QJsonValue& value, const QString& where)
+{
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        if (!std::isfinite(number) || std::fabs(number) >= kLargestNumber)
+            return where;
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (auto found = numberOutOfRange(it.value(), where.isEmpty() ? it.key() : where + u'.' + it.key()))
+                return found;
+        }
+    } else if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            if (auto found = numberOutOfRange(array.at(i), where + u'.' + QString::number(i)))
+                return found;
+        }
+    }
+    return std::nullopt;
+}
+
+// 422 with the field in "errors", like the real server's validation answers.
+StandinReply outOfRange(const QString& field)
+{
+    const QString message = QStringLiteral("مقدار «%1» خارج از محدوده مجاز است").arg(field);
+    return StandinReply::json(422, QJsonObject{{QStringLiteral("success"), false},
+                                               {QStringLiteral("message"), message},
+                                               {QStringLiteral("errors"), QJsonObject{{field, message}}}});
 }
 
 StandinReply recordReply(int status, const QJsonObject& record)
@@ -438,6 +483,20 @@ bool StandinResources::hasCollection(const QString& path) const
     return m_collections.count(normalisePath(path)) > 0;
 }
 
+bool StandinResources::holds(const QString& apiPath) const
+{
+    std::scoped_lock lock(m_server->mutex());
+    const QString path = normalisePath(apiPath);
+    if (m_collections.count(path) > 0)
+        return true;
+    for (const auto& [collectionPath, held] : m_collections) {
+        if (path.startsWith(collectionPath + u'/')
+            && held->find(path.mid(collectionPath.size() + 1).section(u'/', 0, 0)))
+            return true;
+    }
+    return false;
+}
+
 StandinReply StandinResources::handle(const StandinRequest& request)
 {
     std::scoped_lock lock(m_server->mutex());
@@ -490,6 +549,9 @@ StandinReply StandinResources::handle(const StandinRequest& request)
             return list(collection(path), request);
         if (recordOwner && rest.isEmpty())
             return recordReply(200, *recordOwner->find(id));
+        // An id nobody holds is not a new collection.
+        if (path.count(u'/') > 1 && looksLikeId(path.section(u'/', -1)))
+            return notFound();
         return list(collection(path), request);
     }
     if (method == "POST" && (hasCollection(path) || !recordOwner)) {
@@ -542,6 +604,8 @@ StandinReply StandinResources::create(StandinCollection& collection, const Stand
     const std::optional<QJsonObject> body = bodyObject(request);
     if (!body)
         return badBody();
+    if (const std::optional<QString> field = numberOutOfRange(*body, QString()))
+        return outOfRange(*field);
     QJsonObject record;
     mergeInto(record, *body);
     if (const auto& beforeSave = collection.options().beforeSave) {
@@ -556,6 +620,8 @@ StandinReply StandinResources::update(StandinCollection& collection, const QStri
     const std::optional<QJsonObject> body = bodyObject(request);
     if (!body)
         return badBody();
+    if (const std::optional<QString> field = numberOutOfRange(*body, QString()))
+        return outOfRange(*field);
     const QJsonObject existing = *collection.find(id);
     QJsonObject record = existing;
     mergeInto(record, *body);
@@ -596,6 +662,8 @@ StandinReply StandinResources::rowAction(StandinCollection& collection, const QS
     const std::optional<QJsonObject> body = bodyObject(request);
     if (!body)
         return badBody();
+    if (const std::optional<QString> field = numberOutOfRange(*body, QString()))
+        return outOfRange(*field);
     const QJsonObject existing = *collection.find(id);
     QJsonObject record = existing;
     mergeInto(record, *body);

@@ -84,7 +84,11 @@ private:
 // takes: list (GET path, paged with "meta"), create (POST path), update (PUT
 // path/id), delete (DELETE path/id), row actions (POST/PUT/PATCH path/id/...:
 // the JSON body is merged in; PUT /expense/id/cancel cancels), export (GET
-// path/export?format=csv|excel). A collection is created empty on first use;
+// path/export?format=csv|excel). A GET of a path under a collection whose
+// next segment has the shape of a record id (24 hex digits) and is no record
+// is 404, like any unknown id. A number in a saved body that the client
+// cannot hold (not finite, or 10^15 or more in size) is refused with 422.
+// A collection is created empty on first use;
 // a module seeds and tunes its own:
 //   server.resources().collection("/brand", options).seed({...});
 class StandinResources : public StandinModule {
@@ -99,6 +103,9 @@ public:
     StandinCollection& collection(const QString& path);
     StandinCollection& collection(const QString& path, StandinCollectionOptions options);
     bool hasCollection(const QString& path) const;
+    // True when `apiPath` is a collection or lies under a record of one (what
+    // the generic answers serve even where a route takes another method).
+    bool holds(const QString& apiPath) const;
 
     // Answers a request that no route matched (the server calls it).
     StandinReply handle(const StandinRequest& request);

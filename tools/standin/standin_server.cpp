@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QUrl>
@@ -33,6 +34,23 @@ struct Route {
     QRegularExpression pattern;
     StandinHandler handler;
 };
+
+// The request log keeps the newest requests only, each body cut to a size
+// that still shows what was sent: a long-running demo or a test that posts
+// large bodies does not grow without bound.
+constexpr qsizetype kMaxRecords = 1000;
+constexpr qsizetype kMaxRecordedBody = 64 * 1024;
+
+// The API speaks JSON: a body other than a multipart form must parse as JSON,
+// whatever type it names.
+bool isMalformedJson(const httplib::Request& in, const QByteArray& body)
+{
+    if (body.trimmed().isEmpty() || in.is_multipart_form_data())
+        return false;
+    QJsonParseError error{};
+    QJsonDocument::fromJson(body, &error);
+    return error.error != QJsonParseError::NoError;
+}
 
 struct Script {
     int remaining = 0;
@@ -71,7 +89,9 @@ struct StandinServer::Impl {
         return taken;
     }
 
-    StandinRequest convert(const httplib::Request& in, const httplib::ContentReader* reader) const
+    // `tooLarge` is set for a body over kStandinMaxBodyBytes: it is read to
+    // its end (so the connection stays in step) but not kept.
+    StandinRequest convert(const httplib::Request& in, const httplib::ContentReader* reader, bool& tooLarge) const
     {
         StandinRequest out;
         out.method = QByteArray::fromStdString(in.method);
@@ -81,6 +101,16 @@ struct StandinServer::Impl {
         for (const auto& [name, value] : in.headers)
             out.headers.append({QByteArray::fromStdString(name), QByteArray::fromStdString(value)});
         out.body = QByteArray::fromStdString(in.body);
+        // A declared length over the limit is known before a byte is kept.
+        bool lengthKnown = false;
+        const qint64 declared = QByteArray::fromStdString(in.get_header_value("Content-Length")).toLongLong(&lengthKnown);
+        tooLarge = qsizetype(in.body.size()) > kStandinMaxBodyBytes || (lengthKnown && declared > kStandinMaxBodyBytes);
+        qsizetype received = 0;
+        const auto counted = [&received, &tooLarge](size_t length) {
+            received += qsizetype(length);
+            tooLarge = tooLarge || received > kStandinMaxBodyBytes;
+            return !tooLarge;
+        };
         if (reader && in.is_multipart_form_data()) {
             // Text fields in the order they were sent.
             QList<std::pair<QString, QByteArray>> parts;
@@ -89,19 +119,24 @@ struct StandinServer::Impl {
                     parts.append({QString::fromStdString(part.name), QByteArray()});
                     return true;
                 },
-                [&parts](const char* data, size_t length) {
-                    if (!parts.isEmpty())
+                [&parts, &counted](const char* data, size_t length) {
+                    if (counted(length) && !parts.isEmpty())
                         parts.last().second.append(data, qsizetype(length));
                     return true;
                 });
-            for (const auto& [name, value] : parts)
-                out.formFields.append({name, QString::fromUtf8(value)});
+            if (!tooLarge) {
+                for (const auto& [name, value] : parts)
+                    out.formFields.append({name, QString::fromUtf8(value)});
+            }
         } else if (reader) {
-            (*reader)([&out](const char* data, size_t length) {
-                out.body.append(data, qsizetype(length));
+            (*reader)([&out, &counted](const char* data, size_t length) {
+                if (counted(length))
+                    out.body.append(data, qsizetype(length));
                 return true;
             });
         }
+        if (tooLarge)
+            out.body.clear();
         // Query in received order (httplib keeps a sorted multimap).
         const qsizetype mark = out.target.indexOf('?');
         if (mark >= 0) {
@@ -120,13 +155,16 @@ struct StandinServer::Impl {
 
     void dispatch(const httplib::Request& in, httplib::Response& res, const httplib::ContentReader* reader)
     {
-        StandinRequest request = convert(in, reader);
+        bool tooLarge = false;
+        StandinRequest request = convert(in, reader, tooLarge);
         std::optional<Script> delay;
         std::optional<Script> scripted;
         {
             std::scoped_lock lock(owner.m_mutex);
-            records.append({request.method, request.apiPath, request.target, request.headers, request.body,
-                            request.formFields});
+            if (records.size() >= kMaxRecords)
+                records.remove(0, records.size() - kMaxRecords + 1);
+            records.append({request.method, request.apiPath, request.target, request.headers,
+                            request.body.left(kMaxRecordedBody), request.formFields});
             delay = take(delays, request.apiPath);
             scripted = take(replies, request.apiPath);
         }
@@ -135,8 +173,12 @@ struct StandinServer::Impl {
             wake.wait_for(lock, *delay->delay, [this] { return stopping; });
         }
         StandinReply reply;
-        if (scripted && scripted->reply) {
+        if (tooLarge) {
+            reply = StandinReply::failure(413, QStringLiteral("حجم درخواست بیش از حد مجاز است"));
+        } else if (scripted && scripted->reply) {
             reply = *scripted->reply;
+        } else if (isMalformedJson(in, request.body)) {
+            reply = StandinReply::failure(400, QStringLiteral("بدنه درخواست نامعتبر است"));
         } else {
             std::scoped_lock lock(owner.m_mutex);
             reply = route(request);
@@ -161,8 +203,10 @@ struct StandinServer::Impl {
             request.captures = match.capturedTexts().mid(1);
             return r.handler(request);
         }
-        // Anything else under the API base is a generic collection's.
-        if (request.path.startsWith(QString::fromLatin1(kApiBase) + u'/'))
+        // Anything else under the API base is a generic collection's, except
+        // another method on a route's path that is no collection or record.
+        const bool underApi = request.path.startsWith(QString::fromLatin1(kApiBase) + u'/');
+        if (underApi && (!pathKnown || owner.resources().holds(request.apiPath)))
             return owner.resources().handle(request);
         return pathKnown ? StandinReply::failure(405, QStringLiteral("Method not allowed"))
                          : StandinReply::failure(404, QStringLiteral("مسیر یافت نشد"));
@@ -177,6 +221,9 @@ StandinServer::StandinServer() : m_impl(std::make_unique<Impl>(*this))
     // would wait for the client's delayed acknowledgement.
     http.set_tcp_nodelay(true);
     http.set_keep_alive_timeout(2);
+    // Bodies the handlers read themselves are capped in convert(); this caps
+    // the rest (GET) with a margin.
+    http.set_payload_max_length(size_t(kStandinMaxBodyBytes) * 2);
     http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { m_impl->dispatch(req, res, nullptr); });
     const httplib::Server::HandlerWithContentReader withBody =
         [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {

@@ -14,6 +14,10 @@ class StandinServer;
 class StandinAuth;
 class StandinResources;
 
+// The largest request body the server keeps; a larger one is read to its end,
+// dropped, and answered with 413.
+inline constexpr qsizetype kStandinMaxBodyBytes = 8 * 1024 * 1024;
+
 using StandinHandler = std::function<StandinReply(const StandinRequest&)>;
 
 // One subsystem's part of the stand-in: its seed data and its routes.
@@ -85,7 +89,8 @@ public:
     // Removes every script.
     void clearScripts();
 
-    // The requests received (all, or those of one path), oldest first.
+    // The requests received (all, or those of one path), oldest first: the
+    // newest 1000, each body cut to its first 64 KiB.
     QList<StandinRecord> requests(const QString& apiPath = {}) const;
     int requestCount(const QString& apiPath) const;
     void clearRequests();

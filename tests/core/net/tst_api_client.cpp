@@ -9,8 +9,40 @@
 #include "tests/support/test_main.h"
 
 #include <QJsonArray>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 using namespace std::chrono_literals;
+
+namespace {
+// A server that answers every request with the bytes it is given and then
+// closes the connection: an answer cut off on the way.
+class CutOffServer {
+public:
+    explicit CutOffServer(QByteArray answer) : m_answer(std::move(answer))
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    m_request += socket->readAll();
+                    if (!m_request.contains("\r\n\r\n"))
+                        return;
+                    socket->write(m_answer);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_answer;
+    QByteArray m_request;
+};
+} // namespace
 
 class ApiClientTest : public QObject {
     Q_OBJECT
@@ -310,6 +342,30 @@ private Q_SLOTS:
         QVERIFY(error);
         QCOMPARE(error->kind, ClientErrorKind::ConnectionTimeout);
         QVERIFY(!error->serverAnswered());
+    }
+
+    // An answer that breaks off fails as a connection problem, never as a
+    // success with part of a body (or with a body read as empty).
+    void cutOffAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        const QByteArray json = R"({"success":true,"data":[{"_id":"a1","name":"one"},{"_id":"a2")";
+        QTest::newRow("body shorter than its length")
+            << "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 400\r\n\r\n" + json;
+        QTest::newRow("headers cut off") << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: applic");
+        QTest::newRow("nothing at all") << QByteArray();
+    }
+    void cutOffAnswer()
+    {
+        QFETCH(QByteArray, answer);
+        CutOffServer server(answer);
+        NetApp app(server.origin(), 2s);
+        const auto error = awaitError(app.client().get(QStringLiteral("/product")));
+        QVERIFY(error);
+        QCOMPARE(error->kind, ClientErrorKind::ConnectionError);
+        QCOMPARE(error->status, std::nullopt);
+        QVERIFY(!error->serverAnswered());
+        QCOMPARE(error->message(), ApiTexts::connectionFailed);
     }
 
     void redirectsStayOnTheOrigin()

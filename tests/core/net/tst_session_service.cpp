@@ -294,7 +294,9 @@ private Q_SLOTS:
         QCOMPARE(*notifier.state().value(), ProfileTexts::saved);
 
         QStringList sent;
-        for (const auto& [name, value] : m_server.requests("/auth/complete-profile").last().formFields)
+        // A copy: a range over a member of the temporary list would outlive it.
+        const StandinRecord last = m_server.requests("/auth/complete-profile").last();
+        for (const auto& [name, value] : last.formFields)
             sent.append(name + u'=' + value);
         QCOMPARE(sent, fields);
     }

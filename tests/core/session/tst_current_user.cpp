@@ -53,6 +53,10 @@ private Q_SLOTS:
             << QStringList{"7", "invoice.browse"} << "-";
         QTest::newRow("_id null, id number") << QByteArray(R"({"_id": null, "id": 42})") << false << QStringList{}
                                              << "42";
+        // Numbers of any size read without a cast out of range.
+        QTest::newRow("numbers beyond every integer")
+            << QByteArray(R"({"is_staff": true, "permissions": [1e300, -1e20, 2147483648, 0.5], "id": 1e300})")
+            << true << QStringList{"-1e+20", "0.5", "1e+300", "2147483648"} << "1e+300";
         QTest::newRow("_id wins") << QByteArray(R"({"_id": "a", "id": "b"})") << false << QStringList{} << "a";
     }
     void readsTheUserObject()

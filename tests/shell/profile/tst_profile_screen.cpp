@@ -34,7 +34,9 @@ QString freshPhone()
 QStringList sentFields(const StandinServer& server)
 {
     QStringList sent;
-    for (const auto& [name, value] : server.requests(QStringLiteral("/auth/complete-profile")).last().formFields)
+    // A copy: a range over a member of the temporary list would outlive it.
+    const StandinRecord last = server.requests(QStringLiteral("/auth/complete-profile")).last();
+    for (const auto& [name, value] : last.formFields)
         sent.append(name + u'=' + value);
     return sent;
 }
