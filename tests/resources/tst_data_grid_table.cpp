@@ -8,6 +8,7 @@
 #include "resources/data_grid_view.h"
 #include "tests/support/test_main.h"
 
+#include <QAction>
 #include <QCoro/QCoroSignal>
 #include <QDir>
 #include <QLabel>
@@ -349,12 +350,14 @@ private Q_SLOTS:
     {
         // The handler awaits (a dialog, a request) while a new page replaces
         // the rows; the record it was given stays intact.
-        auto gate = std::make_unique<QObject>();
+        // A public signal: awaiting a private one (objectNameChanged) trips
+        // the undefined-behaviour check inside the coroutine library.
+        auto gate = std::make_unique<QAction>();
         QStringList seen;
         RowAction<Item> slow{.label = QStringLiteral("ویرایش"), .icon = discIcon(),
                              .onTap = [&seen, gateObject = gate.get()](const Item& item) -> QCoro::Task<void> {
-                                 return [](QStringList* seen, QObject* gate, const Item& item) -> QCoro::Task<void> {
-                                     co_await qCoro(gate, &QObject::objectNameChanged);
+                                 return [](QStringList* seen, QAction* gate, const Item& item) -> QCoro::Task<void> {
+                                     co_await qCoro(gate, &QAction::triggered);
                                      seen->append(item.name);
                                  }(&seen, gateObject, item);
                              }};
@@ -366,7 +369,7 @@ private Q_SLOTS:
         }
         grid.table.setContent(itemColumns(), someItems(3, QStringLiteral("صفحه دوم ")), {slow});
         QVERIFY(seen.isEmpty());
-        gate->setObjectName(QStringLiteral("open"));
+        gate->trigger();
         QTRY_COMPARE(seen, QStringList{QStringLiteral("صفحه اول 3")});
     }
 
