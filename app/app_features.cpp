@@ -1,6 +1,7 @@
 #include "app/app_features.h"
 
 #include "calendar/calendar_feature.h"
+#include "money/money_feature.h"
 #include "printing/printing_feature.h"
 #include "products/products_feature.h"
 
@@ -9,4 +10,5 @@ void registerFeatures(FeatureRegistry& registry)
     registerProductsFeature(registry);
     registerCalendarFeature(registry);
     registerPrintingFeature(registry);
+    registerMoneyFeature(registry);
 }

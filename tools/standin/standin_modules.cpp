@@ -3,6 +3,7 @@
 #include "tools/standin/standin_app_version.h"
 #include "tools/standin/standin_calendar.h"
 #include "tools/standin/standin_catalog.h"
+#include "tools/standin/standin_money.h"
 #include "tools/standin/standin_server.h"
 
 void installStandinModules(StandinServer& server)
@@ -13,4 +14,5 @@ void installStandinModules(StandinServer& server)
     server.addModule(std::make_unique<StandinAppVersion>());
     server.addModule(std::make_unique<StandinCatalog>());
     server.addModule(std::make_unique<StandinCalendar>());
+    server.addModule(std::make_unique<StandinMoney>());
 }

@@ -1,0 +1,209 @@
+#include "money/accounts_resource.h"
+
+#include "money/copy_cells.h"
+#include "money/money_icons.h"
+#include "money/money_texts.h"
+
+namespace {
+
+template <typename Record>
+QCoro::Task<void> noAction(const Record&)
+{
+    co_return;
+}
+
+template <typename Record>
+RowAction<Record> moneyAction(const QString& label, MoneyIcon icon, std::optional<QString> permission)
+{
+    RowAction<Record> action{.label = label, .icon = moneyIcon(icon), .onTap = noAction<Record>,
+                             .permissionKey = std::move(permission)};
+    if (action.permissionKey)
+        action.visibleWhen = [](const Record& row) { return canMoveMoney(row.finalBalance); };
+    return action;
+}
+
+FilterSpec hasBalanceFilter()
+{
+    return {.label = MoneyTexts::hasBalanceFilter, .key = QStringLiteral("balance"), .value = QStringLiteral(">0")};
+}
+
+} // namespace
+
+ListQuery accountChoiceQuery()
+{
+    return ListQuery(1, 100, QString(), std::nullopt, true, QueryParameters());
+}
+
+bool canMoveMoney(const Decimal& currentBalance)
+{
+    return currentBalance > Decimal();
+}
+
+namespace AccountValidation {
+
+std::optional<QString> bankName(const QString& trimmed)
+{
+    if (trimmed.size() < 3)
+        return MoneyTexts::bankNameTooShort;
+    return std::nullopt;
+}
+
+std::optional<QString> accountNumber(const QString& trimmed)
+{
+    if (!trimmed.isEmpty() && trimmed.size() < 9)
+        return MoneyTexts::accountNumberInvalid;
+    return std::nullopt;
+}
+
+std::optional<QString> cardNumber(const QString& trimmed)
+{
+    if (!trimmed.isEmpty() && trimmed.size() != 16)
+        return MoneyTexts::cardInvalid;
+    return std::nullopt;
+}
+
+std::optional<QString> shaba(const QString& trimmed)
+{
+    if (!trimmed.isEmpty() && trimmed.size() != 24)
+        return MoneyTexts::bankShabaInvalid;
+    return std::nullopt;
+}
+
+std::optional<QString> description(const QString& trimmed)
+{
+    if (trimmed.size() > 200)
+        return MoneyTexts::descriptionTooLong;
+    return std::nullopt;
+}
+
+std::optional<QString> cashBoxName(const QString& trimmed)
+{
+    if (trimmed.size() < 3)
+        return MoneyTexts::cashNameTooShort;
+    return std::nullopt;
+}
+
+} // namespace AccountValidation
+
+const ResourceDefinition<BankAccountRecord>& banksResource()
+{
+    static const ResourceDefinition<BankAccountRecord> definition = [] {
+        namespace txt = MoneyTexts;
+        namespace check = AccountValidation;
+        using Row = BankAccountRecord;
+        return ResourceDefinition<Row>{
+            .title = txt::banksTitle,
+            .apiPath = kBanksPath,
+            .columns = {
+                {.title = txt::nameColumn,
+                 .type = ColumnType::text,
+                 .value = [](const Row& b) { return QVariant(b.name); },
+                 .sortKey = QStringLiteral("name")},
+                {.title = txt::cardColumn,
+                 .type = ColumnType::text,
+                 .value = [](const Row& b) { return QVariant(b.cardNumber.value_or(QString())); },
+                 .sortKey = QStringLiteral("card_number"),
+                 .cellBuilder = cardCopyCell},
+                {.title = txt::shabaColumn,
+                 .type = ColumnType::text,
+                 .value = [](const Row& b) { return QVariant(b.shaba.value_or(QString())); },
+                 .sortKey = QStringLiteral("shaba"),
+                 .cellBuilder = shabaCopyCell},
+                {.title = txt::copyBothColumn,
+                 .type = ColumnType::text,
+                 .value = [](const Row&) { return QVariant(QString()); },
+                 .cellBuilder = bothCopyCell,
+                 .sortable = false},
+                {.title = txt::balanceColumn,
+                 .type = ColumnType::currency,
+                 .value = [](const Row& b) { return QVariant(b.finalBalance.toString()); },
+                 .sortKey = QStringLiteral("final_balance")},
+            },
+            .formFields = {
+                {.key = QStringLiteral("name"),
+                 .label = txt::nameLabel,
+                 .type = FieldType::text,
+                 .required = true,
+                 .hint = txt::bankNameHint,
+                 .validator = check::bankName},
+                {.key = QStringLiteral("account_number"),
+                 .label = txt::accountNumberLabel,
+                 .type = FieldType::text,
+                 .validator = check::accountNumber},
+                {.key = QStringLiteral("card_number"),
+                 .label = txt::cardLabel,
+                 .type = FieldType::number,
+                 .validator = check::cardNumber},
+                {.key = QStringLiteral("shaba"),
+                 .label = txt::shabaLabel,
+                 .type = FieldType::number,
+                 .validator = check::shaba},
+                {.key = QStringLiteral("balance"),
+                 .label = txt::openingBalanceLabel,
+                 .type = FieldType::number,
+                 .grouped = true},
+                {.key = QStringLiteral("description"),
+                 .label = txt::descriptionLabel,
+                 .type = FieldType::text,
+                 .validator = check::description},
+            },
+            .filters = {hasBalanceFilter()},
+            .rowActions = {
+                moneyAction<Row>(txt::withdrawAction, MoneyIcon::Withdraw, kBankWithdrawPermission),
+                moneyAction<Row>(txt::transferAction, MoneyIcon::Transfer, kBankTransferPermission),
+                moneyAction<Row>(txt::historyAction, MoneyIcon::History, std::nullopt),
+            },
+            .crudActions = true,
+            .exportable = false,
+        };
+    }();
+    return definition;
+}
+
+const ResourceDefinition<CashBoxRecord>& cashBoxesResource()
+{
+    static const ResourceDefinition<CashBoxRecord> definition = [] {
+        namespace txt = MoneyTexts;
+        using Row = CashBoxRecord;
+        return ResourceDefinition<Row>{
+            .title = txt::cashBoxesTitle,
+            .apiPath = kCashBoxesPath,
+            .columns = {
+                {.title = txt::nameColumn,
+                 .type = ColumnType::text,
+                 .value = [](const Row& c) { return QVariant(c.name); },
+                 .sortKey = QStringLiteral("name")},
+                {.title = txt::openingBalanceLabel,
+                 .type = ColumnType::currency,
+                 .value = [](const Row& c) { return QVariant(c.balance.toString()); },
+                 .sortKey = QStringLiteral("balance"),
+                 .sortable = false},
+                {.title = txt::balanceColumn,
+                 .type = ColumnType::currency,
+                 .value = [](const Row& c) { return QVariant(c.finalBalance.toString()); },
+                 .sortKey = QStringLiteral("final_balance")},
+            },
+            .formFields = {
+                {.key = QStringLiteral("name"),
+                 .label = txt::nameLabel,
+                 .type = FieldType::text,
+                 .required = true,
+                 .hint = txt::cashNameHint,
+                 .validator = AccountValidation::cashBoxName},
+                {.key = QStringLiteral("balance"),
+                 .label = txt::openingBalanceLabel,
+                 .type = FieldType::number,
+                 .grouped = true},
+            },
+            .filters = {hasBalanceFilter()},
+            .rowActions = {
+                moneyAction<Row>(txt::withdrawAction, MoneyIcon::Withdraw, kCashWithdrawPermission),
+                moneyAction<Row>(txt::transferAction, MoneyIcon::Transfer, kCashDepositPermission),
+                moneyAction<Row>(txt::historyAction, MoneyIcon::History, std::nullopt),
+            },
+            .crudActions = true,
+            .exportable = false,
+        };
+    }();
+    return definition;
+}

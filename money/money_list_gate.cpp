@@ -1,0 +1,63 @@
+#include "money/money_list_gate.h"
+
+#include "widgets/common/progress_ring.h"
+#include "widgets/theme/theme.h"
+
+#include <QLabel>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+MoneyListGate::MoneyListGate(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("moneyListGate"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#moneyListGate { background: %1; }").arg(Theme::colors().surface.name()));
+    m_stack = new QStackedLayout(this);
+
+    m_progress = new QWidget(this);
+    auto* progress = new QVBoxLayout(m_progress);
+    progress->addStretch(1);
+    progress->addWidget(new ProgressRing(30, m_progress), 0, Qt::AlignHCenter);
+    progress->addStretch(1);
+    m_stack->addWidget(m_progress);
+
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("moneyGateMessage"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setMargin(24);
+    m_message->setStyleSheet(QStringLiteral("font-size: 11pt; color: %1;").arg(Theme::colors().onSurface.name()));
+    m_stack->addWidget(m_message);
+}
+
+void MoneyListGate::showProgress()
+{
+    m_stack->setCurrentWidget(m_progress);
+    setShown(Shown::progress);
+}
+
+void MoneyListGate::showMessage(const QString& text)
+{
+    m_message->setText(text);
+    m_stack->setCurrentWidget(m_message);
+    setShown(Shown::message);
+}
+
+void MoneyListGate::showContent(const std::function<QWidget*(QWidget* parent)>& make)
+{
+    if (!m_content) {
+        m_content = make(this);
+        m_stack->addWidget(m_content);
+    }
+    m_stack->setCurrentWidget(m_content);
+    setShown(Shown::content);
+}
+
+void MoneyListGate::setShown(Shown shown)
+{
+    if (m_shown == shown)
+        return;
+    m_shown = shown;
+    Q_EMIT shownChanged();
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/state/app_container.h"
+#include "resources/resource_list_provider.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QStackedLayout;
+
+// The frame of the customer, bank and cash box pages: a centred progress
+// indicator, a centred message (a failed preload, or a page the user may not
+// open), or the page's list.
+class MoneyListGate : public QWidget {
+    Q_OBJECT
+public:
+    enum class Shown { progress, message, content };
+
+    explicit MoneyListGate(QWidget* parent = nullptr);
+
+    Shown shown() const { return m_shown; }
+    QLabel* messageLabel() const { return m_message; }
+    // The list, once it has been made.
+    QWidget* content() const { return m_content; }
+
+Q_SIGNALS:
+    void shownChanged();
+
+protected:
+    void showProgress();
+    void showMessage(const QString& text);
+    // Shows the list, made by `make` the first time.
+    void showContent(const std::function<QWidget*(QWidget* parent)>& make);
+
+private:
+    void setShown(Shown shown);
+
+    QStackedLayout* m_stack;
+    QWidget* m_progress;
+    QLabel* m_message;
+    QWidget* m_content = nullptr;
+    Shown m_shown = Shown::progress;
+};
+
+// Follows the entry of one query of a resource list provider, also across
+// invalidations of the family (the next entry is read and fetched at once).
+template <typename Row>
+class PreloadWatch {
+public:
+    using Entry = ResourceListEntry<Row>;
+
+    PreloadWatch(AppContainer& container, const ResourceListProvider<Row>& provider, ListQuery query,
+                 QObject* context, std::function<void()> onChange)
+        : m_container(&container)
+        , m_provider(&provider)
+        , m_query(std::move(query))
+        , m_context(context)
+        , m_onChange(std::move(onChange))
+    {
+        const void* family = m_provider;
+        QObject::connect(m_container, &AppContainer::invalidated, m_context, [this, family](const void* provider) {
+            if (provider == family && m_entry) {
+                subscribe();
+                m_onChange();
+            }
+        });
+    }
+
+    // Reads the entry (its first read sends the request); later calls do nothing.
+    void start()
+    {
+        if (!m_entry)
+            subscribe();
+    }
+    bool started() const { return m_entry != nullptr; }
+    const AsyncValue<PagedResult<Row>>& state() const { return m_entry->state(); }
+
+private:
+    void subscribe()
+    {
+        std::shared_ptr<Entry> next = m_container->get(*m_provider, m_query);
+        if (next == m_entry)
+            return;
+        QObject::disconnect(m_connection);
+        m_entry = std::move(next);
+        m_connection = QObject::connect(m_entry.get(), &Notifier::changed, m_context, [this] { m_onChange(); });
+    }
+
+    AppContainer* m_container;
+    const ResourceListProvider<Row>* m_provider;
+    ListQuery m_query;
+    QObject* m_context;
+    std::function<void()> m_onChange;
+    std::shared_ptr<Entry> m_entry;
+    QMetaObject::Connection m_connection;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+// What the money screens that are not built yet (receive, pay, withdraw,
+// transfer, deposit, customer history) show: a card with the screen's title,
+// the record's name, its balance line and a line that this part is being
+// prepared.
+class MoneyPendingView : public QWidget {
+    Q_OBJECT
+public:
+    MoneyPendingView(const QString& title, const QString& name, const QString& detail, QWidget* parent = nullptr);
+
+    QLabel* nameLabel() const { return m_name; }
+    QLabel* detailLabel() const { return m_detail; }
+
+private:
+    QLabel* m_name = nullptr;
+    QLabel* m_detail = nullptr;
+};
+
+// The view in a dialog with "بستن", which closes it without a result (rejected):
+// nothing was done, so the list that opened it changes nothing.
+class MoneyPendingDialog : public QDialog {
+    Q_OBJECT
+public:
+    MoneyPendingDialog(const QString& title, const QString& name, const QString& detail, QWidget* parent = nullptr);
+
+    MoneyPendingView* view() const { return m_view; }
+
+private:
+    MoneyPendingView* m_view;
+};
+
+// A full-screen page: the app bar with the back arrow and `title`, `content` below.
+class MoneyPageFrame : public QWidget {
+    Q_OBJECT
+public:
+    MoneyPageFrame(const QString& title, QWidget* content, QWidget* parent = nullptr);
+
+    QWidget* content() const { return m_content; }
+
+private:
+    QWidget* m_content;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "tools/standin/standin_server.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Customers and the money places in the stand-in: customers ("/customer")
+// with their running balance, bank accounts ("/bank") and cash boxes
+// ("/cashregister") with their opening ("balance") and current
+// ("final_balance") balances as generic collections, and each account's
+// transactions (GET "/bank/<id>/transactions", "/cashregister/<id>/transactions"
+// with "page", "limit", "type", "date_from", "date_to").
+//
+// The books are stored state: the seeded current balances are the opening
+// balances plus the seeded deposits minus the withdrawals, and every movement
+// (move) adds a transaction and changes the stored current balance. Editing an
+// account's opening balance moves its current balance by the difference.
+// The list filter "balance" (">0") of banks and cash boxes looks at the
+// current balance. Saves are checked like the client's forms (422 with
+// "errors").
+class StandinMoney : public StandinModule {
+public:
+    enum class Account { bank, cashBox };
+
+    void install(StandinServer& server) override;
+
+    // A movement of money in or out of an account: appends a transaction
+    // ("withdrawal" or "deposit") dated `at` (now when invalid) and changes
+    // the stored current balance. False when the account is unknown or the
+    // action is neither. Thread-safe.
+    bool move(Account account, const QString& id, const QString& action, double amount, const QString& description,
+              QDateTime at = {});
+    // The stored transactions of an account, newest first.
+    QList<QJsonObject> transactions(Account account, const QString& id) const;
+
+    // The seed records (fresh copies), for tests.
+    static QList<QJsonObject> seedCustomers();
+
+private:
+    StandinReply listTransactions(Account account, const StandinRequest& request) const;
+    QString collectionPath(Account account) const;
+
+    StandinServer* m_server = nullptr;
+    QHash<QString, QList<QJsonObject>> m_transactions; // by account id, oldest first
+};
