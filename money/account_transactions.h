@@ -76,7 +76,7 @@ struct TransactionRow {
     Kind kind = Kind::other;
     QString label;       // "برداشت", "واریز" or "تراکنش"
     QDateTime date;      // "created_at" (parseServerDate)
-    QString dateText;    // its long Jalali form: "۱ فروردین ۱۴۰۴"
+    QString dateText;    // its long Jalali form: "1 فروردین 1404"
     Decimal amount;      // "amount", 0 when absent or unreadable
     QString description; // trimmed; empty when absent
 };

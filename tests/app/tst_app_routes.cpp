@@ -12,13 +12,20 @@
 #include "tests/support/test_main.h"
 
 #include <QJsonObject>
+#include <QLabel>
+
+#include <algorithm>
 
 using namespace wstest;
 
 namespace {
 
-const QJsonObject kCustomer{{QStringLiteral("_id"), QStringLiteral("c1")}, {QStringLiteral("name"), QStringLiteral("رضا")}};
-const QJsonObject kAccount{{QStringLiteral("_id"), QStringLiteral("b1")}, {QStringLiteral("name"), QStringLiteral("ملت")}};
+const QJsonObject kCustomer{{QStringLiteral("_id"), QStringLiteral("c1")},
+                           {QStringLiteral("name"), QStringLiteral("رضا")},
+                           {QStringLiteral("phone"), QStringLiteral("09121234567")}};
+const QJsonObject kAccount{{QStringLiteral("_id"), QStringLiteral("b1")},
+                           {QStringLiteral("name"), QStringLiteral("ملت")},
+                           {QStringLiteral("account_number"), QStringLiteral("123456789")}};
 const QJsonObject kCashBox{{QStringLiteral("_id"), QStringLiteral("k1")}, {QStringLiteral("name"), QStringLiteral("صندوق اصلی")}};
 
 } // namespace
@@ -74,12 +81,12 @@ private Q_SLOTS:
         row("/loginwithpassword", "");
         row("/phone", "");
         row("/dashboard", "WorkspaceShell");
-        row("/banks", "BanksScreenPlaceholder");
+        row("/banks", "BanksScreen");
         row("/brand", "BrandsScreen");
-        row("/cash", "CashBoxesScreenPlaceholder");
+        row("/cash", "CashBoxesScreen");
         row("/appointments", "AppointmentsScreenPlaceholder");
         row("/calendar", "WorkCalendarScreenPlaceholder");
-        row("/customers", "CustomersScreenPlaceholder");
+        row("/customers", "CustomersScreen");
         row("/expense", "ExpensesScreenPlaceholder");
         row("/staff", "StaffScreenPlaceholder");
         row("/products", "ProductsScreen");
@@ -91,16 +98,16 @@ private Q_SLOTS:
         row("/support", "SupportScreen");
         row("/settings", "SettingsPagePlaceholder");
         row("/version-changes", "VersionChangesPage");
-        row("/customer/receive", "ReceiveFromCustomerScreenPlaceholder", kCustomer);
-        row("/customer/pay", "PayToCustomerScreenPlaceholder", kCustomer);
+        row("/customer/receive", "MoneyPageFrame", kCustomer);
+        row("/customer/pay", "MoneyPageFrame", kCustomer);
         row("/customer/payment", "CustomerPaymentsScreenPlaceholder", kCustomer);
-        row("/customer/history", "CustomerHistoryScreenPlaceholder", kCustomer);
-        row("/bank/withdraw", "BankWithdrawScreenPlaceholder", kAccount);
-        row("/bank/transfer", "BankTransferScreenPlaceholder", kAccount);
-        row("/bank/transactions", "BankHistoryScreenPlaceholder", kAccount);
-        row("/cash/withdraw", "CashWithdrawScreenPlaceholder", kCashBox);
-        row("/cash/deposit-to-bank", "CashToBankScreenPlaceholder", kCashBox);
-        row("/cash/transactions", "CashHistoryScreenPlaceholder", kCashBox);
+        row("/customer/history", "MoneyPageFrame", kCustomer);
+        row("/bank/withdraw", "MoneyPageFrame", kAccount);
+        row("/bank/transfer", "MoneyPageFrame", kAccount);
+        row("/bank/transactions", "BankHistoryScreen", kAccount);
+        row("/cash/withdraw", "MoneyPageFrame", kCashBox);
+        row("/cash/deposit-to-bank", "MoneyPageFrame", kCashBox);
+        row("/cash/transactions", "CashHistoryScreen", kCashBox);
         row("/category", "CategoriesScreen");
         row("/checkbank", "ChequesScreenPlaceholder");
         row("/loginOtp", "");
@@ -124,9 +131,14 @@ private Q_SLOTS:
             QCOMPARE(QString::fromLatin1(page->metaObject()->className()), screen);
         // Record pages act on the record they were given.
         if (argument.typeId() == QMetaType::QJsonObject) {
-            auto* placeholder = qobject_cast<PlaceholderPage*>(page.get());
-            QVERIFY(placeholder);
-            QCOMPARE(placeholder->argument().toJsonObject(), argument.toJsonObject());
+            if (auto* placeholder = qobject_cast<PlaceholderPage*>(page.get())) {
+                QCOMPARE(placeholder->argument().toJsonObject(), argument.toJsonObject());
+            } else {
+                const QString name = argument.toJsonObject().value(QLatin1String("name")).toString();
+                const QList<QLabel*> labels = page->findChildren<QLabel*>();
+                QVERIFY(std::any_of(labels.begin(), labels.end(),
+                                    [&name](const QLabel* label) { return label->text().contains(name); }));
+            }
         }
         QCOMPARE(built.settings.has_value(), keepsSettings);
         if (keepsSettings) {

@@ -57,6 +57,15 @@ public:
         ref.install(*this);
         return ref;
     }
+    // The installed module of type M, or null.
+    template <typename M>
+    M* module() const
+    {
+        for (const auto& module : m_modules)
+            if (auto* found = dynamic_cast<M*>(module.get()))
+                return found;
+        return nullptr;
+    }
     StandinAuth& auth() const { return *m_auth; }
     // Generic REST collections: they answer every path under "/api/v1" that
     // no registered route matches (routes always win).
