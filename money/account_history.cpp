@@ -12,6 +12,7 @@
 #include "widgets/theme/theme.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -362,8 +363,11 @@ void AccountHistoryView::apply(int generation, const QJsonObject& answer)
 {
     if (generation != m_generation)
         return;
-    for (QWidget* row : std::as_const(m_rowWidgets))
+    for (QWidget* row : std::as_const(m_rowWidgets)) {
+        row->hide();
+        m_rowsLayout->removeWidget(row);
         row->deleteLater();
+    }
     m_rowWidgets.clear();
     m_rows = readTransactionRows(answer);
     m_pages = transactionPageCount(answer);

@@ -5,7 +5,10 @@
 
 #include <QDialog>
 #include <QJsonObject>
+#include <QPointer>
 #include <QWidget>
+
+#include <QCoro/QCoroTask>
 
 class AppContainer;
 class QAbstractButton;
