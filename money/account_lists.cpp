@@ -1,89 +1,20 @@
 #include "money/account_lists.h"
 
 #include "core/session/current_user.h"
-#include "money/account_history.h"
-#include "money/money_actions.h"
+#include "money/money_row_actions.h"
 #include "money/money_texts.h"
 #include "shell/workspace/app_bottom_nav.h"
-#include "widgets/feedback/feedback.h"
-#include "widgets/nav/navigator.h"
-
-#include <QDialog>
-#include <QPointer>
 
 namespace {
 
-// Opens `dialog` over the panel; when it closes accepted, every entry of
-// `provider` is fetched again and, while the panel is shown, `done` is said.
-template <typename Row>
-void openMoneyDialog(QDialog* dialog, QWidget* panel, AppContainer& container,
-                     const ResourceListProvider<Row>& provider, const QString& done)
-{
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    AppContainer* c = &container;
-    const ResourceListProvider<Row>* family = &provider;
-    QPointer<QWidget> shown(panel);
-    QObject::connect(dialog, &QDialog::finished, c, [c, family, shown, done](int result) {
-        if (result != QDialog::Accepted)
-            return;
-        c->invalidate(*family);
-        if (shown)
-            showSnackMessage(shown.data(), done);
-    });
-    dialog->open();
-}
-
-void openHistoryDialog(QDialog* dialog)
-{
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-}
-
-void pushRoute(QWidget* context, const QString& route, const QVariant& argument)
-{
-    if (auto* navigator = Navigator::of(context))
-        navigator->pushNamed(route, argument);
-}
-
-ResourcePanelOptions<BankAccountRecord> bankPanelOptions()
-{
-    return {.afterAction = [](QWidget* context, AppContainer& container, const RowAction<BankAccountRecord>& action,
-                              const BankAccountRecord& row) {
-        namespace txt = MoneyTexts;
-        if (action.label == txt::withdrawAction)
-            openMoneyDialog(createBankWithdrawDialog(context, container, row), context, container,
-                            bankAccountsProvider, txt::withdrawDone);
-        else if (action.label == txt::transferAction)
-            openMoneyDialog(createBankTransferDialog(context, container, row), context, container,
-                            bankAccountsProvider, txt::transferDone);
-        else if (action.label == txt::historyAction)
-            openHistoryDialog(new BankHistoryPanel(container, row, context));
-    }};
-}
-
-ResourcePanelOptions<CashBoxRecord> cashPanelOptions()
-{
-    return {.afterAction = [](QWidget* context, AppContainer& container, const RowAction<CashBoxRecord>& action,
-                              const CashBoxRecord& row) {
-        namespace txt = MoneyTexts;
-        if (action.label == txt::withdrawAction)
-            openMoneyDialog(createCashWithdrawDialog(context, container, row), context, container,
-                            cashBoxesProvider, txt::withdrawDone);
-        else if (action.label == txt::transferAction)
-            openMoneyDialog(createCashToBankDialog(context, container, row), context, container, cashBoxesProvider,
-                            txt::transferDone);
-        else if (action.label == txt::historyAction)
-            openHistoryDialog(new CashHistoryPanel(container, row, context));
-    }};
-}
-
+// The page's copy of a definition: no export, and "انتقال" offered by `test`.
 template <typename Row>
 ResourceDefinition<Row> withTransferTest(const ResourceDefinition<Row>& base, std::function<bool(const Row&)> test)
 {
     ResourceDefinition<Row> copy = base;
     copy.exportable = false;
     for (RowAction<Row>& action : copy.rowActions) {
-        if (action.label == MoneyTexts::transferAction)
+        if (action.id == MoneyActionId::transfer)
             action.visibleWhen = test;
     }
     return copy;
@@ -113,14 +44,14 @@ bool cashDepositOnPage(int bankAccountsInPreload, const CashBoxRecord& cashBox)
 BanksPanel::BanksPanel(QWidget* parent) : BanksPanel(AppContainer::instance(), parent) {}
 
 BanksPanel::BanksPanel(AppContainer& container, QWidget* parent)
-    : ResourcePanel<BankAccountRecord>(container, banksResource(), bankAccountsProvider, bankPanelOptions(), parent)
+    : ResourcePanel<BankAccountRecord>(container, banksResource(), bankAccountsProvider, {}, parent)
 {
 }
 
 CashBoxesPanel::CashBoxesPanel(QWidget* parent) : CashBoxesPanel(AppContainer::instance(), parent) {}
 
 CashBoxesPanel::CashBoxesPanel(AppContainer& container, QWidget* parent)
-    : ResourcePanel<CashBoxRecord>(container, cashBoxesResource(), cashBoxesProvider, cashPanelOptions(), parent)
+    : ResourcePanel<CashBoxRecord>(container, cashBoxesResource(), cashBoxesProvider, {}, parent)
 {
 }
 
@@ -167,16 +98,6 @@ void BanksScreen::update()
                 return AccountOffers::bankTransferOnPage(*accounts, row);
             });
         ResourceScreenOptions<BankAccountRecord> options{
-            .afterAction = [](QWidget* context, AppContainer&, const RowAction<BankAccountRecord>& action,
-                              const BankAccountRecord& row) {
-                const QVariant argument = QVariant::fromValue(row);
-                if (action.label == MoneyTexts::withdrawAction)
-                    pushRoute(context, QStringLiteral("/bank/withdraw"), argument);
-                else if (action.label == MoneyTexts::transferAction)
-                    pushRoute(context, QStringLiteral("/bank/transfer"), argument);
-                else if (action.label == MoneyTexts::historyAction)
-                    pushRoute(context, QStringLiteral("/bank/transactions"), argument);
-            },
             .showMainMenu = true,
             .onMainMenuTap = [this](int position) { MainMenuNavigation(this)(position); },
         };
@@ -236,16 +157,6 @@ void CashBoxesScreen::update()
             cashBoxesResource(),
             [bankAccounts](const CashBoxRecord& row) { return AccountOffers::cashDepositOnPage(*bankAccounts, row); });
         ResourceScreenOptions<CashBoxRecord> options{
-            .afterAction = [](QWidget* context, AppContainer&, const RowAction<CashBoxRecord>& action,
-                              const CashBoxRecord& row) {
-                const QVariant argument = QVariant::fromValue(row);
-                if (action.label == MoneyTexts::withdrawAction)
-                    pushRoute(context, QStringLiteral("/cash/withdraw"), argument);
-                else if (action.label == MoneyTexts::transferAction)
-                    pushRoute(context, QStringLiteral("/cash/deposit-to-bank"), argument);
-                else if (action.label == MoneyTexts::historyAction)
-                    pushRoute(context, QStringLiteral("/cash/transactions"), argument);
-            },
             .showMainMenu = true,
             .onMainMenuTap = [this](int position) { MainMenuNavigation(this)(position); },
         };

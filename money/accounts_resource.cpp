@@ -2,20 +2,21 @@
 
 #include "money/copy_cells.h"
 #include "money/money_icons.h"
+#include "money/money_row_actions.h"
 #include "money/money_texts.h"
 
 namespace {
 
 template <typename Record>
-QCoro::Task<void> noAction(const Record&)
-{
-    co_return;
-}
+using ActionRun = QCoro::Task<void> (*)(const RowActionContext&, const Record&);
 
+// A row action of an account; one that moves money out is offered only above
+// a zero balance and to who may move money.
 template <typename Record>
-RowAction<Record> moneyAction(const QString& label, MoneyIcon icon, std::optional<QString> permission)
+RowAction<Record> moneyAction(const QString& id, const QString& label, MoneyIcon icon, ActionRun<Record> run,
+                              std::optional<QString> permission)
 {
-    RowAction<Record> action{.label = label, .icon = moneyIcon(icon), .onTap = noAction<Record>,
+    RowAction<Record> action{.id = id, .label = label, .icon = moneyIcon(icon), .run = run,
                              .permissionKey = std::move(permission)};
     if (action.permissionKey)
         action.visibleWhen = [](const Record& row) { return canMoveMoney(row.finalBalance); };
@@ -149,9 +150,12 @@ const ResourceDefinition<BankAccountRecord>& banksResource()
             },
             .filters = {hasBalanceFilter()},
             .rowActions = {
-                moneyAction<Row>(txt::withdrawAction, MoneyIcon::Withdraw, kBankWithdrawPermission),
-                moneyAction<Row>(txt::transferAction, MoneyIcon::Transfer, kBankTransferPermission),
-                moneyAction<Row>(txt::historyAction, MoneyIcon::History, std::nullopt),
+                moneyAction<Row>(MoneyActionId::withdraw, txt::withdrawAction, MoneyIcon::Withdraw,
+                                 bankRowActions::withdraw, kBankWithdrawPermission),
+                moneyAction<Row>(MoneyActionId::transfer, txt::transferAction, MoneyIcon::Transfer,
+                                 bankRowActions::transfer, kBankTransferPermission),
+                moneyAction<Row>(MoneyActionId::history, txt::historyAction, MoneyIcon::History,
+                                 bankRowActions::history, std::nullopt),
             },
             .crudActions = true,
             .exportable = false,
@@ -197,9 +201,12 @@ const ResourceDefinition<CashBoxRecord>& cashBoxesResource()
             },
             .filters = {hasBalanceFilter()},
             .rowActions = {
-                moneyAction<Row>(txt::withdrawAction, MoneyIcon::Withdraw, kCashWithdrawPermission),
-                moneyAction<Row>(txt::transferAction, MoneyIcon::Transfer, kCashDepositPermission),
-                moneyAction<Row>(txt::historyAction, MoneyIcon::History, std::nullopt),
+                moneyAction<Row>(MoneyActionId::withdraw, txt::withdrawAction, MoneyIcon::Withdraw,
+                                 cashRowActions::withdraw, kCashWithdrawPermission),
+                moneyAction<Row>(MoneyActionId::transfer, txt::transferAction, MoneyIcon::Transfer,
+                                 cashRowActions::depositToBank, kCashDepositPermission),
+                moneyAction<Row>(MoneyActionId::history, txt::historyAction, MoneyIcon::History,
+                                 cashRowActions::history, std::nullopt),
             },
             .crudActions = true,
             .exportable = false,

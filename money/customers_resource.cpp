@@ -1,16 +1,8 @@
 #include "money/customers_resource.h"
 
 #include "money/money_icons.h"
+#include "money/money_row_actions.h"
 #include "money/money_texts.h"
-
-namespace {
-
-QCoro::Task<void> noAction(const CustomerRecord&)
-{
-    co_return;
-}
-
-} // namespace
 
 namespace CustomerValidation {
 
@@ -63,10 +55,12 @@ const ResourceDefinition<CustomerRecord>& customersResource()
     static const ResourceDefinition<CustomerRecord> definition = [] {
         namespace txt = MoneyTexts;
         namespace check = CustomerValidation;
-        const auto action = [](const QString& label, MoneyIcon icon) {
-            return RowAction<CustomerRecord>{.label = label,
+        using Run = QCoro::Task<void> (*)(const RowActionContext&, const CustomerRecord&);
+        const auto action = [](const QString& id, const QString& label, MoneyIcon icon, Run run) {
+            return RowAction<CustomerRecord>{.id = id,
+                                             .label = label,
                                              .icon = moneyIcon(icon),
-                                             .onTap = noAction,
+                                             .run = run,
                                              .permissionKey = kCustomerUpdatePermission};
         };
         return ResourceDefinition<CustomerRecord>{
@@ -122,9 +116,9 @@ const ResourceDefinition<CustomerRecord>& customersResource()
                 {.label = txt::creditorFilter, .key = QStringLiteral("balance"), .value = QStringLiteral("<0")},
             },
             .rowActions = {
-                action(txt::receiveAction, MoneyIcon::Deposit),
-                action(txt::payAction, MoneyIcon::Withdraw),
-                action(txt::historyAction, MoneyIcon::History),
+                action(MoneyActionId::receive, txt::receiveAction, MoneyIcon::Deposit, customerRowActions::receive),
+                action(MoneyActionId::pay, txt::payAction, MoneyIcon::Withdraw, customerRowActions::pay),
+                action(MoneyActionId::history, txt::historyAction, MoneyIcon::History, customerRowActions::history),
             },
             .crudActions = true,
             .exportable = true,

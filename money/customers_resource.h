@@ -18,8 +18,9 @@ inline const ResourceListProvider<CustomerRecord> customersProvider =
 // Customers as the engine presents them: title "مشتری", path "/customer",
 // columns name / phone / balance, the form of six fields, the toggles
 // "بدهکار" (balance >0) and "طلبکار" (balance <0), the row actions
-// "دریافت", "پرداخت", "سوابق" (each needs "customer.update"; they do nothing
-// themselves: the lists act on them afterwards), edit, delete, export.
+// "دریافت", "پرداخت", "سوابق" (each needs "customer.update"; dialogs in the
+// workspace, pages on the full-screen list: money_row_actions.h), edit,
+// delete, export.
 const ResourceDefinition<CustomerRecord>& customersResource();
 
 // The form's checks, on the trimmed text (the engine answers an empty

@@ -1,0 +1,153 @@
+#include "money/money_row_actions.h"
+
+#include "money/account_history.h"
+#include "money/accounts_resource.h"
+#include "money/customers_resource.h"
+#include "money/money_actions.h"
+#include "money/money_texts.h"
+#include "widgets/feedback/feedback.h"
+#include "widgets/nav/navigator.h"
+
+#include <QDialog>
+#include <QPointer>
+
+namespace {
+
+// Opens `dialog` over the panel; when it closes accepted, every entry of
+// `provider` is fetched again and, while the panel is shown, `done` is said.
+template <typename Row>
+void openMoneyDialog(QDialog* dialog, const RowActionContext& context, const ResourceListProvider<Row>& provider,
+                     const QString& done)
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    AppContainer* container = context.container;
+    const ResourceListProvider<Row>* family = &provider;
+    QPointer<QWidget> panel(context.view);
+    QObject::connect(dialog, &QDialog::finished, container, [container, family, panel, done](int result) {
+        if (result != QDialog::Accepted)
+            return;
+        container->invalidate(*family);
+        if (panel)
+            showSnackMessage(panel.data(), done);
+    });
+    dialog->open();
+}
+
+void openDialog(QDialog* dialog)
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+template <typename Record>
+void pushRoute(const RowActionContext& context, const QString& route, const Record& record)
+{
+    if (auto* navigator = Navigator::of(context.view))
+        navigator->pushNamed(route, QVariant::fromValue(record));
+}
+
+bool inPanel(const RowActionContext& context)
+{
+    return context.presentation == ListPresentation::panel;
+}
+
+} // namespace
+
+namespace bankRowActions {
+
+QCoro::Task<void> withdraw(const RowActionContext& context, const BankAccountRecord& account)
+{
+    if (inPanel(context))
+        openMoneyDialog(createBankWithdrawDialog(context.view, *context.container, account), context,
+                        bankAccountsProvider, MoneyTexts::withdrawDone);
+    else
+        pushRoute(context, QStringLiteral("/bank/withdraw"), account);
+    co_return;
+}
+
+QCoro::Task<void> transfer(const RowActionContext& context, const BankAccountRecord& account)
+{
+    if (inPanel(context))
+        openMoneyDialog(createBankTransferDialog(context.view, *context.container, account), context,
+                        bankAccountsProvider, MoneyTexts::transferDone);
+    else
+        pushRoute(context, QStringLiteral("/bank/transfer"), account);
+    co_return;
+}
+
+QCoro::Task<void> history(const RowActionContext& context, const BankAccountRecord& account)
+{
+    if (inPanel(context))
+        openDialog(new BankHistoryPanel(*context.container, account, context.view));
+    else
+        pushRoute(context, QStringLiteral("/bank/transactions"), account);
+    co_return;
+}
+
+} // namespace bankRowActions
+
+namespace cashRowActions {
+
+QCoro::Task<void> withdraw(const RowActionContext& context, const CashBoxRecord& cashBox)
+{
+    if (inPanel(context))
+        openMoneyDialog(createCashWithdrawDialog(context.view, *context.container, cashBox), context,
+                        cashBoxesProvider, MoneyTexts::withdrawDone);
+    else
+        pushRoute(context, QStringLiteral("/cash/withdraw"), cashBox);
+    co_return;
+}
+
+QCoro::Task<void> depositToBank(const RowActionContext& context, const CashBoxRecord& cashBox)
+{
+    if (inPanel(context))
+        openMoneyDialog(createCashToBankDialog(context.view, *context.container, cashBox), context,
+                        cashBoxesProvider, MoneyTexts::transferDone);
+    else
+        pushRoute(context, QStringLiteral("/cash/deposit-to-bank"), cashBox);
+    co_return;
+}
+
+QCoro::Task<void> history(const RowActionContext& context, const CashBoxRecord& cashBox)
+{
+    if (inPanel(context))
+        openDialog(new CashHistoryPanel(*context.container, cashBox, context.view));
+    else
+        pushRoute(context, QStringLiteral("/cash/transactions"), cashBox);
+    co_return;
+}
+
+} // namespace cashRowActions
+
+namespace customerRowActions {
+
+QCoro::Task<void> receive(const RowActionContext& context, const CustomerRecord& customer)
+{
+    if (inPanel(context))
+        openMoneyDialog(createReceiveFromCustomerDialog(context.view, *context.container, customer), context,
+                        customersProvider, MoneyTexts::receiveDone);
+    else
+        pushRoute(context, QStringLiteral("/customer/receive"), customer);
+    co_return;
+}
+
+QCoro::Task<void> pay(const RowActionContext& context, const CustomerRecord& customer)
+{
+    if (inPanel(context))
+        openMoneyDialog(createPayToCustomerDialog(context.view, *context.container, customer), context,
+                        customersProvider, MoneyTexts::payDone);
+    else
+        pushRoute(context, QStringLiteral("/customer/pay"), customer);
+    co_return;
+}
+
+QCoro::Task<void> history(const RowActionContext& context, const CustomerRecord& customer)
+{
+    if (inPanel(context))
+        openDialog(createCustomerHistoryDialog(context.view, *context.container, customer));
+    else
+        pushRoute(context, QStringLiteral("/customer/history"), customer);
+    co_return;
+}
+
+} // namespace customerRowActions

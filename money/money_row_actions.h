@@ -1,0 +1,41 @@
+#pragma once
+
+#include "money/money_records.h"
+#include "resources/resource_definition.h"
+
+#include <QCoro/QCoroTask>
+
+// The stable ids of the customer and account row actions.
+namespace MoneyActionId {
+inline const QString withdraw = QStringLiteral("withdraw");
+inline const QString transfer = QStringLiteral("transfer"); // for a cash box: the deposit into a bank account
+inline const QString history = QStringLiteral("history");
+inline const QString receive = QStringLiteral("receive");
+inline const QString pay = QStringLiteral("pay");
+} // namespace MoneyActionId
+
+// The handlers of those actions (the definitions' `run`), each opening its
+// screen in the list it was tapped in and not waiting for it. In a workspace
+// panel the money actions open their dialogs; one that closes with success
+// fetches every entry of the list's provider again (bankAccountsProvider,
+// cashBoxesProvider, customersProvider) and, while the panel is shown, says
+// so in a snack bar; the histories open as dialogs. On a page each pushes its
+// route with the record ("/bank/withdraw", "/cash/deposit-to-bank",
+// "/customer/receive", ...); the pushed page refreshes what it changed.
+namespace bankRowActions {
+QCoro::Task<void> withdraw(const RowActionContext& context, const BankAccountRecord& account);
+QCoro::Task<void> transfer(const RowActionContext& context, const BankAccountRecord& account);
+QCoro::Task<void> history(const RowActionContext& context, const BankAccountRecord& account);
+} // namespace bankRowActions
+
+namespace cashRowActions {
+QCoro::Task<void> withdraw(const RowActionContext& context, const CashBoxRecord& cashBox);
+QCoro::Task<void> depositToBank(const RowActionContext& context, const CashBoxRecord& cashBox);
+QCoro::Task<void> history(const RowActionContext& context, const CashBoxRecord& cashBox);
+} // namespace cashRowActions
+
+namespace customerRowActions {
+QCoro::Task<void> receive(const RowActionContext& context, const CustomerRecord& customer);
+QCoro::Task<void> pay(const RowActionContext& context, const CustomerRecord& customer);
+QCoro::Task<void> history(const RowActionContext& context, const CustomerRecord& customer);
+} // namespace customerRowActions
