@@ -429,7 +429,7 @@ private Q_SLOTS:
         auto* page = qobject_cast<BanksScreen*>(h.open(u"/banks"_qs));
         QVERIFY(page);
         QTRY_COMPARE(page->shown(), MoneyListGate::Shown::content);
-        QCOMPARE(value(h.lastListQuery(u"/bank"_qs), u"limit"_qs), u"10"_qs);   // the list itself
+        QTRY_COMPARE(value(h.lastListQuery(u"/bank"_qs), u"limit"_qs), u"10"_qs);   // the list itself
         auto* list = page->list();
         QVERIFY(waitForArea(list, Area::content));
         QCOMPARE(offeredLabels(list, 0).mid(0, 2), (QStringList{MoneyTexts::withdrawAction, MoneyTexts::historyAction}));
