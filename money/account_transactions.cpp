@@ -35,7 +35,7 @@ QCoro::Task<QJsonObject> fetch(AppContainer* container, QString base, AccountTra
 
 } // namespace
 
-std::pair<QString, QString> jalaliMonthRange(int jalaliYear, int month)
+std::pair<QString, QString> transactionMonthRange(int jalaliYear, int month)
 {
     const QDate first = jalaliToGregorian(JalaliDate{jalaliYear, month, 1});
     const QDate last = jalaliToGregorian(JalaliDate{jalaliYear, month, jalaliDaysInMonth(jalaliYear, month)});
@@ -50,7 +50,7 @@ AccountTransactionsQuery<Kind> buildTransactionsQuery(const QString& accountId, 
     query.accountId = accountId;
     query.page = page;
     if (month >= 1 && month <= 12) {
-        const auto [from, to] = jalaliMonthRange(gregorianToJalali(today).year, month);
+        const auto [from, to] = transactionMonthRange(gregorianToJalali(today).year, month);
         query.dateFrom = from;
         query.dateTo = to;
     }

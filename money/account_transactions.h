@@ -50,7 +50,7 @@ inline const QString kDeposit = QStringLiteral("deposit");
 // The first and last day of Jalali month `month` (1..12) of `jalaliYear`, at
 // local midnight, as ISO texts with milliseconds and without zone. Esfand
 // ends on the 30th in a leap year, else on the 29th.
-std::pair<QString, QString> jalaliMonthRange(int jalaliYear, int month);
+std::pair<QString, QString> transactionMonthRange(int jalaliYear, int month);
 
 // The query of a history screen: the account, the page, the chosen month (0:
 // every month, else 1..12 of the Jalali year of `today`) and the chosen kind.

@@ -361,7 +361,7 @@ private Q_SLOTS:
         QFETCH(QString, to);
         QVERIFY(isJalaliLeapYear(1403));
         QVERIFY(!isJalaliLeapYear(1404));
-        const auto range = jalaliMonthRange(year, month);
+        const auto range = transactionMonthRange(year, month);
         QCOMPARE(range.first, from);
         QCOMPARE(range.second, to);
     }

@@ -360,8 +360,8 @@ private Q_SLOTS:
         const auto query = h.lastListQuery(path);
         QCOMPARE(value(query, u"page"_qs), u"1"_qs);
         const int year = gregorianToJalali(QDate::currentDate()).year;
-        QCOMPARE(value(query, u"date_from"_qs), jalaliMonthRange(year, month).first);
-        QCOMPARE(value(query, u"date_to"_qs), jalaliMonthRange(year, month).second);
+        QCOMPARE(value(query, u"date_from"_qs), transactionMonthRange(year, month).first);
+        QCOMPARE(value(query, u"date_to"_qs), transactionMonthRange(year, month).second);
         QCOMPARE(history->state(), AccountHistoryView::State::rows);
         const QString monthName = jalaliMonthName(month);
         for (const TransactionRow& row : history->rows())
