@@ -20,9 +20,35 @@ ResourceDefinition<Row> withTransferTest(const ResourceDefinition<Row>& base, st
     return copy;
 }
 
-bool isOwner(AppContainer& container)
+enum class Access { loading, owner, denied };
+
+// The signed-in user is the owner; while the profile loads, not yet known.
+Access moneyAccess(AppContainer& container)
 {
-    return !container.read(currentPermissionsProvider).state().isStaff;
+    const auto& profile = container.read(currentUserProvider).state();
+    if (profile.isLoading() && !profile.value())
+        return Access::loading;
+    return container.read(currentPermissionsProvider).state().isStaff ? Access::denied : Access::owner;
+}
+
+// Calls `update` whenever the user's access may have changed (also after a
+// new sign-in loads another profile).
+void followAccess(AppContainer& container, QObject* context, const std::function<void()>& update)
+{
+    AppContainer* c = &container;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    const auto follow = [c, context, update, connection] {
+        QObject::disconnect(*connection);
+        *connection = QObject::connect(&c->read(currentUserProvider), &Notifier::changed, context, update);
+    };
+    follow();
+    QObject::connect(c, &AppContainer::invalidated, context, [follow, update](const void* provider) {
+        if (provider == &currentUserProvider) {
+            follow();
+            update();
+        }
+    });
+    watch(&container.read(currentPermissionsProvider), context, update);
 }
 
 } // namespace
@@ -65,7 +91,7 @@ BanksScreen::BanksScreen(AppContainer& container, QWidget* parent)
     , m_accounts(std::make_shared<int>(0))
     , m_preload(container, bankAccountsProvider, accountChoiceQuery(), this, [this] { update(); })
 {
-    watch(&container.read(currentPermissionsProvider), this, [this] { update(); });
+    followAccess(container, this, [this] { update(); });
 }
 
 ResourceListScreen<BankAccountRecord>* BanksScreen::list() const
@@ -75,9 +101,10 @@ ResourceListScreen<BankAccountRecord>* BanksScreen::list() const
 
 void BanksScreen::update()
 {
-    if (!isOwner(m_container)) {
-        showMessage(MoneyTexts::ownerOnly);
-        return;
+    switch (moneyAccess(m_container)) {
+    case Access::loading: showProgress(); return;
+    case Access::denied: showMessage(MoneyTexts::ownerOnly); return;
+    case Access::owner: break;
     }
     m_preload.start();
     const auto& state = m_preload.state();
@@ -115,7 +142,7 @@ CashBoxesScreen::CashBoxesScreen(AppContainer& container, QWidget* parent)
     , m_cashBoxes(container, cashBoxesProvider, accountChoiceQuery(), this, [this] { update(); })
     , m_banks(container, bankAccountsProvider, accountChoiceQuery(), this, [this] { update(); })
 {
-    watch(&container.read(currentPermissionsProvider), this, [this] { update(); });
+    followAccess(container, this, [this] { update(); });
 }
 
 ResourceListScreen<CashBoxRecord>* CashBoxesScreen::list() const
@@ -125,9 +152,10 @@ ResourceListScreen<CashBoxRecord>* CashBoxesScreen::list() const
 
 void CashBoxesScreen::update()
 {
-    if (!isOwner(m_container)) {
-        showMessage(MoneyTexts::ownerOnly);
-        return;
+    switch (moneyAccess(m_container)) {
+    case Access::loading: showProgress(); return;
+    case Access::denied: showMessage(MoneyTexts::ownerOnly); return;
+    case Access::owner: break;
     }
     m_cashBoxes.start();
     const auto& boxes = m_cashBoxes.state();

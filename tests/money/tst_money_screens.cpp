@@ -7,6 +7,7 @@
 #include "core/util/jalali_calendar.h"
 #include "money/account_history.h"
 #include "money/account_lists.h"
+#include "money/copy_cells.h"
 #include "money/customers_lists.h"
 #include "money/money_feature.h"
 #include "money/money_pending_view.h"
@@ -110,13 +111,17 @@ T* waitForTopLevel()
     return nullptr;
 }
 
-// Runs a row action as a tap on its button does.
+// Runs a row action as a tap on its button does; with `wait` false it is
+// started only (an action that asks a question first).
 template <typename List, typename Row>
-bool tapAction(List* list, const QString& label, const Row& row)
+bool tapAction(List* list, const QString& label, const Row& row, bool wait = true)
 {
     for (const auto& action : list->offeredActions()) {
         if (action.label == label && (!action.visibleWhen || action.visibleWhen(row))) {
-            await(action.onTap(row));
+            if (wait)
+                await(action.onTap(row));
+            else
+                runDetached(action.onTap(row), "test");
             return true;
         }
     }
@@ -218,7 +223,15 @@ private Q_SLOTS:
         QCOMPARE(panel->grid()->rowCount(), 3);
 
         // Copy the first account's shaba, then both numbers.
-        const BankAccountRecord first = panel->shownRows().at(0);
+        // The first account (in the list's order) with both numbers.
+        BankAccountRecord first;
+        for (const BankAccountRecord& row : panel->shownRows()) {
+            if (CopyText::both(row)) {
+                first = row;
+                break;
+            }
+        }
+        QVERIFY(!first.id.isEmpty());
         QToolButton* copyShaba = nullptr;
         QToolButton* copyBoth = nullptr;
         QTRY_VERIFY([&] {
@@ -283,7 +296,7 @@ private Q_SLOTS:
         h.saveShot(u"money_banks_panel_added"_qs);
 
         // Delete it.
-        QVERIFY(tapAction(panel, ResourceListTexts::remove, *added));
+        QVERIFY(tapAction(panel, ResourceListTexts::remove, *added, false));
         QPushButton* yes = nullptr;
         QTRY_VERIFY([&] {
             for (QWidget* top : QApplication::topLevelWidgets())
@@ -326,7 +339,8 @@ private Q_SLOTS:
         QVERIFY(dialog);
         dialog->accept();   // what the transfer dialog does after its request succeeded
         QTRY_VERIFY(h.standin().requestCount(u"/bank"_qs) > lists);
-        QTRY_COMPARE(h.takeSnackTexts(), QStringList{MoneyTexts::transferDone});
+        QTRY_VERIFY(h.snacks()->isShowing());
+        QCOMPARE(h.takeSnackTexts(), QStringList{MoneyTexts::transferDone});
     }
 
     void bankHistoryByPageMonthAndKind()
@@ -490,7 +504,8 @@ private Q_SLOTS:
         QPointer<MoneyPendingDialog> dialog = waitForTopLevel<MoneyPendingDialog>();
         QVERIFY(dialog);
         dialog->accept();
-        QTRY_COMPARE(h.takeSnackTexts(), QStringList{MoneyTexts::receiveDone});
+        QTRY_VERIFY(h.snacks()->isShowing());
+        QCOMPARE(h.takeSnackTexts(), QStringList{MoneyTexts::receiveDone});
         QVERIFY(h.container().get(customersProvider, other) != firstEntry);
         h.saveShot(u"money_customers_after_receipt"_qs);
     }
