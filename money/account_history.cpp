@@ -57,19 +57,27 @@ QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style = 
 
 QString comboStyle(AccountKind kind, HistoryPresentation presentation)
 {
-    if (presentation == HistoryPresentation::dialog)
-        return QStringLiteral("QComboBox { background: #F7F7F7; border: 1px solid #BDBDBD; border-radius: 10px;"
-                              " padding: 4px 10px; min-height: 26px; }"
-                              "QComboBox:focus { border: 2px solid #1E88E5; }");
-    if (kind == AccountKind::bank)
-        return QStringLiteral("QComboBox { background: white; border: 1px solid #212121; border-radius: 10px;"
-                              " padding: 4px 10px; min-height: 28px; }"
-                              "QComboBox:focus { border: 2px solid %1; }")
-            .arg(Theme::colors().primary.name());
-    return QStringLiteral("QComboBox { background: #F7F7F7; border: 1px solid #212121; border-radius: 12px;"
-                          " padding: 4px 10px; min-height: 28px; }"
-                          "QComboBox:focus { border: 2px solid %1; }")
-        .arg(Theme::colors().primary.name());
+    // The dialogs: light grey, grey outline of radius 10, blue when focused;
+    // the bank page: a thin black outline of radius 10; the cash page: light
+    // grey with a thin black outline of radius 12.
+    QString background = QStringLiteral("#F7F7F7");
+    QString border = QStringLiteral("#BDBDBD");
+    int radius = 10;
+    QString focus = QStringLiteral("#1E88E5");
+    if (presentation == HistoryPresentation::page) {
+        border = QStringLiteral("#212121");
+        focus = Theme::colors().primary.name();
+        if (kind == AccountKind::bank)
+            background = QStringLiteral("white");
+        else
+            radius = 12;
+    }
+    return QStringLiteral("QComboBox { background: %1; border: 1px solid %2; border-radius: %3px;"
+                          " padding: 4px 12px; min-height: 26px; }"
+                          "QComboBox:focus { border: 2px solid %4; }"
+                          "QComboBox::drop-down { border: none; width: 28px; }"
+                          "QComboBox::down-arrow { image: url(:/money/icons/chevron_down.svg); width: 14px; height: 14px; }")
+        .arg(background, border, QString::number(radius), focus);
 }
 
 // A dropdown with its label above it.
