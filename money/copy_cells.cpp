@@ -43,6 +43,10 @@ QWidget* copyCell(QWidget* context, const QString& text, const QString& copied, 
     auto* label = new QLabel(text, cell);
     label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("copyCellText"));
+    // A narrow grid column breaks the line before the number instead of cutting it.
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setStyleSheet(QStringLiteral("font-size: 9pt;"));
     auto* button = new QToolButton(cell);
     button->setObjectName(QStringLiteral("copyButton"));
     button->setIcon(moneyIcon(MoneyIcon::Copy));
@@ -57,9 +61,8 @@ QWidget* copyCell(QWidget* context, const QString& text, const QString& copied, 
         QGuiApplication::clipboard()->setText(copied);
         showSnackMessage(screen ? screen.data() : button->window(), snack);
     });
-    row->addWidget(label);
-    row->addWidget(button);
-    row->addStretch(1);
+    row->addWidget(label, 1);
+    row->addWidget(button, 0, Qt::AlignVCenter);
     return cell;
 }
 
