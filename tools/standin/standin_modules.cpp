@@ -2,6 +2,7 @@
 
 #include "tools/standin/standin_app_version.h"
 #include "tools/standin/standin_catalog.h"
+#include "tools/standin/standin_invoices.h"
 #include "tools/standin/standin_server.h"
 
 void installStandinModules(StandinServer& server)
@@ -11,4 +12,5 @@ void installStandinModules(StandinServer& server)
     //   server.addModule(std::make_unique<StandinProducts>(server.auth()));
     server.addModule(std::make_unique<StandinAppVersion>());
     server.addModule(std::make_unique<StandinCatalog>());
+    server.addModule(std::make_unique<StandinInvoices>());
 }
