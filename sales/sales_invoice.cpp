@@ -127,9 +127,9 @@ QJsonObject SalesInvoice::toJson() const
 
 std::optional<QString> PersonDisplayName(const QJsonObject& person)
 {
-    const QString name = (textForm(person.value(QLatin1String("name"))) + u' '
-                          + textForm(person.value(QLatin1String("lastname"))))
-                             .trimmed();
+    const QString joined = textForm(person.value(QLatin1String("name"))) + u' '
+        + textForm(person.value(QLatin1String("lastname")));
+    const QString name = joined.trimmed();
     if (!name.isEmpty())
         return name;
     const QString phone = textForm(person.value(QLatin1String("phone")));

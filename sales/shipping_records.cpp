@@ -13,7 +13,7 @@ using InvoiceJson::trimmedText;
 
 namespace {
 
-QJsonValue at(const QJsonObject& json, const char* key)
+QJsonValue field(const QJsonObject& json, const char* key)
 {
     return json.value(QLatin1String(key));
 }
@@ -21,14 +21,14 @@ QJsonValue at(const QJsonObject& json, const char* key)
 // The status text untrimmed; "registered" when absent or null.
 QString statusOf(const QJsonObject& json)
 {
-    const QJsonValue value = at(json, "status");
+    const QJsonValue value = field(json, "status");
     return value.isNull() || value.isUndefined() ? ShippingStatus::registered : textForm(value);
 }
 
 // A list of objects, or empty when absent or null; throws otherwise.
 QJsonArray objectList(const QJsonObject& json, const char* key, const char* what)
 {
-    const QJsonValue value = at(json, key);
+    const QJsonValue value = field(json, key);
     if (value.isNull() || value.isUndefined())
         return {};
     if (!value.isArray())
@@ -46,35 +46,35 @@ QJsonArray objectList(const QJsonObject& json, const char* key, const char* what
 ShippingAddress ShippingAddress::fromJson(const QJsonObject& json)
 {
     ShippingAddress a;
-    a.addressId = trimmedText(at(json, "address_id"));
-    a.receiverName = trimmedText(at(json, "receiver_name"));
-    a.receiverPhone = trimmedText(at(json, "receiver_phone"));
-    a.province = trimmedText(at(json, "province"));
-    a.city = trimmedText(at(json, "city"));
-    a.address = trimmedText(at(json, "address"));
-    a.postalCode = trimmedText(at(json, "postal_code"));
-    a.plate = trimmedText(at(json, "plate"));
-    a.unit = trimmedText(at(json, "unit"));
+    a.addressId = trimmedText(field(json, "address_id"));
+    a.receiverName = trimmedText(field(json, "receiver_name"));
+    a.receiverPhone = trimmedText(field(json, "receiver_phone"));
+    a.province = trimmedText(field(json, "province"));
+    a.city = trimmedText(field(json, "city"));
+    a.address = trimmedText(field(json, "address"));
+    a.postalCode = trimmedText(field(json, "postal_code"));
+    a.plate = trimmedText(field(json, "plate"));
+    a.unit = trimmedText(field(json, "unit"));
     return a;
 }
 
 ShippingHistoryEntry ShippingHistoryEntry::fromJson(const QJsonObject& json)
 {
-    return {statusOf(json), localTimeOrNone(at(json, "at"))};
+    return {statusOf(json), localTimeOrNone(field(json, "at"))};
 }
 
 InvoiceShipping InvoiceShipping::fromJson(const QJsonObject& json)
 {
     InvoiceShipping s;
     s.status = statusOf(json);
-    s.carrier = trimmedText(at(json, "carrier"));
-    s.trackingCode = trimmedText(at(json, "tracking_code"));
-    s.trackingUrl = trimmedText(at(json, "tracking_url"));
-    if (const QJsonValue address = at(json, "address"); address.isObject())
+    s.carrier = trimmedText(field(json, "carrier"));
+    s.trackingCode = trimmedText(field(json, "tracking_code"));
+    s.trackingUrl = trimmedText(field(json, "tracking_url"));
+    if (const QJsonValue address = field(json, "address"); address.isObject())
         s.address = ShippingAddress::fromJson(address.toObject());
-    s.note = trimmedText(at(json, "note"));
-    s.canceledAt = localTimeOrNone(at(json, "canceled_at"));
-    s.lastSharedAt = localTimeOrNone(at(json, "last_shared_at"));
+    s.note = trimmedText(field(json, "note"));
+    s.canceledAt = localTimeOrNone(field(json, "canceled_at"));
+    s.lastSharedAt = localTimeOrNone(field(json, "last_shared_at"));
     for (const QJsonValue& entry : objectList(json, "history", "shipping"))
         s.history.append(ShippingHistoryEntry::fromJson(entry.toObject()));
     return s;
@@ -83,10 +83,10 @@ InvoiceShipping InvoiceShipping::fromJson(const QJsonObject& json)
 ShippingShareInfo ShippingShareInfo::fromJson(const QJsonObject& json)
 {
     ShippingShareInfo info;
-    info.phone = trimmedText(at(json, "phone"));
-    info.trackingUrl = textForm(at(json, "tracking_url"));
-    info.carrierTrackingUrl = trimmedText(at(json, "carrier_tracking_url"));
-    info.text = textForm(at(json, "text"));
+    info.phone = trimmedText(field(json, "phone"));
+    info.trackingUrl = textForm(field(json, "tracking_url"));
+    info.carrierTrackingUrl = trimmedText(field(json, "carrier_tracking_url"));
+    info.text = textForm(field(json, "text"));
     return info;
 }
 

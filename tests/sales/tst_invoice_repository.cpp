@@ -124,7 +124,7 @@ private Q_SLOTS:
         const SalesInvoice fetched = await(repo().fetchInvoice(id));
         QCOMPARE(fetched.id, id);
         QCOMPARE(lastRequest().method, QByteArray("GET"));
-        QCOMPARE(lastRequest().apiPath, "/invoice/" + id);
+        QCOMPARE(lastRequest().apiPath, QString("/invoice/" + id));
 
         const QString productId = StandinCatalog::seedProducts().first().value("_id").toString();
         const QJsonObject body{{"customer_id", QJsonValue::Null},
@@ -142,47 +142,52 @@ private Q_SLOTS:
         changed.insert("discount", 100);
         const SalesInvoice updated = await(repo().updateInvoiceRequest(created.id, changed));
         QCOMPARE(lastRequest().method, QByteArray("PATCH"));
-        QCOMPARE(lastRequest().apiPath, "/invoice/" + created.id);
+        QCOMPARE(lastRequest().apiPath, QString("/invoice/" + created.id));
         QCOMPARE(updated.discount, Decimal::fromInteger(100));
         QCOMPARE(updated.total, created.total - Decimal::fromInteger(100));
 
         const QJsonObject payment{{"payment_method", "cash"}, {"amount", 100},
                                   {"method_details", QJsonObject{{"cashregister_id", StandinInvoices::seedCashBoxes().first().value("_id")}}}};
         const SalesInvoice paid = await(repo().addPaymentRequest(created.id, payment));
-        QCOMPARE(lastRequest().apiPath, "/invoice/" + created.id + "/payments");
+        QCOMPARE(lastRequest().apiPath, QString("/invoice/" + created.id + "/payments"));
         QCOMPARE(lastRequest().json(), payment);
         QCOMPARE(paid.paidAmount, Decimal::fromInteger(100));
         QCOMPARE(paid.paymentStatus, QStringLiteral("partial"));
 
         const SalesInvoice canceled = await(repo().cancelInvoiceRequest(id));
-        QCOMPARE(lastRequest().apiPath, "/invoice/" + id + "/cancel");
+        QCOMPARE(lastRequest().apiPath, QString("/invoice/" + id + "/cancel"));
         QCOMPARE(lastRequest().method, QByteArray("PATCH"));
         QVERIFY(lastRequest().body.isEmpty());
         QCOMPARE(canceled.paymentStatus, QStringLiteral("canceled"));
 
         const QJsonObject shipping{{"status", "registered"}, {"carrier", "پیک"}};
         const SalesInvoice shipped = await(repo().updateShippingRequest(created.id, shipping));
-        QCOMPARE(lastRequest().apiPath, "/invoice/" + created.id + "/shipping");
+        QCOMPARE(lastRequest().apiPath, QString("/invoice/" + created.id + "/shipping"));
         QCOMPARE(lastRequest().json(), shipping);
         QCOMPARE(shipped.shipping->carrier, QStringLiteral("پیک"));
 
         const ShippingShareInfo share = await(repo().fetchShippingShare(created.id));
-        QCOMPARE(lastRequest().apiPath, "/invoice/" + created.id + "/shipping/share");
+        QCOMPARE(lastRequest().apiPath, QString("/invoice/" + created.id + "/shipping/share"));
         QVERIFY(!share.text.isEmpty());
 
         const QString other = openInvoice().value("_id").toString();
         await(repo().deleteInvoiceRequest(other));
         QCOMPARE(lastRequest().method, QByteArray("DELETE"));
-        QCOMPARE(lastRequest().apiPath, "/invoice/" + other);
+        QCOMPARE(lastRequest().apiPath, QString("/invoice/" + other));
         QVERIFY(!invoices().find(other));
     }
 
     // An id cannot lead the request to another endpoint.
     void idsArePercentEncoded()
     {
-        const auto error = awaitError(repo().fetchInvoice(QStringLiteral("x/cancel?y=1")));
-        QVERIFY(error);
-        QCOMPARE(error->status, 404);
+        bool failed = false;
+        try {
+            await(repo().fetchInvoice(QStringLiteral("x/cancel?y=1")));
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QCOMPARE(m_server->requests().size(), 1);
         QVERIFY(lastRequest().target.endsWith("/invoice/x%2Fcancel%3Fy%3D1"));
     }
 

@@ -901,7 +901,7 @@ void StandinInvoices::install(StandinServer& server)
         if (!phone.isEmpty())
             data.insert(key("phone"), phone);
         if (!code.isEmpty() && shipping.value(key("carrier")).toString() == QLatin1String("tipax"))
-            data.insert(key("carrier_tracking_url"), server.origin() + QStringLiteral("/carrier/tipax/") + code);
+            data.insert(key("carrier_tracking_url"), QString(server.origin() + QStringLiteral("/carrier/tipax/") + code));
         shipping.insert(key("last_shared_at"), nowIso());
         invoice->insert(key("shipping"), shipping);
         save(*invoice);
