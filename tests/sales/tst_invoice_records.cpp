@@ -25,21 +25,7 @@ QJsonObject parse(const char* json)
 // A complete invoice as the server sends it; tests change one key at a time.
 QJsonObject invoiceJson()
 {
-    return parse(R"({
-        "_id": "inv1", "invoice_number": "INV-1403-0042",
-        "customer_id": {"_id": "c1", "name": "علی رضایی", "phone": "09123000111"},
-        "items": [{"product_id": "p1", "name": "چای", "quantity": 2, "price": 125000.5,
-                   "unit_key": "pack", "unit_label": "بسته", "unit_factor": 1}],
-        "subtotal": 250001, "discount": 1000, "tax": 0.25, "total": 249001.25,
-        "payment_status": "partial",
-        "payments": [{"_id": "pay1", "payment_method": "cash", "amount": 100000,
-                      "method_details": {"cashregister_id": "cr1"}, "created_at": "2024-07-31T08:30:00.000Z"}],
-        "payment_summary": [{"_id": "pay1", "amount": 100000, "created_at": "2024-07-31T08:30:00.000Z",
-                             "payment_method": "cash", "account_name": "صندوق اصلی"}],
-        "created_at": "2024-07-30T20:45:10.123Z", "updated_at": "2024-07-31T08:30:00Z",
-        "paid_amount": 100000, "remaining_amount": 149001.25,
-        "created_by": {"_id": "u1", "name": " سارا ", "lastname": "احمدی", "phone": "0912"}
-    })");
+    return parse("{ \"_id\": \"inv1\", \"invoice_number\": \"INV-1403-0042\", \"customer_id\": {\"_id\": \"c1\", \"name\": \"علی رضایی\", \"phone\": \"09123000111\"}, \"items\": [{\"product_id\": \"p1\", \"name\": \"چای\", \"quantity\": 2, \"price\": 125000.5, \"unit_key\": \"pack\", \"unit_label\": \"بسته\", \"unit_factor\": 1}], \"subtotal\": 250001, \"discount\": 1000, \"tax\": 0.25, \"total\": 249001.25, \"payment_status\": \"partial\", \"payments\": [{\"_id\": \"pay1\", \"payment_method\": \"cash\", \"amount\": 100000, \"method_details\": {\"cashregister_id\": \"cr1\"}, \"created_at\": \"2024-07-31T08:30:00.000Z\"}], \"payment_summary\": [{\"_id\": \"pay1\", \"amount\": 100000, \"created_at\": \"2024-07-31T08:30:00.000Z\", \"payment_method\": \"cash\", \"account_name\": \"صندوق اصلی\"}], \"created_at\": \"2024-07-30T20:45:10.123Z\", \"updated_at\": \"2024-07-31T08:30:00Z\", \"paid_amount\": 100000, \"remaining_amount\": 149001.25, \"created_by\": {\"_id\": \"u1\", \"name\": \" سارا\", \"lastname\": \"احمدی\", \"phone\": \"0912\"} }");
 }
 
 SalesInvoice read(const QJsonObject& json)
@@ -175,23 +161,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("basePrice");
         QTest::addColumn<QString>("variantId");
         QTest::addColumn<QString>("unitGroup");
-        QTest::newRow("factor 1000") << R"({"product_id":"p","price":50000,"unit_factor":1000})"
+        QTest::newRow("factor 1000") << "{\"product_id\":\"p\",\"price\":50000,\"unit_factor\":1000}"
                                      << "p" << "" << "50000" << "1000" << "50" << "" << "";
-        QTest::newRow("factor 0 reads as 1") << R"({"product_id":"p","price":700,"unit_factor":0})"
+        QTest::newRow("factor 0 reads as 1") << "{\"product_id\":\"p\",\"price\":700,\"unit_factor\":0}"
                                              << "p" << "" << "700" << "1" << "700" << "" << "";
-        QTest::newRow("negative factor") << R"({"product_id":"p","price":700,"unit_factor":-2})"
+        QTest::newRow("negative factor") << "{\"product_id\":\"p\",\"price\":700,\"unit_factor\":-2}"
                                          << "p" << "" << "700" << "1" << "700" << "" << "";
         QTest::newRow("price from product, name from product")
-            << R"({"product_id":{"_id":"p2","name":"قند","sell_price":1200,"unit_group":"weight"},"name":"خط"})"
+            << "{\"product_id\":{\"_id\":\"p2\",\"name\":\"قند\",\"sell_price\":1200,\"unit_group\":\"weight\"},\"name\":\"خط\"}"
             << "p2" << "قند" << "1200" << "1" << "1200" << "" << "weight";
-        QTest::newRow("own price wins") << R"({"product_id":{"_id":"p2","sell_price":1200},"price":900,"name":"خط"})"
+        QTest::newRow("own price wins") << "{\"product_id\":{\"_id\":\"p2\",\"sell_price\":1200},\"price\":900,\"name\":\"خط\"}"
                                         << "p2" << "خط" << "900" << "1" << "900" << "" << "";
-        QTest::newRow("no price at all") << R"({"product_id":"p"})" << "p" << "" << "0" << "1" << "0" << "" << "";
-        QTest::newRow("empty variant") << R"({"product_id":"p","variant_id":""})" << "p" << "" << "0" << "1" << "0" << "" << "";
-        QTest::newRow("variant object") << R"({"product_id":"p","variant_id":{"_id":"v1"}})"
+        QTest::newRow("no price at all") << "{\"product_id\":\"p\"}" << "p" << "" << "0" << "1" << "0" << "" << "";
+        QTest::newRow("empty variant") << "{\"product_id\":\"p\",\"variant_id\":\"\"}" << "p" << "" << "0" << "1" << "0" << "" << "";
+        QTest::newRow("variant object") << "{\"product_id\":\"p\",\"variant_id\":{\"_id\":\"v1\"}}"
                                         << "p" << "" << "0" << "1" << "0" << "v1" << "";
-        QTest::newRow("no product") << R"({"quantity":1})" << "" << "" << "0" << "1" << "0" << "" << "";
-        QTest::newRow("product without id") << R"({"product_id":{"name":"x"}})" << "" << "x" << "0" << "1" << "0" << "" << "";
+        QTest::newRow("no product") << "{\"quantity\":1}" << "" << "" << "0" << "1" << "0" << "" << "";
+        QTest::newRow("product without id") << "{\"product_id\":{\"name\":\"x\"}}" << "" << "x" << "0" << "1" << "0" << "" << "";
     }
     void lineReading()
     {
@@ -249,11 +235,7 @@ private Q_SLOTS:
 
     void shippingReading()
     {
-        const InvoiceShipping s = InvoiceShipping::fromJson(parse(R"({
-            "carrier": "   ", "tracking_code": "", "tracking_url": " https://t/1 ",
-            "address": {"province": "تهران", "city": "تهران", "plate": " 12 ", "postal_code": "1"},
-            "history": [{"status": "confirmed"}, {"at": "2024-07-31T08:30:00Z"}],
-            "canceled_at": "nope", "last_shared_at": "2024-07-31T08:30:00Z"})"));
+        const InvoiceShipping s = InvoiceShipping::fromJson(parse("{ \"carrier\": \"   \", \"tracking_code\": \"\", \"tracking_url\": \" https://t/1 \", \"address\": {\"province\": \"تهران\", \"city\": \"تهران\", \"plate\": \" 12 \", \"postal_code\": \"1\"}, \"history\": [{\"status\": \"confirmed\"}, {\"at\": \"2024-07-31T08:30:00Z\"}], \"canceled_at\": \"nope\", \"last_shared_at\": \"2024-07-31T08:30:00Z\"}"));
         QCOMPARE(s.status, QStringLiteral("registered"));
         QVERIFY(!s.carrier);
         QVERIFY(!s.trackingCode);
@@ -267,9 +249,9 @@ private Q_SLOTS:
         QVERIFY(s.lastSharedAt);
         QCOMPARE(shippingAddressText(*s.address), QStringLiteral("تهران، پلاک 12"));
         QCOMPARE(shippingAddressText(ShippingAddress{}), QString());
-        QVERIFY_THROWS_EXCEPTION(JsonFormatError, InvoiceShipping::fromJson(parse(R"({"history": [1]})")));
+        QVERIFY_THROWS_EXCEPTION(JsonFormatError, InvoiceShipping::fromJson(parse("{\"history\": [1]}")));
 
-        const ShippingShareInfo share = ShippingShareInfo::fromJson(parse(R"({"phone": " ", "tracking_url": " u "})"));
+        const ShippingShareInfo share = ShippingShareInfo::fromJson(parse("{\"phone\": \" \", \"tracking_url\": \" u \"}"));
         QVERIFY(!share.phone);
         QCOMPARE(share.trackingUrl, QStringLiteral(" u "));
         QCOMPARE(share.text, QString());
@@ -297,15 +279,11 @@ private Q_SLOTS:
 
     void shippingOptionsOrder()
     {
-        const ShippingOptions options = ShippingOptions::fromJson(parse(R"({
-            "statuses": [{"key": "c", "label": "C", "order": 3}, {"key": "a", "label": "A", "order": 1},
-                         {"key": "b", "label": "B", "order": 2}, {"key": "z", "label": "Z"},
-                         {"key": "a", "label": "A2", "order": 5}],
-            "carriers": [{"key": "post", "label": "پست"}]})"));
+        const ShippingOptions options = ShippingOptions::fromJson(parse("{ \"statuses\": [{\"key\": \"c\", \"label\": \"C\", \"order\": 3}, {\"key\": \"a\", \"label\": \"A\", \"order\": 1}, {\"key\": \"b\", \"label\": \"B\", \"order\": 2}, {\"key\": \"z\", \"label\": \"Z\"}, {\"key\": \"a\", \"label\": \"A2\", \"order\": 5}], \"carriers\": [{\"key\": \"post\", \"label\": \"پست\"}]}"));
         QCOMPARE(options.statuses, (QList<std::pair<QString, QString>>{{"z", "Z"}, {"a", "A2"}, {"b", "B"}, {"c", "C"}}));
         QCOMPARE(options.carriers.size(), 1);
         QVERIFY_THROWS_EXCEPTION(JsonFormatError,
-                                 ShippingOptions::fromJson(parse(R"({"statuses": [{"key": "a", "order": "1"}]})")));
+                                 ShippingOptions::fromJson(parse("{\"statuses\": [{\"key\": \"a\", \"order\": \"1\"}]}")));
         QVERIFY(ShippingOptions::fromJson(QJsonObject{}).statuses.isEmpty());
     }
 
