@@ -24,7 +24,11 @@ bool absent(const QJsonValue& value)
 
 Decimal numberAsAmount(const QJsonValue& value, const char* key, const char* what)
 {
-    const std::optional<Decimal> amount = Decimal::fromDouble(value.toDouble());
+    // Most amounts are whole: those need no trip through the decimal text.
+    const double number = value.toDouble();
+    if (std::trunc(number) == number && std::abs(number) < 1e15)
+        return Decimal::fromMillis(qint64(number) * Decimal::kUnit);
+    const std::optional<Decimal> amount = Decimal::fromDouble(number);
     if (!amount)
         fail(what, key, "is out of range");
     return *amount;
