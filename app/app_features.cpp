@@ -4,6 +4,7 @@
 #include "money/money_feature.h"
 #include "printing/printing_feature.h"
 #include "products/products_feature.h"
+#include "sales/sales_feature.h"
 
 void registerFeatures(FeatureRegistry& registry)
 {
@@ -11,4 +12,5 @@ void registerFeatures(FeatureRegistry& registry)
     registerCalendarFeature(registry);
     registerPrintingFeature(registry);
     registerMoneyFeature(registry);
+    registerSalesFeature(registry);
 }

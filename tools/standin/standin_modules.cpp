@@ -4,6 +4,7 @@
 #include "tools/standin/standin_calendar.h"
 #include "tools/standin/standin_catalog.h"
 #include "tools/standin/standin_money.h"
+#include "tools/standin/standin_invoices.h"
 #include "tools/standin/standin_server.h"
 
 void installStandinModules(StandinServer& server)
@@ -15,4 +16,5 @@ void installStandinModules(StandinServer& server)
     server.addModule(std::make_unique<StandinCatalog>());
     server.addModule(std::make_unique<StandinCalendar>());
     server.addModule(std::make_unique<StandinMoney>());
+    server.addModule(std::make_unique<StandinInvoices>());
 }

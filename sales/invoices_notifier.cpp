@@ -1,0 +1,374 @@
+#include "sales/invoices_notifier.h"
+
+#include "core/async/detached.h"
+#include "core/state/app_container.h"
+#include "core/util/jalali_calendar.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+const QString kFromDate = QStringLiteral("from_date");
+const QString kToDate = QStringLiteral("to_date");
+const QString kDateRange = QStringLiteral("date_range");
+const QString kMonth = QStringLiteral("month");
+
+void removeFilter(InvoiceFilters& filters, const QString& key)
+{
+    filters.removeIf([&key](const auto& entry) { return entry.first == key; });
+}
+
+// Replaces the value in place, or appends the entry.
+void putFilter(InvoiceFilters& filters, const QString& key, const QString& value)
+{
+    auto held = std::find_if(filters.begin(), filters.end(), [&key](const auto& entry) { return entry.first == key; });
+    if (held != filters.end())
+        held->second = value;
+    else
+        filters.append({key, value});
+}
+
+QString dayText(QDate day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+InvoiceFilters applyDateRangeFilter(InvoiceFilters filters, const std::optional<QString>& from,
+                                    const std::optional<QString>& to)
+{
+    removeFilter(filters, kDateRange);
+    removeFilter(filters, kMonth);
+    if (!from && !to) {
+        removeFilter(filters, kFromDate);
+        removeFilter(filters, kToDate);
+        return filters;
+    }
+    putFilter(filters, kFromDate, from.value_or(to.value_or(QString())));
+    putFilter(filters, kToDate, to.value_or(from.value_or(QString())));
+    return filters;
+}
+
+std::pair<QString, QString> jalaliMonthRange(int jalaliYear, int month)
+{
+    const QDate first = jalaliToGregorian(JalaliDate{jalaliYear, month, 1});
+    const QDate last = jalaliToGregorian(JalaliDate{jalaliYear, month, jalaliDaysInMonth(jalaliYear, month)});
+    return {dayText(first), dayText(last)};
+}
+
+// ---------------------------------------------------------------- notifier
+
+const Provider<InvoicesNotifier> InvoicesProvider{[](AppContainer& c) {
+    auto notifier = makeShared<InvoicesNotifier>(c.get(InvoiceRepositoryProvider));
+    // Follow the repository: a new one (a new client) gives a new notifier.
+    QObject::connect(&c, &AppContainer::invalidated, notifier.get(), [&c](const void* provider) {
+        if (provider == &InvoiceRepositoryProvider)
+            c.invalidate(InvoicesProvider);
+    });
+    return notifier;
+}};
+
+InvoicesNotifier::InvoicesNotifier(std::shared_ptr<InvoiceRepository> repository, QObject* parent)
+    : StateNotifier(InvoiceListState{}, parent)
+    , m_repository(std::move(repository))
+    , m_today([] { return QDate::currentDate(); })
+{
+}
+
+QCoro::Task<void> InvoicesNotifier::load(std::optional<int> page)
+{
+    const quint64 serial = ++m_loadSerial;
+    InvoiceListState started = state();
+    started.loading = true;
+    started.error.reset();
+    setState(started);
+
+    const QPointer<InvoicesNotifier> self(this);
+    const std::shared_ptr<InvoiceRepository> repository = m_repository;
+    std::optional<InvoicePage<SalesInvoice>> answer;
+    QString failure;
+    try {
+        answer = co_await repository->listInvoices(started.filters, started.limit, page.value_or(started.page),
+                                                   started.search);
+    } catch (...) {
+        failure = currentExceptionText();
+    }
+    // A newer load owns the list now: this answer is out of date.
+    if (!self || serial != self->m_loadSerial)
+        co_return;
+    InvoiceListState next = self->state();
+    next.loading = false;
+    if (answer) {
+        next.items = answer->items;
+        next.page = answer->page;
+        next.pages = answer->pages;
+        next.limit = answer->limit;
+        next.total = answer->total;
+        next.error.reset();
+    } else {
+        next.error = failure;
+    }
+    self->setState(std::move(next));
+}
+
+void InvoicesNotifier::startLoad()
+{
+    runDetached(load(), "[InvoicesNotifier] load");
+}
+
+void InvoicesNotifier::setFilter(const QString& key, const std::optional<QString>& value)
+{
+    InvoiceListState next = state();
+    if (!value || value->isEmpty()) {
+        removeFilter(next.filters, key);
+    } else {
+        putFilter(next.filters, key, *value);
+        if (key == kDateRange) {
+            removeFilter(next.filters, kFromDate);
+            removeFilter(next.filters, kToDate);
+        }
+    }
+    next.page = 1;
+    next.error.reset();
+    setState(std::move(next));
+    startLoad();
+}
+
+void InvoicesNotifier::setDateRange(const std::optional<QString>& from, const std::optional<QString>& to)
+{
+    InvoiceListState next = state();
+    next.filters = applyDateRangeFilter(next.filters, from, to);
+    next.page = 1;
+    next.error.reset();
+    setState(std::move(next));
+    startLoad();
+}
+
+void InvoicesNotifier::setMonth(std::optional<int> month)
+{
+    InvoiceListState next = state();
+    removeFilter(next.filters, kDateRange);
+    removeFilter(next.filters, kMonth);
+    if (month && *month >= 1 && *month <= 12) {
+        const auto [from, to] = jalaliMonthRange(gregorianToJalali(m_today()).year, *month);
+        putFilter(next.filters, kFromDate, from);
+        putFilter(next.filters, kToDate, to);
+        next.selectedMonth = *month;
+    } else {
+        removeFilter(next.filters, kFromDate);
+        removeFilter(next.filters, kToDate);
+        next.selectedMonth.reset();
+    }
+    next.page = 1;
+    next.error.reset();
+    setState(std::move(next));
+    startLoad();
+}
+
+void InvoicesNotifier::setSearch(const QString& text)
+{
+    InvoiceListState next = state();
+    next.search = text;
+    next.page = 1;
+    next.error.reset();
+    setState(std::move(next));
+    startLoad();
+}
+
+void InvoicesNotifier::fail(const QString& text)
+{
+    InvoiceListState next = state();
+    next.error = text;
+    setState(std::move(next));
+}
+
+void InvoicesNotifier::replaceInvoice(const SalesInvoice& invoice)
+{
+    InvoiceListState next = state();
+    for (SalesInvoice& held : next.items) {
+        if (held.id == invoice.id)
+            held = invoice;
+    }
+    next.error.reset();
+    setState(std::move(next));
+}
+
+// The record operations: `self` guards every step after an await, since the
+// notifier may be replaced (a new client) while a request runs.
+
+QCoro::Task<SalesInvoice> InvoicesNotifier::getInvoiceById(QString id)
+{
+    const QPointer<InvoicesNotifier> self(this);
+    const auto repository = m_repository;
+    try {
+        SalesInvoice invoice = co_await repository->fetchInvoice(id);
+        co_return invoice;
+    } catch (...) {
+        if (self)
+            self->fail(currentExceptionText());
+        throw;
+    }
+}
+
+QCoro::Task<SalesInvoice> InvoicesNotifier::createInvoice(QJsonObject body)
+{
+    const QPointer<InvoicesNotifier> self(this);
+    const auto repository = m_repository;
+    std::optional<SalesInvoice> created;
+    try {
+        created = co_await repository->createInvoiceRequest(body);
+    } catch (...) {
+        if (self)
+            self->fail(currentExceptionText());
+        throw;
+    }
+    if (self) {
+        InvoiceListState next = self->state();
+        next.items.append(*created);
+        next.error.reset();
+        self->setState(std::move(next));
+    }
+    co_return *created;
+}
+
+QCoro::Task<void> InvoicesNotifier::updateInvoice(QString id, QJsonObject body)
+{
+    const QPointer<InvoicesNotifier> self(this);
+    const auto repository = m_repository;
+    std::optional<SalesInvoice> updated;
+    try {
+        updated = co_await repository->updateInvoiceRequest(id, body);
+    } catch (...) {
+        if (self)
+            self->fail(currentExceptionText());
+        throw;
+    }
+    if (self)
+        self->replaceInvoice(*updated);
+}
+
+QCoro::Task<void> InvoicesNotifier::deleteInvoice(QString id)
+{
+    const QPointer<InvoicesNotifier> self(this);
+    const auto repository = m_repository;
+    try {
+        co_await repository->deleteInvoiceRequest(id);
+    } catch (...) {
+        if (self)
+            self->fail(currentExceptionText());
+        throw;
+    }
+    if (self) {
+        InvoiceListState next = self->state();
+        next.items.removeIf([&id](const SalesInvoice& invoice) { return invoice.id == id; });
+        next.error.reset();
+        self->setState(std::move(next));
+    }
+}
+
+QCoro::Task<void> InvoicesNotifier::cancelInvoice(QString id)
+{
+    const QPointer<InvoicesNotifier> self(this);
+    const auto repository = m_repository;
+    std::optional<SalesInvoice> canceled;
+    try {
+        canceled = co_await repository->cancelInvoiceRequest(id);
+    } catch (...) {
+        if (self)
+            self->fail(currentExceptionText());
+        throw;
+    }
+    if (self)
+        self->replaceInvoice(*canceled);
+}
+
+QCoro::Task<void> InvoicesNotifier::addInvoicePayment(QString id, QJsonObject body)
+{
+    const QPointer<InvoicesNotifier> self(this);
+    const auto repository = m_repository;
+    std::optional<SalesInvoice> paid;
+    try {
+        paid = co_await repository->addPaymentRequest(id, body);
+    } catch (...) {
+        if (self)
+            self->fail(currentExceptionText());
+        throw;
+    }
+    if (self)
+        self->replaceInvoice(*paid);
+}
+
+QCoro::Task<SalesInvoice> InvoicesNotifier::updateShipping(QString id, QJsonObject body)
+{
+    const QPointer<InvoicesNotifier> self(this);
+    const auto repository = m_repository;
+    SalesInvoice updated = co_await repository->updateShippingRequest(id, body);
+    if (self)
+        self->replaceInvoice(updated);
+    co_return updated;
+}
+
+// ---------------------------------------------------------------- controller
+
+InvoicesNotifier& InvoiceListController::notifier() const
+{
+    return m_container.read(InvoicesProvider);
+}
+
+QCoro::Task<void> InvoiceListController::refresh(std::optional<int> page)
+{
+    return notifier().load(page);
+}
+
+QCoro::Task<SalesInvoice> InvoiceListController::fetch(QString id)
+{
+    return notifier().getInvoiceById(std::move(id));
+}
+
+QCoro::Task<SalesInvoice> InvoiceListController::create(QJsonObject body)
+{
+    return notifier().createInvoice(std::move(body));
+}
+
+QCoro::Task<void> InvoiceListController::update(QString id, QJsonObject body)
+{
+    return notifier().updateInvoice(std::move(id), std::move(body));
+}
+
+QCoro::Task<void> InvoiceListController::del(QString id)
+{
+    return notifier().deleteInvoice(std::move(id));
+}
+
+QCoro::Task<void> InvoiceListController::cancel(QString id)
+{
+    return notifier().cancelInvoice(std::move(id));
+}
+
+QCoro::Task<void> InvoiceListController::pay(QString id, QJsonObject body)
+{
+    return notifier().addInvoicePayment(std::move(id), std::move(body));
+}
+
+void InvoiceListController::search(const QString& text)
+{
+    notifier().setSearch(text);
+}
+
+void InvoiceListController::setFilter(const QString& key, const std::optional<QString>& value)
+{
+    notifier().setFilter(key, value);
+}
+
+QCoro::Task<SalesInvoice> InvoiceListController::updateShipping(QString id, QJsonObject body)
+{
+    return notifier().updateShipping(std::move(id), std::move(body));
+}
+
+QCoro::Task<ShippingShareInfo> InvoiceListController::shippingShare(QString id)
+{
+    return m_container.read(InvoiceRepositoryProvider).fetchShippingShare(std::move(id));
+}

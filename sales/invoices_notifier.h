@@ -1,0 +1,122 @@
+#pragma once
+
+#include "core/state/notifier.h"
+#include "core/state/provider.h"
+#include "sales/invoice_repository.h"
+#include "sales/sales_invoice.h"
+
+#include <QDate>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class AppContainer;
+
+// The shared list of sales invoices: the current page with its search,
+// filters, Jalali month and paging, as both invoice lists show it.
+struct InvoiceListState {
+    QList<SalesInvoice> items;          // the page in the server's order, plus invoices created since
+    bool loading = false;
+    std::optional<QString> error;       // text of the last failure
+    QString search;
+    InvoiceFilters filters;             // extra query parameters, in order
+    std::optional<int> selectedMonth;   // Jalali month 1..12 of the month filter
+    int page = 1;
+    int pages = 1;
+    int limit = 10;
+    int total = 0;
+
+    friend bool operator==(const InvoiceListState&, const InvoiceListState&) = default;
+};
+
+// The filters with "date_range" and "month" removed and "from_date"/"to_date"
+// set to the two dates (one date alone counts for both); with neither date,
+// "from_date" and "to_date" are removed too. Dates are "yyyy-MM-dd".
+InvoiceFilters applyDateRangeFilter(InvoiceFilters filters, const std::optional<QString>& from,
+                                    const std::optional<QString>& to);
+// The first and last Gregorian days ("yyyy-MM-dd") of Jalali month `month` of `jalaliYear`.
+std::pair<QString, QString> jalaliMonthRange(int jalaliYear, int month);
+
+// Holds the shared list state and carries out every change of an invoice, so
+// the lists show the server's new record at once. `setFilter`, `setDateRange`,
+// `setMonth` and `setSearch` change the state at once and start a load; the
+// record operations complete when the server has answered.
+//
+// Loads are numbered: only the answer of the latest load is applied, so a
+// slow answer to an older search, filter or page can neither replace the
+// rows of a newer one nor end its loading state.
+class InvoicesNotifier : public StateNotifier<InvoiceListState> {
+    Q_OBJECT
+public:
+    explicit InvoicesNotifier(std::shared_ptr<InvoiceRepository> repository, QObject* parent = nullptr);
+
+    // Today's date (for the Jalali year of the month filter); tests set their own.
+    void setToday(std::function<QDate()> today) { m_today = std::move(today); }
+
+    // Loads `page` (else the state's page) with the state's search, filters
+    // and limit. A failure is stored as the error text, never passed on.
+    QCoro::Task<void> load(std::optional<int> page = std::nullopt);
+    // Sets (or, with none or "", removes) a filter and loads page 1; a
+    // "date_range" preset also removes "from_date" and "to_date".
+    void setFilter(const QString& key, const std::optional<QString>& value);
+    void setDateRange(const std::optional<QString>& from, const std::optional<QString>& to);
+    // The Jalali month of the current Jalali year as "from_date"/"to_date";
+    // none removes the dates.
+    void setMonth(std::optional<int> month);
+    void setSearch(const QString& text);
+
+    // These store a failure's text as the error and pass the failure on.
+    QCoro::Task<SalesInvoice> getInvoiceById(QString id);
+    QCoro::Task<SalesInvoice> createInvoice(QJsonObject body);
+    QCoro::Task<void> updateInvoice(QString id, QJsonObject body);
+    QCoro::Task<void> deleteInvoice(QString id);
+    QCoro::Task<void> cancelInvoice(QString id);
+    QCoro::Task<void> addInvoicePayment(QString id, QJsonObject body);
+    // Passes a failure on without touching the state.
+    QCoro::Task<SalesInvoice> updateShipping(QString id, QJsonObject body);
+
+    InvoiceRepository& repository() const { return *m_repository; }
+
+private:
+    void startLoad();
+    void fail(const QString& text);
+    void replaceInvoice(const SalesInvoice& invoice);
+
+    std::shared_ptr<InvoiceRepository> m_repository;
+    std::function<QDate()> m_today;
+    quint64 m_loadSerial = 0;
+};
+
+// The one notifier of the application, over the current repository (a new
+// repository gives a new notifier at the initial state).
+extern const Provider<InvoicesNotifier> InvoicesProvider;
+
+// What a screen calls: each call reads the current notifier and forwards.
+class InvoiceListController {
+public:
+    explicit InvoiceListController(AppContainer& container) : m_container(container) {}
+
+    QCoro::Task<void> refresh(std::optional<int> page = std::nullopt);
+    QCoro::Task<SalesInvoice> fetch(QString id);
+    QCoro::Task<SalesInvoice> create(QJsonObject body);
+    QCoro::Task<void> update(QString id, QJsonObject body);
+    QCoro::Task<void> del(QString id);
+    QCoro::Task<void> cancel(QString id);
+    QCoro::Task<void> pay(QString id, QJsonObject body);
+    void search(const QString& text);
+    void setFilter(const QString& key, const std::optional<QString>& value);
+    QCoro::Task<SalesInvoice> updateShipping(QString id, QJsonObject body);
+    QCoro::Task<ShippingShareInfo> shippingShare(QString id);
+
+private:
+    InvoicesNotifier& notifier() const;
+
+    AppContainer& m_container;
+};

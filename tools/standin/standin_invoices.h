@@ -1,0 +1,45 @@
+#pragma once
+
+#include "tools/standin/standin_server.h"
+
+#include <QDate>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+// Sales invoices in the stand-in ("/invoice"), a generic collection seeded
+// with about 200 invoices over the last six Jalali months: walk-in buyers and
+// customers, paid, partly paid, unpaid and cancelled, some shipped in every
+// status, lines with units and variants. Its own routes:
+// - GET "/invoice" (list): the collection's search and filters, plus
+//   "shipping_status" ("none" = without shipping) and the "date_range" presets;
+// - POST "/invoice" and PATCH "/invoice/{id}": the server prices the lines from
+//   the catalogue and works out the totals ("discount" and "tax" are amounts);
+// - PATCH ".../cancel", ".../payments" (the amount moves the account's
+//   "final_balance" and the customer's "balance"), ".../shipping" (forward
+//   steps only, as the client allows), GET ".../shipping/share";
+// - GET "/invoice/shipping-meta"; DELETE of an open invoice without payments.
+// A customer's "balance" is what the customer owes: an invoice adds its
+// remaining amount, a payment takes the amount off.
+// Staff accounts need "invoice.add", ".update", ".payment", ".cancel" or ".delete".
+//
+// Customers ("/customer"), bank accounts ("/bank") and cash boxes
+// ("/cashregister") are seeded here only when no other module has seeded them.
+class StandinInvoices : public StandinModule {
+public:
+    void install(StandinServer& server) override;
+
+    // The seed, built for `today` (a fixed random sequence, so every run holds
+    // the same invoices relative to that day).
+    static QList<QJsonObject> seedInvoices(QDate today, const QList<QJsonObject>& customers,
+                                           const QList<QJsonObject>& products, const QList<QJsonObject>& accounts,
+                                           const QList<QJsonObject>& cashBoxes);
+    static QList<QJsonObject> seedCustomers();
+    static QList<QJsonObject> seedBankAccounts();
+    static QList<QJsonObject> seedCashBoxes();
+    // The "data" of GET "/invoice/shipping-meta".
+    static QJsonObject shippingMeta();
+
+private:
+    StandinServer* m_server = nullptr;
+};
