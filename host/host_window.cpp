@@ -3,6 +3,7 @@
 #include "platform/host_context.h"
 #include "platform/plugin_registry.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -64,6 +65,18 @@ bool HostWindow::create(const QString& title, QPoint origin, QSize size)
     if (!entry(m_context))
         return fail(QStringLiteral("the application refused the view"));
     return true;
+}
+
+void HostWindow::bringToFront()
+{
+    if (!isVisible())
+        return;
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    activateWindow();
+    // Where the window manager refuses the focus, the task bar entry asks for attention.
+    if (!isActiveWindow())
+        QApplication::alert(this);
 }
 
 void HostWindow::centreOnScreenUnderPointer()
