@@ -1,5 +1,6 @@
 #include "host/host_window.h"
 
+#include "platform/desktop/keychain_secure_storage.h"
 #include "platform/host_context.h"
 #include "platform/plugin_registry.h"
 
@@ -7,6 +8,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -53,11 +55,25 @@ bool HostWindow::create(const QString& title, QPoint origin, QSize size)
         return fail(m_library.errorString());
 
     m_context = new HostContext(m_view, m_plugins.get(), m_version, m_project.arguments);
-    connect(m_context, &HostContext::firstFrameRendered, this, [this] {
+    // No first frame needs the keyring, and reaching it (its library, the
+    // session bus) is slow: what the application asks of it meanwhile waits.
+    QPointer<KeychainSecureStorage> keyring = m_plugins
+        ? m_plugins->get<KeychainSecureStorage>(QString::fromLatin1(PluginName::secureStorage))
+        : nullptr;
+    if (keyring)
+        keyring->hold();
+    connect(m_context, &HostContext::firstFrameRendered, this, [this, keyring] {
         show();
         Q_EMIT shown();
+        // Once the shown window has had its turn to paint.
+        QTimer::singleShot(0, this, [keyring] {
+            if (keyring)
+                keyring->resume();
+        });
     });
-    connect(m_context, &HostContext::startupFailed, this, [this](const QString& reason) {
+    connect(m_context, &HostContext::startupFailed, this, [this, keyring](const QString& reason) {
+        if (keyring)
+            keyring->resume();
         std::fprintf(stderr, "zorvel: start-up failed: %s\n", reason.toLocal8Bit().constData());
         std::fflush(stderr);
         Q_EMIT startupFailed(reason);
