@@ -3,6 +3,7 @@
 // "first frame" line on standard output, and the median peak resident memory.
 // Use: startup_runner RUNS NAME=PROGRAM [NAME=PROGRAM...]
 // The environment is passed on unchanged (the caller makes it offscreen).
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +40,8 @@ Run runOnce(const std::string& path)
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(pipeFds[1], STDOUT_FILENO);
+        if (const int devNull = open("/dev/null", O_WRONLY); devNull >= 0)
+            dup2(devNull, STDERR_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
         execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
@@ -86,7 +89,7 @@ int main(int argc, char** argv)
         const char* equals = std::strchr(argv[i], '=');
         if (!equals)
             return 2;
-        programs.push_back({std::string(argv[i], equals), equals + 1, {}, {}});
+        programs.push_back({std::string(argv[i], size_t(equals - argv[i])), equals + 1, {}, {}});
     }
     // One warm-up start each (file cache), not counted.
     for (Program& p : programs) {
