@@ -106,36 +106,14 @@ private Q_SLOTS:
         QCOMPARE(runtime.ownerId(), QFileInfo(QDir::homePath()).ownerId());
     }
 
-    void leftoversOfADeadCopyAreTakenOver_data()
+    // A socket file left behind (the lock of a killed copy is covered by the
+    // test of the real program below).
+    void socketFileOfADeadCopyIsReplaced()
     {
-        QTest::addColumn<bool>("staleLock");
-        QTest::addColumn<bool>("staleSocket");
-        QTest::newRow("socket file") << false << true;
-        QTest::newRow("lock of a dead process") << true << false;
-        QTest::newRow("both") << true << true;
-    }
-    void leftoversOfADeadCopyAreTakenOver()
-    {
-        QFETCH(bool, staleLock);
-        QFETCH(bool, staleSocket);
         const QString socketPath = QDir(folder()).filePath(QStringLiteral("zorvel.socket"));
-        if (staleSocket) {
-            // A listening socket whose file stays behind, as after a crash.
-            QLocalServer dead;
-            QVERIFY(dead.listen(socketPath));
-            dead.close();
-            QFile leftover(socketPath);
-            QVERIFY(leftover.open(QIODevice::WriteOnly));
-        }
-        if (staleLock) {
-            QProcess exited;
-            exited.start(QStringLiteral("true"), {});
-            QVERIFY(exited.waitForFinished());
-            QFile lock(QDir(folder()).filePath(QStringLiteral("zorvel.lock")));
-            QVERIFY(lock.open(QIODevice::WriteOnly));
-            lock.write(QByteArray::number(exited.processId()) + "\nzorvel\n" + QSysInfo::machineHostName().toUtf8()
-                       + "\n");
-        }
+        QFile leftover(socketPath);
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.close();
         SingleInstance first(folder(), QStringLiteral("Zorvel"));
         QCOMPARE(first.claim(), SingleInstance::Role::Primary);
         QSignalSpy asked(&first, &SingleInstance::activationRequested);

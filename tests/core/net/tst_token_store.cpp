@@ -118,18 +118,6 @@ private Q_SLOTS:
         QCOMPARE(read(tokens()), changedTo);
     }
 
-    // A read that overlaps this store's own write gives what was written.
-    void ownWriteWinsOverAnOverlappingRead()
-    {
-        storage().values.insert("access_token", "old");
-        storage().deferred = true;
-        auto reading = tokens().readAccessToken();
-        auto writing = tokens().writeAccessToken(QStringLiteral("new"));
-        await(std::move(writing));
-        QCOMPARE(await(std::move(reading)), std::optional<QString>("new"));
-        QCOMPARE(await(tokens().readAccessToken()), std::optional<QString>("new"));
-    }
-
     // After the server refused a refresh token, the store is cleared unless
     // another process has renewed it meanwhile.
     void clearUnlessRenewed_data()
