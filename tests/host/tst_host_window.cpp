@@ -1,6 +1,7 @@
 #include "host/entry_arguments.h"
 #include "host/host_window.h"
 #include "platform/desktop/keychain_secure_storage.h"
+#include "platform/desktop/network_connectivity.h"
 #include "platform/fakes/fake_plugins.h"
 #include "platform/host_context.h"
 #include "platform/plugin_registry.h"
@@ -79,8 +80,8 @@ private Q_SLOTS:
         QVERIFY(window->isVisible());
     }
 
-    // The keyring is reached only after the first frame.
-    void keyringWaitsForTheFirstFrame()
+    // The keyring and the network state are reached only after the first frame.
+    void slowServicesWaitForTheFirstFrame()
     {
         EngineProject project;
         project.dataFolder = QStringLiteral(FAKE_DATA_DIR);
@@ -90,13 +91,23 @@ private Q_SLOTS:
         registerFakePlugins(*registry);
         auto* keyring = new KeychainSecureStorage(QStringLiteral("zorvel-test"));
         registry->registerPlugin(QString::fromLatin1(PluginName::secureStorage), keyring);
+        auto* network = new NetworkConnectivity;
+        registry->registerPlugin(QString::fromLatin1(PluginName::connectivity), network);
         HostWindow window(project, VersionBlock(), std::move(registry));
         QVERIFY(window.create(QStringLiteral("zorvel"), QPoint(10, 10), QSize(1280, 720)));
-        QVERIFY(keyring->isHeld());
+        bool checked = false;
+        auto checking = [](NetworkConnectivity* n, bool& done) -> QCoro::Task<void> {
+            co_await n->check();
+            done = true;
+        }(network, checked);
         QTest::qWait(50);
         QVERIFY(keyring->isHeld());
+        QVERIFY(network->isHeld());
+        QVERIFY(!checked);
         window.context()->reportFirstFrame();
         QTRY_VERIFY(!keyring->isHeld());
+        QVERIFY(!network->isHeld());
+        QTRY_VERIFY(checked);
     }
 
     void firstFrameReportedByTheApplicationShowsTheWindow()
