@@ -1,11 +1,15 @@
 #include "host/host_window.h"
 
+#include "platform/desktop/keychain_secure_storage.h"
+#include "platform/desktop/network_connectivity.h"
 #include "platform/host_context.h"
 #include "platform/plugin_registry.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -52,11 +56,33 @@ bool HostWindow::create(const QString& title, QPoint origin, QSize size)
         return fail(m_library.errorString());
 
     m_context = new HostContext(m_view, m_plugins.get(), m_version, m_project.arguments);
-    connect(m_context, &HostContext::firstFrameRendered, this, [this] {
+    // No first frame needs the keyring or the network state, and reaching
+    // them (their libraries, the session bus) is slow: what the application
+    // asks of them meanwhile waits for the first frame.
+    const QPointer<KeychainSecureStorage> keyring = m_plugins
+        ? m_plugins->get<KeychainSecureStorage>(QString::fromLatin1(PluginName::secureStorage))
+        : nullptr;
+    const QPointer<NetworkConnectivity> network = m_plugins
+        ? m_plugins->get<NetworkConnectivity>(QString::fromLatin1(PluginName::connectivity))
+        : nullptr;
+    if (keyring)
+        keyring->hold();
+    if (network)
+        network->hold();
+    const auto resumeServices = [keyring, network] {
+        if (keyring)
+            keyring->resume();
+        if (network)
+            network->resume();
+    };
+    connect(m_context, &HostContext::firstFrameRendered, this, [this, resumeServices] {
         show();
         Q_EMIT shown();
+        // Once the shown window has had its turn to paint.
+        QTimer::singleShot(0, this, resumeServices);
     });
-    connect(m_context, &HostContext::startupFailed, this, [this](const QString& reason) {
+    connect(m_context, &HostContext::startupFailed, this, [this, resumeServices](const QString& reason) {
+        resumeServices();
         std::fprintf(stderr, "zorvel: start-up failed: %s\n", reason.toLocal8Bit().constData());
         std::fflush(stderr);
         Q_EMIT startupFailed(reason);
@@ -64,6 +90,18 @@ bool HostWindow::create(const QString& title, QPoint origin, QSize size)
     if (!entry(m_context))
         return fail(QStringLiteral("the application refused the view"));
     return true;
+}
+
+void HostWindow::bringToFront()
+{
+    if (!isVisible())
+        return;
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    activateWindow();
+    // Where the window manager refuses the focus, the task bar entry asks for attention.
+    if (!isActiveWindow())
+        QApplication::alert(this);
 }
 
 void HostWindow::centreOnScreenUnderPointer()

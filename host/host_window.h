@@ -39,6 +39,11 @@ public:
     // "Failed to create view controller." has been written to standard error.
     bool create(const QString& title, QPoint origin, QSize size);
 
+    // Another start of the program asked for this window: it is restored when
+    // minimised, raised and activated. Before the first frame nothing happens
+    // (the window shows itself then).
+    void bringToFront();
+
     HostContext* context() const { return m_context; }
     QWidget* view() const { return m_view; }
     QString loadError() const { return m_loadError; }

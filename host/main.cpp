@@ -2,6 +2,7 @@
 #include "host/entry_arguments.h"
 #include "host/host_version.h"
 #include "host/host_window.h"
+#include "host/single_instance.h"
 #include "platform/desktop/desktop_plugins.h"
 #include "platform/plugin_registry.h"
 
@@ -32,6 +33,16 @@ int main(int argc, char** argv)
     const VersionBlock version = hostVersionBlock();
     QCoreApplication::setOrganizationName(version.companyName);
     QCoreApplication::setApplicationName(version.productName);
+
+    // One copy per user: a later start shows the running copy's window and ends.
+    SingleInstance instance(SingleInstance::userRuntimeFolder(), version.productName);
+    if (instance.claim() == SingleInstance::Role::Secondary) {
+        if (instance.activatePrimary())
+            return 0;
+        std::fprintf(stderr, "zorvel: another copy is running but does not answer.\n");
+        return 1;
+    }
+
     auto plugins = std::make_unique<PluginRegistry>();
     registerDesktopPlugins(*plugins, version);
 
@@ -40,6 +51,7 @@ int main(int argc, char** argv)
     project.arguments = arguments;
 
     HostWindow window(project, version, std::move(plugins));
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, &HostWindow::bringToFront);
     QObject::connect(&window, &HostWindow::startupFailed, &app, [] { QCoreApplication::exit(1); });
     // A smoke check for scripts and tests: end as soon as the first frame is shown.
     if (qEnvironmentVariableIsSet("ZORVEL_QUIT_AFTER_FIRST_FRAME")) {

@@ -85,7 +85,10 @@ QCoro::Task<QString> TokenRefresher::refreshOnce()
 
     const int status = failure->status.value_or(0);
     if (status == 400 || status == 401 || status == 403) {
-        co_await tokens->clear();
+        // Another process of this user may have renewed with the same refresh
+        // token first: its new tokens are kept and used.
+        if (const std::optional<QString> renewedElsewhere = co_await tokens->clearUnlessRenewed(*refreshToken))
+            co_return *renewedElsewhere;
         const QString message = bodyMessage(failure->responseBody());
         throw RefreshFailure(true, message.isEmpty() ? ApiTexts::sessionExpired : message);
     }

@@ -22,15 +22,13 @@ TokenStore::TokenStore(SecureStorage* storage, QObject* parent) : QObject(parent
 
 QCoro::Task<std::optional<QString>> TokenStore::read(QString name)
 {
-    if (const auto it = m_known.constFind(name); it != m_known.constEnd())
-        co_return *it;
     if (!m_storage)
         throw SecureStorageError("no secure storage");
+    const quint64 before = m_changes.value(name).count;
     std::optional<QString> value = co_await m_storage->read(name);
-    // A write or delete that finished meanwhile is newer than what was read.
-    if (const auto it = m_known.constFind(name); it != m_known.constEnd())
-        co_return *it;
-    m_known.insert(name, value);
+    // A write or delete of this store that finished meanwhile is newer than what was read.
+    if (const auto it = m_changes.constFind(name); it != m_changes.constEnd() && it->count != before)
+        co_return it->value;
     co_return value;
 }
 
@@ -39,7 +37,9 @@ QCoro::Task<void> TokenStore::write(QString name, QString value)
     if (!m_storage)
         throw SecureStorageError("no secure storage");
     co_await m_storage->write(name, value);
-    m_known.insert(name, value);
+    LocalChange& change = m_changes[name];
+    ++change.count;
+    change.value = value;
 }
 
 QCoro::Task<void> TokenStore::remove(QString name)
@@ -47,7 +47,9 @@ QCoro::Task<void> TokenStore::remove(QString name)
     if (!m_storage)
         throw SecureStorageError("no secure storage");
     co_await m_storage->remove(name);
-    m_known.insert(name, std::nullopt);
+    LocalChange& change = m_changes[name];
+    ++change.count;
+    change.value = std::nullopt;
 }
 
 QCoro::Task<std::optional<QString>> TokenStore::readAccessToken() { return read(key(TokenKeys::accessToken)); }
@@ -62,6 +64,18 @@ QCoro::Task<void> TokenStore::clear()
 {
     co_await deleteAccessToken();
     co_await deleteRefreshToken();
+}
+
+QCoro::Task<std::optional<QString>> TokenStore::clearUnlessRenewed(QString spentRefreshToken)
+{
+    const std::optional<QString> stored = co_await readRefreshToken();
+    if (stored && !stored->isEmpty() && *stored != spentRefreshToken) {
+        const std::optional<QString> access = co_await readAccessToken();
+        if (access && !access->isEmpty())
+            co_return access;
+    }
+    co_await clear();
+    co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<QString>> TokenStore::readDeviceType() { return read(key(TokenKeys::deviceType)); }

@@ -23,10 +23,10 @@ inline constexpr char deviceType[] = "device_type";
 } // namespace TokenKeys
 
 // The session's two tokens and the installation's device identity, kept in
-// the platform's protected storage. It is the only component that touches
-// these keys, so it remembers what it has read or written and asks the
-// storage only once per key. Storage failures (SecureStorageError) reach the
-// caller. UI thread only.
+// the platform's protected storage. Every read asks the storage: another
+// process of the same user may renew or delete the tokens at any time, and a
+// copy kept here would outlive that change. Storage failures
+// (SecureStorageError) reach the caller. UI thread only.
 class TokenStore : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +42,12 @@ public:
 
     // Deletes both tokens; the device identity stays.
     QCoro::Task<void> clear();
+
+    // After the server refused `spentRefreshToken`: when the stored refresh
+    // token is still that one, both tokens are deleted and nothing is
+    // returned. When another process has renewed the session meanwhile, its
+    // tokens stay and the stored access token is returned.
+    QCoro::Task<std::optional<QString>> clearUnlessRenewed(QString spentRefreshToken);
 
     // The stored device kind, none in practice (readers then use "desktop").
     QCoro::Task<std::optional<QString>> readDeviceType();
@@ -59,8 +65,16 @@ private:
     QCoro::Task<void> remove(QString key);
     QCoro::Task<QString> createDeviceId();
 
+    // What this store wrote or deleted last under a key, and how many
+    // times: a read that overlapped one of its own writes returns what was
+    // written (it is newer than what the read saw).
+    struct LocalChange {
+        quint64 count = 0;
+        std::optional<QString> value;
+    };
+
     QPointer<SecureStorage> m_storage;
-    QHash<QString, std::optional<QString>> m_known;
+    QHash<QString, LocalChange> m_changes;
     SingleFlight<QString> m_deviceId;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QDebug>
+#include <QPointer>
 
 #include <memory>
 #include <utility>
@@ -49,8 +50,26 @@ QCoro::Task<bool> KeychainSecureStorage::usesKeyring()
     co_return co_await keyringReady();
 }
 
+void KeychainSecureStorage::hold()
+{
+    m_held = true;
+}
+
+void KeychainSecureStorage::resume()
+{
+    if (!std::exchange(m_held, false))
+        return;
+    Q_EMIT resumed();
+}
+
 QCoro::Task<bool> KeychainSecureStorage::keyringReady()
 {
+    if (m_held) {
+        const QPointer<KeychainSecureStorage> self(this);
+        co_await qCoro(this, &KeychainSecureStorage::resumed);
+        if (!self)
+            throw SecureStorageError("the keyring store was closed");
+    }
     if (m_mode == Mode::Unknown) {
         m_mode = Mode::Probing;
         co_await probe();

@@ -23,8 +23,17 @@ public:
     // Runs the keyring check if it has not run yet; true when the keyring is used.
     QCoro::Task<bool> usesKeyring();
 
+    // Operations asked for while held wait for resume() before they reach the
+    // keyring (the host holds it back until its window's first frame is
+    // shown: connecting to the keyring service is slow and no first frame
+    // needs it).
+    void hold();
+    void resume();
+    bool isHeld() const { return m_held; }
+
 Q_SIGNALS:
     void probeFinished();
+    void resumed();
 
 private:
     enum class Mode { Unknown, Probing, Keyring, Memory };
@@ -34,5 +43,6 @@ private:
 
     QString m_service;
     Mode m_mode = Mode::Unknown;
+    bool m_held = false;
     QHash<QString, QString> m_memory;
 };

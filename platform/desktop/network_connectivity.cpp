@@ -1,6 +1,9 @@
 #include "platform/desktop/network_connectivity.h"
 
+#include <QCoro/QCoroSignal>
 #include <QNetworkInformation>
+
+#include <utility>
 
 namespace {
 
@@ -55,7 +58,21 @@ Connectivity::Kinds NetworkConnectivity::current()
     return {kindOf(info->transportMedium())};
 }
 
+void NetworkConnectivity::hold()
+{
+    m_held = true;
+}
+
+void NetworkConnectivity::resume()
+{
+    if (!std::exchange(m_held, false))
+        return;
+    Q_EMIT resumed();
+}
+
 QCoro::Task<Connectivity::Kinds> NetworkConnectivity::check()
 {
+    if (m_held)
+        co_await qCoro(this, &NetworkConnectivity::resumed);
     co_return current();
 }

@@ -16,9 +16,20 @@ public:
     // The state as the backend reports it now.
     Kinds current();
 
+    // Checks asked for while held wait for resume() before the backend is
+    // loaded (the host holds it back until its window's first frame is shown:
+    // loading the backends takes a while and no first frame needs them).
+    void hold();
+    void resume();
+    bool isHeld() const { return m_held; }
+
+Q_SIGNALS:
+    void resumed();
+
 private:
     bool ensureBackend();
 
     bool m_tried = false;
     bool m_loaded = false;
+    bool m_held = false;
 };

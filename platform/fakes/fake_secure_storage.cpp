@@ -18,8 +18,9 @@ QCoro::Task<std::optional<QString>> FakeSecureStorage::read(QString key)
     co_await later(deferred);
     if (failReads)
         throw SecureStorageError("storage read failed");
-    const auto it = values.constFind(key);
-    co_return it == values.constEnd() ? std::nullopt : std::optional<QString>(*it);
+    const QMap<QString, QString>& stored = backing ? backing->values : values;
+    const auto it = stored.constFind(key);
+    co_return it == stored.constEnd() ? std::nullopt : std::optional<QString>(*it);
 }
 
 QCoro::Task<void> FakeSecureStorage::write(QString key, QString value)
@@ -28,7 +29,7 @@ QCoro::Task<void> FakeSecureStorage::write(QString key, QString value)
     co_await later(deferred);
     if (failWrites)
         throw SecureStorageError("storage write failed");
-    values.insert(key, value);
+    (backing ? backing->values : values).insert(key, value);
 }
 
 QCoro::Task<void> FakeSecureStorage::remove(QString key)
@@ -37,5 +38,5 @@ QCoro::Task<void> FakeSecureStorage::remove(QString key)
     co_await later(deferred);
     if (failWrites)
         throw SecureStorageError("storage delete failed");
-    values.remove(key);
+    (backing ? backing->values : values).remove(key);
 }

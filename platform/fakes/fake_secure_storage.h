@@ -15,6 +15,9 @@ public:
     QCoro::Task<void> remove(QString key) override;
 
     QMap<QString, QString> values;
+    // When set, the values are the backing's (two stores of one user, as two
+    // processes see the one keyring); the counters and failures stay this one's.
+    FakeSecureStorage* backing = nullptr;
     bool deferred = false;     // answer on a later turn of the event loop, like a real keyring
     bool failReads = false;
     bool failWrites = false;   // writes and removals

@@ -1,5 +1,7 @@
 #include "host/entry_arguments.h"
 #include "host/host_window.h"
+#include "platform/desktop/keychain_secure_storage.h"
+#include "platform/desktop/network_connectivity.h"
 #include "platform/fakes/fake_plugins.h"
 #include "platform/host_context.h"
 #include "platform/plugin_registry.h"
@@ -78,11 +80,56 @@ private Q_SLOTS:
         QVERIFY(window->isVisible());
     }
 
+    // The keyring and the network state are reached only after the first frame.
+    void slowServicesWaitForTheFirstFrame()
+    {
+        EngineProject project;
+        project.dataFolder = QStringLiteral(FAKE_DATA_DIR);
+        project.libraryName = QStringLiteral("fake_app.so");
+        project.arguments = {"manual"};
+        auto registry = std::make_unique<PluginRegistry>();
+        registerFakePlugins(*registry);
+        auto* keyring = new KeychainSecureStorage(QStringLiteral("zorvel-test"));
+        registry->registerPlugin(QString::fromLatin1(PluginName::secureStorage), keyring);
+        auto* network = new NetworkConnectivity;
+        registry->registerPlugin(QString::fromLatin1(PluginName::connectivity), network);
+        HostWindow window(project, VersionBlock(), std::move(registry));
+        QVERIFY(window.create(QStringLiteral("zorvel"), QPoint(10, 10), QSize(1280, 720)));
+        bool checked = false;
+        auto checking = [](NetworkConnectivity* n, bool& done) -> QCoro::Task<void> {
+            co_await n->check();
+            done = true;
+        }(network, checked);
+        QTest::qWait(50);
+        QVERIFY(keyring->isHeld());
+        QVERIFY(network->isHeld());
+        QVERIFY(!checked);
+        window.context()->reportFirstFrame();
+        QTRY_VERIFY(!keyring->isHeld());
+        QVERIFY(!network->isHeld());
+        QTRY_VERIFY(checked);
+    }
+
     void firstFrameReportedByTheApplicationShowsTheWindow()
     {
         auto window = makeWindow(QStringLiteral("fake_app.so"), {});
         QVERIFY(window->create(QStringLiteral("zorvel"), QPoint(10, 10), QSize(1280, 720)));
         QTRY_VERIFY(window->isVisible());
+    }
+
+    void anotherStartBringsTheWindowToTheFront()
+    {
+        auto window = makeWindow(QStringLiteral("fake_app.so"), {"manual"});
+        QVERIFY(window->create(QStringLiteral("zorvel"), QPoint(10, 10), QSize(1280, 720)));
+        // Still starting: the window appears with its first frame, not earlier.
+        window->bringToFront();
+        QVERIFY(!window->isVisible());
+        window->context()->reportFirstFrame();
+        window->showMinimized();
+        QTRY_VERIFY(window->isMinimized());
+        window->bringToFront();
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isMinimized());
     }
 
     void windowIsCentredOnTheScreen()

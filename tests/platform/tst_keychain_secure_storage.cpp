@@ -2,6 +2,7 @@
 // memory and says so once; inside a D-Bus session with an unlocked keyring
 // (see with_keyring.sh) the values really reach the keyring.
 
+#include "core/net/token_store.h"
 #include "platform/desktop/keychain_secure_storage.h"
 #include "tests/support/net_harness.h"
 #include "tests/support/test_main.h"
@@ -78,6 +79,50 @@ private Q_SLOTS:
         } else {
             QCOMPARE(seen, std::nullopt);
         }
+    }
+
+    // Operations asked for while the store is held reach the keyring once it
+    // is resumed, in order.
+    void heldOperationsWaitForResume()
+    {
+        KeychainSecureStorage storage(m_service);
+        storage.hold();
+        bool written = false;
+        auto writing = [](KeychainSecureStorage& s, bool& done) -> QCoro::Task<void> {
+            co_await s.write(QStringLiteral("held"), QStringLiteral("v"));
+            done = true;
+        }(storage, written);
+        QTest::qWait(100);
+        QVERIFY(!written);
+        storage.resume();
+        await(std::move(writing));
+        QVERIFY(written);
+        QVERIFY(!storage.isHeld());
+        QCOMPARE(await(storage.read(QStringLiteral("held"))), std::optional<QString>("v"));
+        await(storage.remove(QStringLiteral("held")));
+    }
+
+    // Two processes of one user: a renewal stored by one is what the other's
+    // token store reads next, and a deletion by one is seen by the other.
+    void twoTokenStoresOnOneKeyring()
+    {
+        if (!m_keyring)
+            QSKIP("values are shared between processes only through a keyring");
+        KeychainSecureStorage firstKeyring(m_service);
+        KeychainSecureStorage secondKeyring(m_service);
+        TokenStore first(&firstKeyring);
+        TokenStore second(&secondKeyring);
+        await(first.writeRefreshToken(QStringLiteral("r1")));
+        QCOMPARE(await(second.readRefreshToken()), std::optional<QString>("r1"));
+        await(first.writeRefreshToken(QStringLiteral("r2")));
+        QCOMPARE(await(second.readRefreshToken()), std::optional<QString>("r2"));
+        // The second was refused with the spent r1: the first's renewal stays.
+        await(first.writeAccessToken(QStringLiteral("a2")));
+        QCOMPARE(await(second.clearUnlessRenewed(QStringLiteral("r1"))), std::optional<QString>("a2"));
+        QCOMPARE(await(first.readRefreshToken()), std::optional<QString>("r2"));
+        await(second.clear());
+        QCOMPARE(await(first.readAccessToken()), std::nullopt);
+        QCOMPARE(await(first.readRefreshToken()), std::nullopt);
     }
 };
 

@@ -309,6 +309,43 @@ private Q_SLOTS:
         QVERIFY(!refresher.isRefreshing());
     }
 
+    // Two processes of one user share the keyring. One renews first (the
+    // server then refuses the refresh token the other had already sent); the
+    // other keeps and uses the renewed tokens instead of deleting them.
+    void renewalByAnotherProcessIsKept()
+    {
+        const auto session = signInWithStaleToken();
+        NetApp other(m_server.origin());
+        other.storage().backing = &m_app->storage();
+
+        // This process's renewal reaches the server first but is handled late.
+        m_server.delayNext(kRefresh, 1, 500ms);
+        auto request = client().get(kProfile);
+        QTRY_COMPARE(m_server.requestCount(kRefresh), 1);
+        const QString renewed = await(other.container().read(tokenRefresherProvider).refresh());
+
+        QCOMPARE(await(std::move(request)).status, 200);
+        QCOMPARE(m_server.requestCount(kRefresh), 2);
+        QCOMPARE(m_app->stored("access_token"), std::optional<QString>(renewed));
+        QVERIFY(m_app->stored("refresh_token").has_value());
+        QVERIFY(m_app->stored("refresh_token") != std::optional<QString>(session.refreshToken));
+        QCOMPARE(m_server.requests(kProfile).last().header("Authorization"), "Bearer " + renewed.toUtf8());
+    }
+
+    // A token read earlier is not used after another process renewed it.
+    void tokensRenewedByAnotherProcessAreUsed()
+    {
+        signInWithStaleToken();
+        QCOMPARE(await(m_app->tokens().readAccessToken()), std::optional<QString>(kStale));
+        NetApp other(m_server.origin());
+        other.storage().backing = &m_app->storage();
+        const QString renewed = await(other.container().read(tokenRefresherProvider).refresh());
+
+        QCOMPARE(await(client().get(kProfile)).status, 200);
+        QCOMPARE(m_server.requestCount(kRefresh), 1);
+        QCOMPARE(m_server.requests(kProfile).first().header("Authorization"), "Bearer " + renewed.toUtf8());
+    }
+
     void transportFailuresKeepTheirKind()
     {
         NetApp offline(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));

@@ -87,12 +87,70 @@ private Q_SLOTS:
             QCOMPARE(id, *stored);
     }
 
-    void storageAskedOncePerKey()
+    // Another process of the same user: a second store over the same keyring.
+    void changesByAnotherStoreAreSeen_data()
     {
-        storage().values.insert("access_token", "a");
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(await(tokens().readAccessToken()), std::optional<QString>("a"));
-        QCOMPARE(storage().readCount, 1);
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<std::optional<QString>>("changedTo");
+        QTest::newRow("access renewed") << "access_token" << std::optional<QString>("a2");
+        QTest::newRow("refresh renewed") << "refresh_token" << std::optional<QString>("r2");
+        QTest::newRow("access deleted") << "access_token" << std::optional<QString>();
+        QTest::newRow("refresh deleted") << "refresh_token" << std::optional<QString>();
+    }
+    void changesByAnotherStoreAreSeen()
+    {
+        QFETCH(QString, key);
+        QFETCH(std::optional<QString>, changedTo);
+        const auto read = [key](TokenStore& store) {
+            return await(key == "access_token" ? store.readAccessToken() : store.readRefreshToken());
+        };
+        await(tokens().writeAccessToken(QStringLiteral("a1")));
+        await(tokens().writeRefreshToken(QStringLiteral("r1")));
+        QCOMPARE(read(tokens()), std::optional<QString>(key == "access_token" ? "a1" : "r1"));
+
+        FakeSecureStorage otherKeyring;
+        otherKeyring.backing = &storage();
+        TokenStore other(&otherKeyring);
+        if (changedTo)
+            await(key == "access_token" ? other.writeAccessToken(*changedTo) : other.writeRefreshToken(*changedTo));
+        else
+            await(other.clear());
+        QCOMPARE(read(tokens()), changedTo);
+    }
+
+    // After the server refused a refresh token, the store is cleared unless
+    // another process has renewed it meanwhile.
+    void clearUnlessRenewed_data()
+    {
+        QTest::addColumn<std::optional<QString>>("storedRefresh");
+        QTest::addColumn<std::optional<QString>>("storedAccess");
+        QTest::addColumn<std::optional<QString>>("kept");
+        QTest::newRow("still the spent one") << std::optional<QString>("r1") << std::optional<QString>("a1")
+                                             << std::optional<QString>();
+        QTest::newRow("renewed elsewhere") << std::optional<QString>("r2") << std::optional<QString>("a2")
+                                           << std::optional<QString>("a2");
+        QTest::newRow("renewed, no access token") << std::optional<QString>("r2") << std::optional<QString>()
+                                                  << std::optional<QString>();
+        QTest::newRow("signed out elsewhere") << std::optional<QString>() << std::optional<QString>()
+                                              << std::optional<QString>();
+    }
+    void clearUnlessRenewed()
+    {
+        QFETCH(std::optional<QString>, storedRefresh);
+        QFETCH(std::optional<QString>, storedAccess);
+        QFETCH(std::optional<QString>, kept);
+        if (storedRefresh)
+            storage().values.insert("refresh_token", *storedRefresh);
+        if (storedAccess)
+            storage().values.insert("access_token", *storedAccess);
+        QCOMPARE(await(tokens().clearUnlessRenewed(QStringLiteral("r1"))), kept);
+        if (kept) {
+            QCOMPARE(storage().values.value("access_token"), *storedAccess);
+            QCOMPARE(storage().values.value("refresh_token"), *storedRefresh);
+        } else {
+            QVERIFY(!storage().values.contains("access_token"));
+            QVERIFY(!storage().values.contains("refresh_token"));
+        }
     }
 
     void storageFailuresReachTheCaller()
