@@ -48,6 +48,7 @@ ProductPendingView::ProductPendingView(const QString& title, const std::optional
 
     if (product) {
         m_name = new QLabel(product->name, card);
+        m_name->setTextFormat(Qt::PlainText);
         m_name->setObjectName(QStringLiteral("productPendingName"));
         m_name->setAlignment(Qt::AlignCenter);
         m_name->setWordWrap(true);
@@ -55,6 +56,7 @@ ProductPendingView::ProductPendingView(const QString& title, const std::optional
         layout->addWidget(m_name);
 
         m_stock = new QLabel(ProductTexts::currentStockPrefix + product->stockDisplayText(), card);
+        m_stock->setTextFormat(Qt::PlainText);
         m_stock->setObjectName(QStringLiteral("productPendingStock"));
         m_stock->setAlignment(Qt::AlignCenter);
         m_stock->setStyleSheet(QStringLiteral("font-size: 10.5pt; color: %1;").arg(c.onSurface.name()));

@@ -45,6 +45,7 @@ QToolButton* makeChevron(QWidget* parent, const QString& name, const QString& to
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setIconSize(QSize(20, 20));

@@ -21,6 +21,7 @@ QToolButton* makeFieldButton(QWidget* parent, const QString& name, ListIcon icon
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
     button->setIcon(listIcon(icon, c.onSurfaceVariant));
     button->setIconSize(QSize(20, 20));
     button->setFixedSize(34, 34);
@@ -97,6 +98,8 @@ ResourceListView::ResourceListView(Style style, QWidget* parent)
     m_errorLabel->setObjectName(QStringLiteral("listError"));
     m_errorLabel->setAlignment(Qt::AlignCenter);
     m_errorLabel->setWordWrap(true);
+    // The server's message is shown as it stands, never as markup.
+    m_errorLabel->setTextFormat(Qt::PlainText);
     m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_errorLabel->setStyleSheet(QStringLiteral("font-size: 11pt; color: %1;").arg(c.error.name()));
     errorColumn->addWidget(errorIcon);

@@ -52,6 +52,7 @@ ResourceScreenView::ResourceScreenView(ScreenViewConfig config, QWidget* parent)
     }
     m_exportButton->setObjectName(QStringLiteral("exportMenuButton"));
     m_exportButton->setToolTip(ResourceListTexts::exportMenuTooltip);
+    m_exportButton->setAccessibleName(ResourceListTexts::exportMenuTooltip);
     m_exportButton->setIcon(listIcon(ListIcon::download, c.onSurface));
     m_exportButton->setIconSize(QSize(22, 22));
     m_exportButton->setFixedSize(40, 40);
@@ -98,6 +99,7 @@ ResourceScreenView::ResourceScreenView(ScreenViewConfig config, QWidget* parent)
     // The floating add button floats over the end corner of the list.
     m_addButton->setObjectName(QStringLiteral("addButton"));
     m_addButton->setToolTip(EngineTexts::addPrefix + config.title);
+    m_addButton->setAccessibleName(EngineTexts::addPrefix + config.title);
     m_addButton->setIcon(listIcon(ListIcon::add, c.onPrimary));
     m_addButton->setIconSize(QSize(26, 26));
     m_addButton->setFixedSize(kAddButtonSize, kAddButtonSize);
