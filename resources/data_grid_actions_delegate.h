@@ -25,9 +25,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    static constexpr int kButtonSize = 32;
-    static constexpr int kButtonGap = 6;
-    static constexpr int kSidePadding = 8;
+    static constexpr int kButtonSize = 30;
+    static constexpr int kButtonGap = 4;
+    static constexpr int kSidePadding = 6;
     // The width of an actions column that holds `actions` buttons side by side.
     static int columnWidth(int actions);
 

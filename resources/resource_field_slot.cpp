@@ -183,7 +183,6 @@ QWidget* ResourceFieldSlot::buildLabelRow()
     layout->setSpacing(4);
     m_label = new QLabel(decoratedLabel(), row);
     m_label->setObjectName(QStringLiteral("fieldLabel"));
-    m_label->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(Theme::colors().onSurface.name()));
     layout->addWidget(m_label);
     if (m_field.helpText) {
         m_labelHelp = new QToolButton(row);
@@ -193,7 +192,7 @@ QWidget* ResourceFieldSlot::buildLabelRow()
         m_labelHelp->setToolTip(EngineTexts::helpTitle);
         m_labelHelp->setAccessibleName(EngineTexts::helpTitle);
         m_labelHelp->setCursor(Qt::PointingHandCursor);
-        m_labelHelp->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 1px; }"));
+        m_labelHelp->setProperty("iconButton", QStringLiteral("plain"));
         const QString help = *m_field.helpText;
         connect(m_labelHelp, &QToolButton::clicked, this, [this, help] { m_form->showFieldHelp(help); });
         layout->addWidget(m_labelHelp);

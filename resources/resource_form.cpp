@@ -452,7 +452,6 @@ void ResourceForm::showFieldHelp(const QString& helpText)
     layout->setSpacing(12);
     auto* title = new QLabel(EngineTexts::helpTitle, dialog);
     title->setObjectName(QStringLiteral("helpTitle"));
-    title->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 700;"));
     auto* text = new QLabel(helpText, dialog);
     text->setObjectName(QStringLiteral("helpText"));
     text->setWordWrap(true);

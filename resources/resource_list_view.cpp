@@ -27,9 +27,7 @@ QToolButton* makeFieldButton(QWidget* parent, const QString& name, ListIcon icon
     button->setFixedSize(34, 34);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 17px; background: transparent; }"
-                                         "QToolButton:hover { background: %1; }")
-                              .arg(c.surfaceContainer.name()));
+    button->setProperty("iconButton", QStringLiteral("round"));
     return button;
 }
 } // namespace
@@ -50,9 +48,6 @@ ResourceListView::ResourceListView(Style style, QWidget* parent)
 
     // Search box: [search] field [clear], one line, as a rounded frame.
     m_searchBox->setObjectName(QStringLiteral("searchBox"));
-    m_searchBox->setStyleSheet(QStringLiteral("QFrame#searchBox { background: white; border: 1px solid %1;"
-                                              " border-radius: 20px; }")
-                                   .arg(c.outlineVariant.name()));
     m_searchBox->setFixedHeight(42);
     auto* searchRow = new QHBoxLayout(m_searchBox);
     searchRow->setContentsMargins(6, 0, 6, 0);
@@ -60,7 +55,6 @@ ResourceListView::ResourceListView(Style style, QWidget* parent)
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setPlaceholderText(ResourceListTexts::searchHint);
     m_search->setFrame(false);
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; padding: 0 4px; }"));
     searchRow->addWidget(m_searchButton);
     searchRow->addWidget(m_search, 1);
     searchRow->addWidget(m_clearButton);
@@ -68,7 +62,7 @@ ResourceListView::ResourceListView(Style style, QWidget* parent)
         // On the page the search icon only marks the field; Enter applies.
         m_searchButton->setEnabled(true);
         m_searchButton->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_searchButton->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+        m_searchButton->setProperty("iconButton", QStringLiteral("plain"));
         m_searchButton->setToolTip({});
     } else {
         m_searchButton->setCursor(Qt::PointingHandCursor);
@@ -101,7 +95,6 @@ ResourceListView::ResourceListView(Style style, QWidget* parent)
     // The server's message is shown as it stands, never as markup.
     m_errorLabel->setTextFormat(Qt::PlainText);
     m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_errorLabel->setStyleSheet(QStringLiteral("font-size: 11pt; color: %1;").arg(c.error.name()));
     errorColumn->addWidget(errorIcon);
     errorColumn->addWidget(m_errorLabel);
     m_errorPage = buildCentred(errorBox);
@@ -115,7 +108,6 @@ ResourceListView::ResourceListView(Style style, QWidget* parent)
     m_emptyLabel = new QLabel(ResourceListTexts::noData);
     m_emptyLabel->setObjectName(QStringLiteral("listEmpty"));
     m_emptyLabel->setAlignment(Qt::AlignCenter);
-    m_emptyLabel->setStyleSheet(QStringLiteral("font-size: 11.5pt; color: %1;").arg(c.onSurfaceVariant.name()));
     emptyColumn->addWidget(emptyIcon);
     emptyColumn->addWidget(m_emptyLabel);
     m_emptyPage = buildCentred(emptyBox);

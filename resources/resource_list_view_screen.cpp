@@ -34,7 +34,6 @@ ResourceScreenView::ResourceScreenView(ScreenViewConfig config, QWidget* parent)
     const auto& c = Theme::colors();
     setObjectName(QStringLiteral("resourceListScreen"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#resourceListScreen { background: %1; }").arg(c.surface.name()));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -59,10 +58,7 @@ ResourceScreenView::ResourceScreenView(ScreenViewConfig config, QWidget* parent)
     m_exportButton->setAutoRaise(true);
     m_exportButton->setCursor(Qt::PointingHandCursor);
     m_exportButton->setPopupMode(QToolButton::InstantPopup);
-    m_exportButton->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
-                                                 "QToolButton:hover { background: %1; }"
-                                                 "QToolButton::menu-indicator { image: none; width: 0; }")
-                                      .arg(c.surfaceContainer.name()));
+    m_exportButton->setProperty("iconButton", QStringLiteral("round"));
     const QIcon download = listIcon(ListIcon::download, c.onSurfaceVariant);
     QAction* excel = m_exportMenu->addAction(download, ResourceListTexts::exportExcel);
     QAction* csv = m_exportMenu->addAction(download, ResourceListTexts::exportCsv);
@@ -104,9 +100,7 @@ ResourceScreenView::ResourceScreenView(ScreenViewConfig config, QWidget* parent)
     m_addButton->setIconSize(QSize(26, 26));
     m_addButton->setFixedSize(kAddButtonSize, kAddButtonSize);
     m_addButton->setCursor(Qt::PointingHandCursor);
-    m_addButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 18px; }"
-                                              "QToolButton:hover { background: %2; }")
-                                   .arg(c.primary.name(), c.primary.lighter(120).name()));
+    m_addButton->setProperty("iconButton", QStringLiteral("fab"));
     auto* shadow = new QGraphicsDropShadowEffect(m_addButton);
     shadow->setColor(QColor(0, 0, 0, 60));
     shadow->setOffset(0, 3);
