@@ -4,6 +4,7 @@
 #include "resources/data_grid_delegate.h"
 #include "resources/data_grid_header.h"
 #include "resources/data_grid_model.h"
+#include "resources/data_grid_table.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -55,6 +56,8 @@ DataGridView::DataGridView(DataGridModel* model, QWidget* context, QWidget* pare
     m_header->setMinimumSectionSize(DataGridLook::dataColumnMinWidth);
     m_header->setSectionResizeMode(QHeaderView::Stretch);
     setUpRows(this);
+    // Tab leaves the grid; the arrows move inside it.
+    setTabKeyNavigation(false);
     setModel(model);
     setItemDelegate(m_cellDelegate);
     viewport()->installEventFilter(this);
@@ -101,6 +104,11 @@ void DataGridView::configureColumns()
     for (int column = 0; column < m_model->columnCount(); ++column)
         m_actions->setColumnHidden(column, column != actions);
     m_header->setSectionResizeMode(actions, QHeaderView::Fixed);
+    // No title is cut: the columns scroll sideways before one would be.
+    int widestTitle = DataGridLook::dataColumnMinWidth;
+    for (int column = 0; column < actions; ++column)
+        widestTitle = std::max(widestTitle, m_header->titleWidth(column));
+    m_header->setMinimumSectionSize(widestTitle);
     sizeActionsColumn();
     m_actions->show();
     m_actions->raise();

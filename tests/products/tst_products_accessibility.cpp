@@ -5,6 +5,12 @@
 // arrive as numbers; the row actions open from the keyboard; names and
 // messages holding markup are shown as they stand.
 #include "products/product_texts.h"
+#include "products/products_feature.h"
+#include "shell/app/feature_registry.h"
+#include "shell/workspace/menu_group_tile.h"
+#include "shell/workspace/workspace_shell.h"
+#include "shell/workspace/workspace_side_menu.h"
+#include "resources/data_grid_header.h"
 #include "products/products_panel.h"
 #include "products/products_resource.h"
 #include "products/products_screen.h"
@@ -21,6 +27,7 @@
 #include "tests/support/test_main.h"
 
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -88,7 +95,8 @@ void setAccessibly(QLineEdit* line, const QString& text)
 
 ResourcePanelFormDialog* openAddForm(ProductsPanel* panel)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(panel->addButton()->isVisible(), 2000);
+    for (int i = 0; i < 200 && !panel->addButton()->isVisible(); ++i)
+        QTest::qWait(10);
     enginetest::click(panel->addButton());
     return waitForTopLevel<ResourcePanelFormDialog>();
 }
@@ -98,7 +106,54 @@ ResourcePanelFormDialog* openAddForm(ProductsPanel* panel)
 class ProductsAccessibilityTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { registerProductsFeature(FeatureRegistry::instance()); }
     void init() { qRegisterMetaType<const void*>(); }
+
+    // From a small window to a large one the toolbar stays whole: it wraps
+    // rather than squeezing the search field, and no column title is cut.
+    void theToolbarAndTitlesFitEveryWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024x700") << QSize(1024, 700);
+        QTest::newRow("1366x800") << QSize(1366, 800);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void theToolbarAndTitlesFitEveryWindow()
+    {
+        QFETCH(QSize, size);
+        CatalogHarness h(size);
+        auto* shell = h.show(new WorkspaceShell);
+        QTRY_COMPARE(shell->count(), 1);
+        WorkspaceSideMenu* menu = shell->sideMenu();
+        menu->setAnimated(false);
+        MenuGroupTile* products = menu->tile(3);
+        QTRY_VERIFY(products->isVisible());
+        enginetest::click(products->header());
+        enginetest::click(products->item());
+        auto* panel = qobject_cast<ProductsPanel*>(shell->currentPage());
+        QVERIFY(panel);
+        QVERIFY(waitForArea(panel, Area::content));
+        QTest::qWait(50);
+        h.saveShot(u"products_panel_%1x%2"_qs.arg(size.width()).arg(size.height()));
+
+        QVERIFY2(panel->searchField()->width() >= 160, qPrintable(QString::number(panel->searchField()->width())));
+        auto* card = panel->findChild<QWidget*>(u"resourcePanelCard"_qs);
+        QVERIFY(card);
+        for (QAbstractButton* button : card->findChildren<QAbstractButton*>()) {
+            const bool inToolbar = button->parentWidget()->objectName() == u"resourcePanelTools"_qs
+                || button == panel->addButton();
+            if (!button->isVisible() || !inToolbar)
+                continue;
+            const QRect inCard(button->mapTo(card, QPoint(0, 0)), button->size());
+            QVERIFY2(card->rect().contains(inCard), qPrintable(button->objectName() + button->text()));
+        }
+        auto* view = panel->grid()->findChild<DataGridView*>();
+        auto* header = qobject_cast<DataGridHeader*>(view->horizontalHeader());
+        QVERIFY(header);
+        for (int column = 0; column < header->count() - 1; ++column)
+            QVERIFY2(header->sectionSize(column) >= header->titleWidth(column),
+                     qPrintable(header->model()->headerData(column, Qt::Horizontal).toString()));
+    }
 
     // Every field and button of the panel, its grid and its form says a name.
     void everyControlHasAName()

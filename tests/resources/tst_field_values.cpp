@@ -9,13 +9,13 @@
 #include "resources/jalali_date_time_field.h"
 #include "resources/resource_field_slot.h"
 #include "resources/resource_form.h"
+#include "resources/save_button.h"
 #include "resources/toggle_switch.h"
 #include "tests/resources/engine_test_support.h"
 #include "tests/support/test_input.h"
 #include "tests/support/test_main.h"
 
 #include <QAccessible>
-#include <QAccessibleEditableTextInterface>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
