@@ -69,6 +69,8 @@ ResourceListView::ResourceListView(Style style, QWidget* parent)
         connect(m_searchButton, &QToolButton::clicked, this, [this] { Q_EMIT searchSubmitted(m_search->text()); });
     }
     m_clearButton->setCursor(Qt::PointingHandCursor);
+    // Clearing the search is reachable from the keyboard too.
+    m_clearButton->setFocusPolicy(Qt::TabFocus);
     connect(m_search, &QLineEdit::returnPressed, this, [this] { Q_EMIT searchSubmitted(m_search->text()); });
     connect(m_search, &QLineEdit::textChanged, this, &ResourceListView::searchTextChanged);
     connect(m_clearButton, &QToolButton::clicked, this, [this] {
