@@ -291,6 +291,11 @@ QMenu* DataGridView::makeRowMenu(int row, QWidget* parent)
     return menu;
 }
 
+QMenu* DataGridView::rowMenu() const
+{
+    return m_rowMenu.data();
+}
+
 void DataGridView::openRowMenu(int row, const QPoint& globalPos)
 {
     if (m_rowMenu)

@@ -43,7 +43,7 @@ public:
     // it offers none. The caller shows (and deletes) it.
     QMenu* makeRowMenu(int row, QWidget* parent);
     // The menu opened last from a row (null once it closed).
-    QMenu* rowMenu() const { return m_rowMenu; }
+    QMenu* rowMenu() const;
 
 Q_SIGNALS:
     void actionClicked(int row, int action);

@@ -61,7 +61,6 @@ ListPager::ListPager(Style style, QWidget* parent)
     , m_previous(makeChevron(this, QStringLiteral("pagerPrevious"), ResourceListTexts::previousPageTooltip))
     , m_next(makeChevron(this, QStringLiteral("pagerNext"), ResourceListTexts::nextPageTooltip))
 {
-    const auto& c = Theme::colors();
     setObjectName(QStringLiteral("listPager"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -69,7 +69,8 @@ private:
 
 // What a number field admits as it is typed: digits of the Latin, Persian or
 // Arabic-Indic script, the grouping marks "," and "٬", and, where decimals
-// are allowed, one decimal mark ("." or "٫") followed by at most three
+// are allowed (a decimal field, or a grouped amount, which shows a fraction
+// ungrouped), one decimal mark ("." or "٫") followed by at most three
 // digits; at most twelve digits before it. Anything that cannot make a
 // number (letters, signs, spaces) refuses the edit.
 class NumberFieldValidator : public QValidator {
@@ -291,7 +292,7 @@ QLineEdit* ResourceFieldSlot::buildLineEdit()
         else
             m_line->setValidator(new ChainedValidator(m_field.inputFormatters, m_line));
     } else if (m_field.type == FieldType::number) {
-        m_line->setValidator(new NumberFieldValidator(m_field.allowDecimal, m_line));
+        m_line->setValidator(new NumberFieldValidator(m_field.allowDecimal || m_field.grouped, m_line));
     }
     static_cast<QVBoxLayout*>(m_body->layout())->addWidget(m_box);
     return m_line;

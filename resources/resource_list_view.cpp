@@ -54,6 +54,7 @@ ResourceListView::ResourceListView(Style style, QWidget* parent)
     searchRow->setSpacing(2);
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setPlaceholderText(ResourceListTexts::searchHint);
+    m_search->setAccessibleName(ResourceListTexts::searchTooltip);
     m_search->setFrame(false);
     searchRow->addWidget(m_searchButton);
     searchRow->addWidget(m_search, 1);

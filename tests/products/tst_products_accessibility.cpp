@@ -77,7 +77,13 @@ QStringList unnamedControls(QWidget* root, int* controls)
             continue;
         if (isControl(node->role())) {
             ++*controls;
-            if (node->text(QAccessible::Name).trimmed().isEmpty())
+            QString name = node->text(QAccessible::Name);
+            // On Linux a combo box's name is its current value; its caption
+            // is the widget's accessible name.
+            if (name.trimmed().isEmpty() && node->role() == QAccessible::ComboBox)
+                if (auto* widget = qobject_cast<QWidget*>(node->object()))
+                    name = widget->accessibleName();
+            if (name.trimmed().isEmpty())
                 unnamed.append(describe(node));
         }
         for (int i = 0; i < node->childCount(); ++i)
@@ -238,7 +244,7 @@ private Q_SLOTS:
     void aMessageWithMarkupIsShownAsItStands()
     {
         CatalogHarness h;
-        h.server->scriptNext(kProductsPath, 1, StandinReply::failure(500, u"<b>x</b>"_qs));
+        h.standin().scriptNext(kProductsPath, 1, StandinReply::failure(500, u"<b>x</b>"_qs));
         auto* panel = h.show(new ProductsPanel);
         QVERIFY(waitForArea(panel, Area::error));
         auto* error = panel->findChild<QLabel*>(u"listError"_qs);

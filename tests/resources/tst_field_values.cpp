@@ -49,6 +49,7 @@ QList<FieldSpec> someFields()
          .grouped = true},
         {.key = QStringLiteral("stock"), .label = QStringLiteral("موجودی"), .type = FieldType::number,
          .allowDecimal = true},
+        {.key = QStringLiteral("count"), .label = QStringLiteral("تعداد"), .type = FieldType::number},
         {.key = QStringLiteral("code"), .label = QStringLiteral("بارکد"), .type = FieldType::barcode},
         {.key = QStringLiteral("notes"), .label = QStringLiteral("توضیحات"), .type = FieldType::textarea},
     };
@@ -176,7 +177,8 @@ private Q_SLOTS:
         QTest::newRow("persian grouping mark") << u"stock"_qs << u"۱٬۲۰۰"_qs << u"۱۲۰۰"_qs << u"1200"_qs;
         QTest::newRow("letters refused") << u"price"_qs << u"1a2b"_qs << u"12"_qs << u"12"_qs;
         QTest::newRow("sign and spaces refused") << u"stock"_qs << u"-4 5"_qs << u"45"_qs << u"45"_qs;
-        QTest::newRow("no decimal where none is allowed") << u"price"_qs << u"12.5"_qs << u"125"_qs << u"125"_qs;
+        QTest::newRow("no decimal where none is allowed") << u"count"_qs << u"12.5"_qs << u"125"_qs << u"125"_qs;
+        QTest::newRow("a persian fraction of an amount") << u"price"_qs << u"۱۲٫۵"_qs << u"۱۲٫۵"_qs << u"12.5"_qs;
         QTest::newRow("one decimal mark") << u"stock"_qs << u"1.2.3"_qs << u"1.23"_qs << u"1.23"_qs;
         QTest::newRow("a 13th digit refused") << u"price"_qs << u"1234567890123"_qs << u"123,456,789,012"_qs
                                               << u"123456789012"_qs;
@@ -262,7 +264,12 @@ private Q_SLOTS:
             for (QWidget* input : inputs) {
                 QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(input);
                 QVERIFY(accessible);
-                QCOMPARE(accessible->text(QAccessible::Name), field.label);
+                // On Linux a combo box's accessible name is its current value;
+                // the caption is the widget's accessible name.
+                if (qobject_cast<QComboBox*>(input))
+                    QCOMPARE(input->accessibleName(), field.label);
+                else
+                    QCOMPARE(accessible->text(QAccessible::Name), field.label);
             }
             if (QToolButton* help = fieldSlot->helpButton())
                 QVERIFY2(QAccessible::queryAccessibleInterface(help)->text(QAccessible::Name).contains(field.label),
