@@ -54,7 +54,7 @@ DataGridView::DataGridView(DataGridModel* model, QWidget* context, QWidget* pare
     m_header->setSectionsMovable(true);
     m_header->setDefaultSectionSize(DataGridLook::dataColumnWidth);
     m_header->setMinimumSectionSize(DataGridLook::dataColumnMinWidth);
-    m_header->setSectionResizeMode(QHeaderView::Stretch);
+    m_header->setSectionResizeMode(QHeaderView::Fixed);
     setUpRows(this);
     // Tab leaves the grid; the arrows move inside it.
     setTabKeyNavigation(false);
@@ -104,12 +104,8 @@ void DataGridView::configureColumns()
     for (int column = 0; column < m_model->columnCount(); ++column)
         m_actions->setColumnHidden(column, column != actions);
     m_header->setSectionResizeMode(actions, QHeaderView::Fixed);
-    // No title is cut: the columns scroll sideways before one would be.
-    int widestTitle = DataGridLook::dataColumnMinWidth;
-    for (int column = 0; column < actions; ++column)
-        widestTitle = std::max(widestTitle, m_header->titleWidth(column));
-    m_header->setMinimumSectionSize(widestTitle);
     sizeActionsColumn();
+    fitColumns();
     m_actions->show();
     m_actions->raise();
     placeActionsView();
@@ -133,6 +129,37 @@ void DataGridView::sizeActionsColumn()
     m_header->resizeSection(actions, width);
     m_actions->horizontalHeader()->resizeSection(actions, width);
     placeActionsView();
+    fitColumns();
+}
+
+void DataGridView::fitColumns()
+{
+    if (!m_model->hasColumns())
+        return;
+    // Each data column is at least as wide as its whole title; the room
+    // left is shared in proportion. When the titles need more than there is,
+    // the columns scroll sideways rather than cut a title.
+    const int actions = m_model->actionsColumn();
+    QList<int> needs;
+    int needed = 0;
+    for (int column = 0; column < actions; ++column) {
+        const int need = std::max(DataGridLook::dataColumnMinWidth, m_header->titleWidth(column));
+        needs.append(need);
+        needed += need;
+    }
+    if (needed == 0)
+        return;
+    const int room = viewport()->width() - actionsWidth();
+    const int extra = std::max(0, room - needed);
+    int given = 0;
+    for (int column = 0; column < actions; ++column) {
+        int width = needs.at(column) + int(qint64(extra) * needs.at(column) / needed);
+        if (column == actions - 1)
+            width = std::max(needs.at(column), needs.at(column) + extra - given);
+        given += width - needs.at(column);
+        if (m_header->sectionSize(column) != width)
+            m_header->resizeSection(column, width);
+    }
 }
 
 void DataGridView::keepActionsLast()
@@ -162,6 +189,7 @@ void DataGridView::placeActionsView()
 void DataGridView::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
+    fitColumns();
     placeActionsView();
     makeCellWidgets();
 }
@@ -169,6 +197,12 @@ void DataGridView::resizeEvent(QResizeEvent* event)
 void DataGridView::updateGeometries()
 {
     QTableView::updateGeometries();
+    // The viewport narrows when the vertical scroll bar shows.
+    if (!m_fitting) {
+        m_fitting = true;
+        fitColumns();
+        m_fitting = false;
+    }
     placeActionsView();
 }
 

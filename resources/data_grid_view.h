@@ -71,6 +71,8 @@ private:
     void setHoveredButton(int row, int button);
     bool handleActionsEvent(QEvent* event);
     void sizeActionsColumn();
+    // Sizes the data columns to the viewport, none narrower than its title.
+    void fitColumns();
     // Opens the row's action menu at `globalPos`.
     void openRowMenu(int row, const QPoint& globalPos);
 
@@ -86,5 +88,6 @@ private:
     bool m_movingSection = false;
     bool m_makingWidgets = false;
     int m_actionsWidth = 0;
+    bool m_fitting = false;
     QPointer<QMenu> m_rowMenu;
 };
