@@ -25,7 +25,6 @@ ProductLargeDialog::ProductLargeDialog(const QString& title, QWidget* content, Q
     const auto& c = Theme::colors();
     setWindowTitle(title);
     setObjectName(QStringLiteral("productLargeDialog"));
-    setStyleSheet(QStringLiteral("#productLargeDialog { background: %1; }").arg(c.surface.name()));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -33,16 +32,15 @@ ProductLargeDialog::ProductLargeDialog(const QString& title, QWidget* content, Q
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("productLargeDialogHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("#productLargeDialogHeader { background: white; border-bottom: 1px solid %1; }")
-                              .arg(c.outlineVariant.name()));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(20, 10, 12, 10);
     auto* heading = new QLabel(title, header);
+    heading->setTextFormat(Qt::PlainText);
     heading->setObjectName(QStringLiteral("productLargeDialogTitle"));
-    heading->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 700; color: %1;").arg(c.onSurface.name()));
     m_close->setIcon(engineIcon(QStringLiteral("close"), c.onSurfaceVariant));
     m_close->setIconSize(QSize(20, 20));
     m_close->setToolTip(ProductTexts::close);
+    m_close->setAccessibleName(ProductTexts::close);
     m_close->setAutoRaise(true);
     m_close->setCursor(Qt::PointingHandCursor);
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);

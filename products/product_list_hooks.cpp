@@ -112,6 +112,7 @@ ListControlFactory productAttributesEntry(AppContainer& container, ProductListPr
         button->setObjectName(QStringLiteral("productAttributesButton"));
         button->setIcon(catalogIcon(CatalogIcon::Attributes, colors.onSurface));
         button->setToolTip(ProductTexts::attributesEntry);
+        button->setAccessibleName(ProductTexts::attributesEntry);
         button->setIconSize(QSize(22, 22));
         button->setFixedSize(40, 40);
         button->setAutoRaise(true);

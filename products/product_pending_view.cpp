@@ -35,7 +35,7 @@ ProductPendingView::ProductPendingView(const QString& title, const std::optional
     auto* badge = new QLabel(card);
     badge->setFixedSize(64, 64);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 32px;").arg(c.primaryContainer.name()));
+    badge->setObjectName(QStringLiteral("productPendingBadge"));
     badge->setPixmap(lineIconPixmap(LineIcon::Preparing, 30, {c.primary}));
     layout->addWidget(badge, 0, Qt::AlignHCenter);
     layout->addSpacing(4);
@@ -43,21 +43,20 @@ ProductPendingView::ProductPendingView(const QString& title, const std::optional
     auto* heading = new QLabel(title, card);
     heading->setObjectName(QStringLiteral("productPendingTitle"));
     heading->setAlignment(Qt::AlignCenter);
-    heading->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: 700; color: %1;").arg(c.onSurface.name()));
     layout->addWidget(heading);
 
     if (product) {
         m_name = new QLabel(product->name, card);
+        m_name->setTextFormat(Qt::PlainText);
         m_name->setObjectName(QStringLiteral("productPendingName"));
         m_name->setAlignment(Qt::AlignCenter);
         m_name->setWordWrap(true);
-        m_name->setStyleSheet(QStringLiteral("font-size: 11.5pt; font-weight: 600; color: %1;").arg(c.primary.name()));
         layout->addWidget(m_name);
 
         m_stock = new QLabel(ProductTexts::currentStockPrefix + product->stockDisplayText(), card);
+        m_stock->setTextFormat(Qt::PlainText);
         m_stock->setObjectName(QStringLiteral("productPendingStock"));
         m_stock->setAlignment(Qt::AlignCenter);
-        m_stock->setStyleSheet(QStringLiteral("font-size: 10.5pt; color: %1;").arg(c.onSurface.name()));
         layout->addWidget(m_stock);
     }
 
@@ -65,7 +64,6 @@ ProductPendingView::ProductPendingView(const QString& title, const std::optional
     text->setObjectName(QStringLiteral("productPendingText"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("font-size: 10pt; color: %1; padding-top: 6px;").arg(c.onSurfaceVariant.name()));
     layout->addWidget(text);
 
     outer->addWidget(card, 0, Qt::AlignVCenter);

@@ -7,12 +7,8 @@
 #include <QPainterPath>
 
 namespace {
-constexpr int kButtonSize = 30;
-constexpr int kSmallestButton = 20;
-constexpr int kButtonGap = 6;
 constexpr int kIconSize = 18;
 constexpr int kButtonRadius = 8;
-constexpr int kSidePadding = 4;
 } // namespace
 
 DataGridActionsDelegate::DataGridActionsDelegate(QObject* parent)
@@ -20,13 +16,17 @@ DataGridActionsDelegate::DataGridActionsDelegate(QObject* parent)
 {
 }
 
+int DataGridActionsDelegate::columnWidth(int actions)
+{
+    const int count = std::max(actions, 1);
+    return count * kButtonSize + (count - 1) * kButtonGap + 2 * kSidePadding;
+}
+
 QRect DataGridActionsDelegate::buttonRect(const QRect& cell, int position, int count, Qt::LayoutDirection direction)
 {
     if (count <= 0 || position < 0 || position >= count)
         return {};
-    // Buttons shrink a little when many do not fit the column.
-    const int room = cell.width() - 2 * kSidePadding - (count - 1) * kButtonGap;
-    const int size = std::clamp(room / count, kSmallestButton, kButtonSize);
+    const int size = kButtonSize;
     const int total = count * size + (count - 1) * kButtonGap;
     const int left = cell.left() + (cell.width() - total) / 2;
     const int slot = direction == Qt::RightToLeft ? count - 1 - position : position;
@@ -83,7 +83,7 @@ void DataGridActionsDelegate::paint(QPainter* painter, const QStyleOptionViewIte
         QPainterPath path;
         path.addRoundedRect(QRectF(box), kButtonRadius, kButtonRadius);
         painter->fillPath(path, tint);
-        const int iconSize = std::min(kIconSize, box.width() - 8);
+        const int iconSize = kIconSize;
         const QPixmap icon = tintedIcon(action.icon, action.color, iconSize, ratio);
         if (!icon.isNull()) {
             const QRect iconRect(box.left() + (box.width() - iconSize) / 2, box.top() + (box.height() - iconSize) / 2,
@@ -94,7 +94,8 @@ void DataGridActionsDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     painter->restore();
 }
 
-QSize DataGridActionsDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+QSize DataGridActionsDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    return {DataGridLook::actionsColumnWidth, DataGridLook::rowHeight};
+    const auto* model = qobject_cast<const DataGridModel*>(index.model());
+    return {columnWidth(model ? int(model->actions().size()) : 1), DataGridLook::rowHeight};
 }

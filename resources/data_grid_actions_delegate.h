@@ -9,8 +9,10 @@
 #include <utility>
 
 // Paints the actions cell of a DataGridTable: the actions a row offers as a
-// centred row of small buttons, each the action's icon in its colour on a box
-// lightly tinted with that colour. The view hit-tests clicks with buttonAt.
+// centred row of buttons, each the action's icon in its colour on a box
+// lightly tinted with that colour. Every button has the same size whatever
+// the number a row offers, and the column is as wide as the most actions a
+// row can offer (columnWidth). The view hit-tests clicks with buttonAt.
 class DataGridActionsDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -22,6 +24,12 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    static constexpr int kButtonSize = 30;
+    static constexpr int kButtonGap = 4;
+    static constexpr int kSidePadding = 6;
+    // The width of an actions column that holds `actions` buttons side by side.
+    static int columnWidth(int actions);
 
     // Where the button at `position` of `count` buttons lies in a cell; the
     // first button is on the start side (the right in a right-to-left layout).

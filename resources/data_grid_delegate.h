@@ -41,5 +41,4 @@ inline constexpr int headerHeight = 44;
 inline constexpr int cellPadding = 10;
 inline constexpr int dataColumnWidth = 150;
 inline constexpr int dataColumnMinWidth = 120;
-inline constexpr int actionsColumnWidth = 120;
 } // namespace DataGridLook

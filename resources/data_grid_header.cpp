@@ -51,6 +51,15 @@ void DataGridHeader::onSectionClicked(int logicalIndex)
     Q_EMIT sortRequested(model()->headerData(logicalIndex, Qt::Horizontal, DataGridModel::FieldRole).toString());
 }
 
+int DataGridHeader::titleWidth(int logicalIndex) const
+{
+    const QString title = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
+    QFont font = this->font();
+    font.setWeight(QFont::DemiBold);
+    const int arrowRoom = isSortable(logicalIndex) ? kArrowWidth + kArrowGap : 0;
+    return QFontMetrics(font).horizontalAdvance(title) + 2 * DataGridLook::cellPadding + arrowRoom + 2;
+}
+
 void DataGridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     painter->save();

@@ -14,6 +14,8 @@ public:
 
     int sortedSection() const { return m_sortedSection; }
     bool ascending() const { return m_ascending; }
+    // The width a section needs to show its whole title (and its arrow).
+    int titleWidth(int logicalIndex) const;
 
 Q_SIGNALS:
     void sortRequested(const QString& field);

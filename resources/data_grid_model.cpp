@@ -128,6 +128,13 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const
     if (column == actionsColumn()) {
         if (role == VisibleActionsRole)
             return QVariant::fromValue(visibleActions(index.row()));
+        if (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole) {
+            // What the painted buttons say, for screen readers and tooltips.
+            QStringList labels;
+            for (int action : visibleActions(index.row()))
+                labels.append(m_actions.at(action).label);
+            return labels.join(QStringLiteral("، "));
+        }
         return {};
     }
     switch (role) {

@@ -30,7 +30,6 @@ QWidget* makeEmptyPage()
     auto* text = new QLabel(DataGridTexts::empty);
     text->setObjectName(QStringLiteral("dataGridEmptyText"));
     text->setAlignment(Qt::AlignCenter);
-    text->setStyleSheet(QStringLiteral("color: %1; font-size: 11pt;").arg(Theme::colors().onSurfaceVariant.name()));
     layout->addWidget(text);
     layout->addStretch();
     return page;

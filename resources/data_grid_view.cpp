@@ -4,8 +4,12 @@
 #include "resources/data_grid_delegate.h"
 #include "resources/data_grid_header.h"
 #include "resources/data_grid_model.h"
+#include "resources/data_grid_table.h"
 
+#include <QContextMenuEvent>
 #include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -50,8 +54,10 @@ DataGridView::DataGridView(DataGridModel* model, QWidget* context, QWidget* pare
     m_header->setSectionsMovable(true);
     m_header->setDefaultSectionSize(DataGridLook::dataColumnWidth);
     m_header->setMinimumSectionSize(DataGridLook::dataColumnMinWidth);
-    m_header->setSectionResizeMode(QHeaderView::Stretch);
+    m_header->setSectionResizeMode(QHeaderView::Fixed);
     setUpRows(this);
+    // Tab leaves the grid; the arrows move inside it.
+    setTabKeyNavigation(false);
     setModel(model);
     setItemDelegate(m_cellDelegate);
     viewport()->installEventFilter(this);
@@ -79,6 +85,7 @@ DataGridView::DataGridView(DataGridModel* model, QWidget* context, QWidget* pare
     connect(model, &QAbstractItemModel::modelReset, this, &DataGridView::configureColumns);
     connect(model, &QAbstractItemModel::rowsInserted, this, &DataGridView::onRowsReplaced);
     connect(model, &DataGridModel::actionsChanged, m_actions->viewport(), qOverload<>(&QWidget::update));
+    connect(model, &DataGridModel::actionsChanged, this, &DataGridView::sizeActionsColumn);
     const auto emitDoubleClick = [this](const QModelIndex& index) {
         if (index.isValid())
             Q_EMIT rowDoubleClicked(index.row());
@@ -97,12 +104,62 @@ void DataGridView::configureColumns()
     for (int column = 0; column < m_model->columnCount(); ++column)
         m_actions->setColumnHidden(column, column != actions);
     m_header->setSectionResizeMode(actions, QHeaderView::Fixed);
-    m_header->resizeSection(actions, DataGridLook::actionsColumnWidth);
-    m_actions->horizontalHeader()->resizeSection(actions, DataGridLook::actionsColumnWidth);
+    sizeActionsColumn();
+    fitColumns();
     m_actions->show();
     m_actions->raise();
     placeActionsView();
     onRowsReplaced();
+}
+
+int DataGridView::actionsWidth() const
+{
+    return DataGridActionsDelegate::columnWidth(int(m_model->actions().size()));
+}
+
+void DataGridView::sizeActionsColumn()
+{
+    if (!m_model->hasColumns())
+        return;
+    const int width = actionsWidth();
+    if (width == m_actionsWidth)
+        return;
+    m_actionsWidth = width;
+    const int actions = m_model->actionsColumn();
+    m_header->resizeSection(actions, width);
+    m_actions->horizontalHeader()->resizeSection(actions, width);
+    placeActionsView();
+    fitColumns();
+}
+
+void DataGridView::fitColumns()
+{
+    if (!m_model->hasColumns())
+        return;
+    // Each data column is at least as wide as its whole title; the room
+    // left is shared in proportion. When the titles need more than there is,
+    // the columns scroll sideways rather than cut a title.
+    const int actions = m_model->actionsColumn();
+    QList<int> needs;
+    int needed = 0;
+    for (int column = 0; column < actions; ++column) {
+        const int need = std::max(DataGridLook::dataColumnMinWidth, m_header->titleWidth(column));
+        needs.append(need);
+        needed += need;
+    }
+    if (needed == 0)
+        return;
+    const int room = viewport()->width() - actionsWidth();
+    const int extra = std::max(0, room - needed);
+    int given = 0;
+    for (int column = 0; column < actions; ++column) {
+        int width = needs.at(column) + int(qint64(extra) * needs.at(column) / needed);
+        if (column == actions - 1)
+            width = std::max(needs.at(column), needs.at(column) + extra - given);
+        given += width - needs.at(column);
+        if (m_header->sectionSize(column) != width)
+            m_header->resizeSection(column, width);
+    }
 }
 
 void DataGridView::keepActionsLast()
@@ -123,7 +180,7 @@ void DataGridView::placeActionsView()
     if (!m_model->hasColumns())
         return;
     const QRect area = viewport()->geometry();
-    const int width = std::min(DataGridLook::actionsColumnWidth, area.width());
+    const int width = std::min(actionsWidth(), area.width());
     const int x = isRightToLeft() ? area.left() : area.right() + 1 - width;
     const int headerHeight = m_header->isHidden() ? 0 : m_header->height();
     m_actions->setGeometry(x, area.top() - headerHeight, width, area.height() + headerHeight);
@@ -132,6 +189,7 @@ void DataGridView::placeActionsView()
 void DataGridView::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
+    fitColumns();
     placeActionsView();
     makeCellWidgets();
 }
@@ -139,6 +197,12 @@ void DataGridView::resizeEvent(QResizeEvent* event)
 void DataGridView::updateGeometries()
 {
     QTableView::updateGeometries();
+    // The viewport narrows when the vertical scroll bar shows.
+    if (!m_fitting) {
+        m_fitting = true;
+        fitColumns();
+        m_fitting = false;
+    }
     placeActionsView();
 }
 
@@ -155,6 +219,7 @@ void DataGridView::scrollContentsBy(int dx, int dy)
 
 void DataGridView::onRowsReplaced()
 {
+    sizeActionsColumn();
     scrollToTop();
     m_actions->scrollToTop();
     m_pressed = {-1, -1};
@@ -241,6 +306,112 @@ std::pair<int, int> DataGridView::actionAt(const QPoint& point) const
     return {index.row(), shown.at(position)};
 }
 
+QMenu* DataGridView::makeRowMenu(int row, QWidget* parent)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return nullptr;
+    const QList<int>& shown = m_model->visibleActions(row);
+    if (shown.isEmpty())
+        return nullptr;
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("dataGridRowMenu"));
+    menu->setLayoutDirection(layoutDirection());
+    menu->setAccessibleName(DataGridTexts::actionsTitle);
+    for (int action : shown) {
+        const DataGridModel::Action& info = m_model->actions().at(action);
+        QAction* item = menu->addAction(info.icon, info.label);
+        connect(item, &QAction::triggered, this, [this, row, action] { Q_EMIT actionClicked(row, action); });
+    }
+    return menu;
+}
+
+QMenu* DataGridView::rowMenu() const
+{
+    return m_rowMenu.data();
+}
+
+void DataGridView::openRowMenu(int row, const QPoint& globalPos)
+{
+    if (m_rowMenu)
+        m_rowMenu->close();
+    QMenu* menu = makeRowMenu(row, this);
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    m_rowMenu = menu;
+    menu->popup(globalPos);
+    // The keyboard starts on the first action.
+    if (!menu->actions().isEmpty())
+        menu->setActiveAction(menu->actions().constFirst());
+}
+
+void DataGridView::keyPressEvent(QKeyEvent* event)
+{
+    const int row = currentIndex().isValid() ? currentIndex().row() : -1;
+    if (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier)) {
+        if (row >= 0)
+            openRowMenu(row, viewport()->mapToGlobal(visualRect(currentIndex()).center()));
+        event->accept();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && row >= 0) {
+        Q_EMIT rowDoubleClicked(row);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DataGridView::contextMenuEvent(QContextMenuEvent* event)
+{
+    int row = -1;
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        row = rowAt(viewport()->mapFromGlobal(event->globalPos()).y());
+    } else if (currentIndex().isValid()) {
+        row = currentIndex().row();
+        at = viewport()->mapToGlobal(visualRect(currentIndex()).center());
+    } else if (m_model->rowCount() > 0) {
+        row = 0;
+        setCurrentIndex(m_model->index(0, 0));
+        at = viewport()->mapToGlobal(visualRect(currentIndex()).center());
+    }
+    if (row < 0) {
+        event->ignore();
+        return;
+    }
+    openRowMenu(row, at);
+    event->accept();
+}
+
+void DataGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    // The row the keyboard is on is tinted like a hovered one.
+    if (hasFocus() && current.isValid()) {
+        setHoveredRow(current.row());
+        scrollTo(current);
+    }
+}
+
+void DataGridView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    if (m_model->rowCount() == 0)
+        return;
+    if (!currentIndex().isValid())
+        setCurrentIndex(m_model->index(0, 0));
+    else
+        setHoveredRow(currentIndex().row());
+}
+
+void DataGridView::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    if (!underMouse() && (!m_rowMenu || !m_rowMenu->isVisible()))
+        setHoveredRow(-1);
+}
+
 bool DataGridView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_actions->viewport())
@@ -296,6 +467,13 @@ bool DataGridView::handleActionsEvent(QEvent* event)
         // A tap: released on the button it was pressed on.
         if (actionAt(mouse->position().toPoint()) == pressed)
             Q_EMIT actionClicked(pressed.first, pressed.second);
+        return true;
+    }
+    case QEvent::ContextMenu: {
+        auto* menu = static_cast<QContextMenuEvent*>(event);
+        const int row = m_actions->rowAt(menu->pos().y());
+        if (row >= 0)
+            openRowMenu(row, menu->globalPos());
         return true;
     }
     case QEvent::MouseButtonDblClick:

@@ -9,6 +9,7 @@ class DataGridActionsDelegate;
 class DataGridCellDelegate;
 class DataGridHeader;
 class DataGridModel;
+class QMenu;
 
 // The table of a DataGridTable. The data columns scroll; the actions column
 // (the model's last) is shown by a second view over the same model that sits
@@ -19,6 +20,11 @@ class DataGridModel;
 //
 // Cells drawn by widgets (badges, builders, custom cells) are made for the
 // rows that come into view, not for the whole page at once.
+//
+// From the keyboard: the arrows move the current row (tinted like a hovered
+// one), Return or Enter opens it as a double click does, and the Menu key or
+// Shift+F10 opens a menu of the row's actions; a right click on a row opens
+// the same menu.
 class DataGridView : public QTableView {
     Q_OBJECT
 public:
@@ -31,6 +37,13 @@ public:
     // The action (index into the model's actions) of the button at `point` of
     // the actions view's viewport: (row, action), or row -1.
     std::pair<int, int> actionAt(const QPoint& point) const;
+    // The width of the actions column.
+    int actionsWidth() const;
+    // A menu of the actions `row` offers, each running its action; null when
+    // it offers none. The caller shows (and deletes) it.
+    QMenu* makeRowMenu(int row, QWidget* parent);
+    // The menu opened last from a row (null once it closed).
+    QMenu* rowMenu() const;
 
 Q_SIGNALS:
     void actionClicked(int row, int action);
@@ -42,6 +55,11 @@ protected:
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void configureColumns();
@@ -52,6 +70,11 @@ private:
     void setHoveredRow(int row);
     void setHoveredButton(int row, int button);
     bool handleActionsEvent(QEvent* event);
+    void sizeActionsColumn();
+    // Sizes the data columns to the viewport, none narrower than its title.
+    void fitColumns();
+    // Opens the row's action menu at `globalPos`.
+    void openRowMenu(int row, const QPoint& globalPos);
 
     DataGridModel* m_model;
     QPointer<QWidget> m_context;
@@ -64,4 +87,7 @@ private:
     std::pair<int, int> m_pressed{-1, -1};
     bool m_movingSection = false;
     bool m_makingWidgets = false;
+    int m_actionsWidth = 0;
+    bool m_fitting = false;
+    QPointer<QMenu> m_rowMenu;
 };

@@ -404,8 +404,11 @@ QWidget* DataList::buildCard(const Card& content, QWidget* parent)
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
         auto* title = new QLabel(line.title, card);
+        title->setTextFormat(Qt::PlainText);
         title->setProperty("role", QStringLiteral("cardTitle"));
         auto* value = new QLabel(card);
+        // A record's text is shown as it stands, never as markup.
+        value->setTextFormat(Qt::PlainText);
         value->setProperty("role", QStringLiteral("cardValue"));
         value->setProperty("cellText", line.text);
         value->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);

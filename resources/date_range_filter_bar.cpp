@@ -35,6 +35,7 @@ DateRangeFilterBar::DateRangeFilterBar(std::optional<QString> from, std::optiona
     m_clear->setIcon(engineIcon(QStringLiteral("close"), c.onSurfaceVariant));
     m_clear->setIconSize(QSize(20, 20));
     m_clear->setToolTip(EngineTexts::rangeClear);
+    m_clear->setAccessibleName(EngineTexts::rangeClear);
     m_clear->setAutoRaise(true);
     m_clear->setCursor(Qt::PointingHandCursor);
     layout->addWidget(m_clear);

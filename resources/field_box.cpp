@@ -57,7 +57,8 @@ FieldBox::FieldBox(QWidget* parent)
     m_help->setIconSize(QSize(20, 20));
     m_help->setCursor(Qt::PointingHandCursor);
     m_help->setToolTip(EngineTexts::helpTitle);
-    m_help->setFocusPolicy(Qt::NoFocus);
+    m_help->setAccessibleName(EngineTexts::helpTitle);
+    m_help->setFocusPolicy(Qt::TabFocus);
     m_help->hide();
     connect(m_help, &QToolButton::clicked, this, &FieldBox::helpRequested);
     m_progress->hide();

@@ -43,6 +43,7 @@ QToolButton* makeClearButton(QWidget* parent)
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(clearTooltip());
+    button->setAccessibleName(clearTooltip());
     button->setFocusPolicy(Qt::TabFocus);
     return button;
 }

@@ -92,9 +92,11 @@ JalaliDatePickerDialog::JalaliDatePickerDialog(const JalaliDateTime& firstDate, 
     m_previous->setObjectName(QStringLiteral("monthArrow"));
     m_previous->setIcon(engineIcon(QStringLiteral("chevron_right"), c.onSurface));
     m_previous->setToolTip(EngineTexts::previousMonthTooltip);
+    m_previous->setAccessibleName(EngineTexts::previousMonthTooltip);
     m_next->setObjectName(QStringLiteral("monthArrow"));
     m_next->setIcon(engineIcon(QStringLiteral("chevron_left"), c.onSurface));
     m_next->setToolTip(EngineTexts::nextMonthTooltip);
+    m_next->setAccessibleName(EngineTexts::nextMonthTooltip);
     for (QToolButton* arrow : {m_previous, m_next}) {
         arrow->setIconSize(QSize(22, 22));
         arrow->setFixedSize(36, 36);

@@ -45,13 +45,12 @@ QToolButton* makeChevron(QWidget* parent, const QString& name, const QString& to
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setIconSize(QSize(20, 20));
     button->setFixedSize(36, 36);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 18px; }"
-                                         "QToolButton:hover { background: %1; }")
-                              .arg(Theme::colors().primaryContainer.name()));
+    button->setProperty("iconButton", QStringLiteral("accent"));
     return button;
 }
 } // namespace
@@ -62,7 +61,6 @@ ListPager::ListPager(Style style, QWidget* parent)
     , m_previous(makeChevron(this, QStringLiteral("pagerPrevious"), ResourceListTexts::previousPageTooltip))
     , m_next(makeChevron(this, QStringLiteral("pagerNext"), ResourceListTexts::nextPageTooltip))
 {
-    const auto& c = Theme::colors();
     setObjectName(QStringLiteral("listPager"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -74,12 +72,11 @@ ListPager::ListPager(Style style, QWidget* parent)
     if (style == Style::page) {
         auto* divider = new QFrame(this);
         divider->setFixedHeight(1);
-        divider->setStyleSheet(QStringLiteral("background: %1;").arg(c.outlineVariant.name()));
+        divider->setObjectName(QStringLiteral("pagerDivider"));
         outer->addWidget(divider);
         row->setContentsMargins(0, 6, 0, 6);
         m_text = new QLabel(this);
         m_text->setObjectName(QStringLiteral("pagerText"));
-        m_text->setStyleSheet(QStringLiteral("font-size: 10.5pt; color: %1;").arg(c.onSurface.name()));
         row->addWidget(m_previous);
         row->addWidget(m_text);
         row->addWidget(m_next);
@@ -88,22 +85,17 @@ ListPager::ListPager(Style style, QWidget* parent)
     } else {
         auto* frame = new QFrame(this);
         frame->setObjectName(QStringLiteral("pagerFrame"));
-        frame->setStyleSheet(QStringLiteral("QFrame#pagerFrame { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                                 .arg(c.surface.name(), c.outlineVariant.name()));
         auto* inner = new QHBoxLayout(frame);
         inner->setContentsMargins(8, 4, 8, 4);
         inner->setSpacing(8);
         m_word = new QLabel(ResourceListTexts::pageWord, frame);
-        m_word->setStyleSheet(QStringLiteral("color: %1;").arg(c.onSurfaceVariant.name()));
+        m_word->setProperty("role", QStringLiteral("muted"));
         m_badge = new QLabel(frame);
         m_badge->setObjectName(QStringLiteral("pagerBadge"));
         m_badge->setAlignment(Qt::AlignCenter);
         m_badge->setMinimumSize(30, 26);
-        m_badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 0 8px;"
-                                              " font-weight: 700; }")
-                                   .arg(c.primary.name(), c.onPrimary.name()));
         m_count = new QLabel(frame);
-        m_count->setStyleSheet(QStringLiteral("color: %1;").arg(c.onSurfaceVariant.name()));
+        m_count->setProperty("role", QStringLiteral("muted"));
         m_previous->setParent(frame);
         m_next->setParent(frame);
         inner->addWidget(m_previous);

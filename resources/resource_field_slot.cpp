@@ -4,6 +4,8 @@
 #include "core/state/app_container.h"
 #include "widgets/theme/theme.h"
 #include "core/util/date_format.h"
+#include "core/util/decimal.h"
+#include "core/util/digits.h"
 #include "resources/barcode_scan_button_factory.h"
 #include "resources/engine_icons.h"
 #include "resources/engine_texts.h"
@@ -27,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValidator>
+
+#include <initializer_list>
 
 namespace {
 constexpr qreal kDimmedOpacity = 0.55;
@@ -63,6 +67,45 @@ private:
     QList<QValidator*> m_validators;
 };
 
+// What a number field admits as it is typed: digits of the Latin, Persian or
+// Arabic-Indic script, the grouping marks "," and "٬", and, where decimals
+// are allowed (a decimal field, or a grouped amount, which shows a fraction
+// ungrouped), one decimal mark ("." or "٫") followed by at most three
+// digits; at most twelve digits before it. Anything that cannot make a
+// number (letters, signs, spaces) refuses the edit.
+class NumberFieldValidator : public QValidator {
+public:
+    NumberFieldValidator(bool allowDecimal, QObject* parent) : QValidator(parent), m_allowDecimal(allowDecimal) {}
+    State validate(QString& input, int&) const override
+    {
+        int wholeDigits = 0;
+        int decimals = 0;
+        bool decimalMark = false;
+        for (const QChar c : std::as_const(input)) {
+            const char16_t u = c.unicode();
+            if (digitValue(u) >= 0) {
+                if (decimalMark)
+                    ++decimals;
+                else
+                    ++wholeDigits;
+            } else if (u == u',' || u == u'\u066C') {
+                if (decimalMark)
+                    return Invalid;
+            } else if ((u == u'.' || u == u'\u066B') && m_allowDecimal && !decimalMark) {
+                decimalMark = true;
+            } else {
+                return Invalid;
+            }
+        }
+        if (wholeDigits > Decimal::kMaxInputIntegerDigits || decimals > Decimal::kScale)
+            return Invalid;
+        return Acceptable;
+    }
+
+private:
+    bool m_allowDecimal;
+};
+
 bool isLineType(FieldType type)
 {
     return type == FieldType::text || type == FieldType::plainText || type == FieldType::number
@@ -97,6 +140,8 @@ ResourceFieldSlot::ResourceFieldSlot(ResourceForm* form, const FieldSpec& field)
     m_errorLabel = new QLabel(m_body);
     m_errorLabel->setProperty("role", QStringLiteral("error"));
     m_errorLabel->setWordWrap(true);
+    // Messages come from the server too: shown as they stand, never as markup.
+    m_errorLabel->setTextFormat(Qt::PlainText);
     m_errorLabel->setContentsMargins(12, 0, 12, 0);
     QFont small = m_errorLabel->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
@@ -139,7 +184,6 @@ QWidget* ResourceFieldSlot::buildLabelRow()
     layout->setSpacing(4);
     m_label = new QLabel(decoratedLabel(), row);
     m_label->setObjectName(QStringLiteral("fieldLabel"));
-    m_label->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(Theme::colors().onSurface.name()));
     layout->addWidget(m_label);
     if (m_field.helpText) {
         m_labelHelp = new QToolButton(row);
@@ -147,8 +191,9 @@ QWidget* ResourceFieldSlot::buildLabelRow()
         m_labelHelp->setIconSize(QSize(18, 18));
         m_labelHelp->setAutoRaise(true);
         m_labelHelp->setToolTip(EngineTexts::helpTitle);
+        m_labelHelp->setAccessibleName(EngineTexts::helpTitle);
         m_labelHelp->setCursor(Qt::PointingHandCursor);
-        m_labelHelp->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 1px; }"));
+        m_labelHelp->setProperty("iconButton", QStringLiteral("plain"));
         const QString help = *m_field.helpText;
         connect(m_labelHelp, &QToolButton::clicked, this, [this, help] { m_form->showFieldHelp(help); });
         layout->addWidget(m_labelHelp);
@@ -206,6 +251,31 @@ void ResourceFieldSlot::buildFieldInput()
             connect(m_box, &FieldBox::helpRequested, this, [this, help] { m_form->showFieldHelp(help); });
         }
     }
+    nameInputs();
+}
+
+void ResourceFieldSlot::nameInputs()
+{
+    // The caption is painted on the box or stands in a label of its own, so
+    // every input says it itself; a help button says whose help it opens.
+    const QString caption = m_field.label;
+    for (QWidget* input : std::initializer_list<QWidget*>{m_line, m_area, m_combo, m_switch}) {
+        if (input)
+            input->setAccessibleName(caption);
+    }
+    if (m_dateText && m_box)
+        m_box->setAccessibleName(caption);
+    if (m_dateTime)
+        m_dateTime->box()->setAccessibleName(caption);
+    if (m_field.hint && m_line)
+        m_line->setAccessibleDescription(*m_field.hint);
+    const QString helpName = EngineTexts::helpTitle + QStringLiteral("، ") + caption;
+    if (m_labelHelp)
+        m_labelHelp->setAccessibleName(helpName);
+    if (m_box && m_box->helpButton())
+        m_box->helpButton()->setAccessibleName(helpName);
+    if (m_dateTime && m_dateTime->box()->helpButton())
+        m_dateTime->box()->helpButton()->setAccessibleName(helpName);
 }
 
 QLineEdit* ResourceFieldSlot::buildLineEdit()
@@ -221,6 +291,8 @@ QLineEdit* ResourceFieldSlot::buildLineEdit()
             m_line->setValidator(m_field.inputFormatters.first()(m_line));
         else
             m_line->setValidator(new ChainedValidator(m_field.inputFormatters, m_line));
+    } else if (m_field.type == FieldType::number) {
+        m_line->setValidator(new NumberFieldValidator(m_field.allowDecimal || m_field.grouped, m_line));
     }
     static_cast<QVBoxLayout*>(m_body->layout())->addWidget(m_box);
     return m_line;
@@ -229,20 +301,26 @@ QLineEdit* ResourceFieldSlot::buildLineEdit()
 void ResourceFieldSlot::buildText()
 {
     buildLineEdit();
-    connect(m_line, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_form->textEdited(m_field.key, text); });
+    // Every change of the text counts, typed or not: text put in by code, an
+    // input method or an assistive tool is what is shown and so what is sent.
+    // Only the slot's own rendering of the form's state is left out.
+    connect(m_line, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_settingText)
+            m_form->textEdited(m_field.key, text);
+    });
 }
 
 void ResourceFieldSlot::buildNumber()
 {
     buildLineEdit();
     m_line->setInputMethodHints(m_field.allowDecimal ? Qt::ImhFormattedNumbersOnly : Qt::ImhDigitsOnly);
-    connect(m_line, &QLineEdit::textEdited, this, [this](const QString& typed) {
+    connect(m_line, &QLineEdit::textChanged, this, [this](const QString& typed) {
+        if (m_settingText)
+            return;
         const QString shown = m_form->numberEdited(m_field.key, typed);
         if (m_line->text() != shown) {
             // The regrouped text puts the cursor at the end.
-            m_line->setText(shown);
-            m_line->setCursorPosition(static_cast<int>(shown.size()));
+            setLineText(shown);
         }
     });
 }
@@ -287,6 +365,7 @@ void ResourceFieldSlot::buildDate()
 {
     m_box = new FieldBox(m_body);
     m_dateText = new QLabel(m_box);
+    m_dateText->setTextFormat(Qt::PlainText);
     m_box->setContent(m_dateText);
     m_box->setEndIcon(engineIcon(QStringLiteral("calendar"), Theme::colors().onSurfaceVariant));
     m_box->setClickable(true);
@@ -369,11 +448,13 @@ void ResourceFieldSlot::buildSearchSelect()
     connect(m_completer, QOverload<const QModelIndex&>::of(&QCompleter::activated), this,
             [this](const QModelIndex& index) {
                 const QString value = index.data(Qt::UserRole).toString();
-                m_line->setText(index.data(Qt::DisplayRole).toString());
+                setLineText(index.data(Qt::DisplayRole).toString());
                 m_reflectedValue = value;
                 m_form->suggestionPicked(m_field.key, value);
             });
-    connect(m_line, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(m_line, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_settingText)
+            return;
         QString value;
         for (const FieldOption& option : std::as_const(m_shownOptions)) {
             if (option.label == text) {
@@ -391,8 +472,10 @@ void ResourceFieldSlot::buildSearchSelect()
 void ResourceFieldSlot::buildBarcode()
 {
     buildLineEdit();
-    connect(m_line, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_form->barcodeEdited(m_field.key, text); });
+    connect(m_line, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_settingText)
+            m_form->barcodeEdited(m_field.key, text);
+    });
     if (!AppContainer::hasInstance())
         return;
     const auto& factory = AppContainer::instance().read(barcodeScanButtonFactoryProvider);
@@ -530,7 +613,7 @@ void ResourceFieldSlot::renderSearchSelect()
     const QString value = m_form->fieldText(m_field.key);
     if (!m_reflectedValue || *m_reflectedValue != value) {
         // The input shows the label of the held value ("" when no option has it).
-        m_line->setText(labelOf(value));
+        setLineText(labelOf(value));
         m_reflectedValue = value;
     }
 }
@@ -590,6 +673,15 @@ void ResourceFieldSlot::showAllSuggestions()
     m_completer->complete();
 }
 
+void ResourceFieldSlot::setLineText(const QString& text)
+{
+    const bool was = m_settingText;
+    m_settingText = true;
+    m_line->setText(text);
+    m_line->setCursorPosition(static_cast<int>(text.size()));
+    m_settingText = was;
+}
+
 QString ResourceFieldSlot::labelOf(const QString& value) const
 {
     for (const FieldOption& option : m_shownOptions) {
@@ -607,10 +699,8 @@ void ResourceFieldSlot::renderValue()
     case FieldType::plainText:
     case FieldType::number:
     case FieldType::barcode:
-        if (m_line->text() != text) {
-            m_line->setText(text);
-            m_line->setCursorPosition(static_cast<int>(text.size()));
-        }
+        if (m_line->text() != text)
+            setLineText(text);
         break;
     case FieldType::textarea:
         if (m_area->toPlainText() != text) {
@@ -667,6 +757,9 @@ std::optional<QString> ResourceFieldSlot::validate()
         // The shown choice: none when no option has the held value.
         if (m_combo->currentIndex() >= 0)
             value = m_combo->currentData().toString();
+    } else if (m_field.type == FieldType::number) {
+        // A number is checked as it is sent: Latin digits, no grouping.
+        value = plainNumberText(m_line->text());
     } else if (isLineType(m_field.type) && m_field.type != FieldType::searchSelect) {
         value = m_line->text();
     } else {

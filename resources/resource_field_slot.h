@@ -92,6 +92,8 @@ private:
     void buildToggle();
     void buildSearchSelect();
     void buildBarcode();
+    // Gives every input of the field its caption as its accessible name.
+    void nameInputs();
 
     void renderSelect(const FormValues& values);
     void renderSearchSelect();
@@ -102,6 +104,8 @@ private:
     void fillSuggestions(const FieldOptions& options);
     void showAllSuggestions();
     QString labelOf(const QString& value) const;
+    // Shows `text` in the line input without reporting it as a change.
+    void setLineText(const QString& text);
     QString decoratedLabel() const;
 
     ResourceForm* m_form;

@@ -4,6 +4,7 @@
 #include "widgets/feedback/feedback.h"
 #include "core/state/app_container.h"
 #include "widgets/theme/theme.h"
+#include "core/util/digits.h"
 #include "core/util/number_format.h"
 #include "resources/engine_texts.h"
 #include "resources/flow_layout.h"
@@ -117,6 +118,55 @@ QString formatInitialFieldValue(const FieldSpec& field, const QJsonValue& value)
     return jsonValueText(value);
 }
 
+QString plainNumberText(QStringView shown)
+{
+    QString text = normalizeDigits(shown);
+    text.replace(QChar(0x066B), QLatin1Char('.'));
+    text.remove(QLatin1Char(','));
+    text.remove(QChar(0x066C));
+    return text;
+}
+
+namespace {
+// A number field's shown text with Latin digits and "." for the decimal
+// mark; its grouping stays.
+QString latinNumberText(QStringView shown)
+{
+    QString text = normalizeDigits(shown);
+    text.replace(QChar(0x066B), QLatin1Char('.'));
+    text.replace(QChar(0x066C), QLatin1Char(','));
+    return text;
+}
+
+// `latin` written in the digits `typed` uses (Persian or Arabic-Indic, with
+// the Persian grouping mark), or as it is when `typed` has Latin digits only.
+QString inScriptOf(const QString& typed, const QString& latin)
+{
+    char16_t zero = 0;
+    for (const QChar c : typed) {
+        const char16_t u = c.unicode();
+        if (u >= 0x06F0 && u <= 0x06F9)
+            zero = 0x06F0;
+        else if (u >= 0x0660 && u <= 0x0669)
+            zero = 0x0660;
+        if (zero)
+            break;
+    }
+    if (!zero)
+        return latin;
+    QString result = latin;
+    for (QChar& c : result) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            c = QChar(char16_t(zero + (c.unicode() - u'0')));
+        else if (c == QLatin1Char(','))
+            c = QChar(0x066C);
+        else if (c == QLatin1Char('.'))
+            c = QChar(0x066B);
+    }
+    return result;
+}
+} // namespace
+
 ResourceForm::ResourceForm(FormPresentation presentation, QList<FieldSpec> fields, const QJsonObject& initialValues,
                            FormRow row, FormSubmit onSubmit, QWidget* parent)
     : QWidget(parent)
@@ -216,8 +266,10 @@ void ResourceForm::buildLayout()
 FormValues ResourceForm::currentFormValues() const
 {
     FormValues values;
-    for (const FieldSpec& fieldSpec : m_fields)
-        values.insert(fieldSpec.key, m_fieldTexts.value(fieldSpec.key));
+    for (const FieldSpec& fieldSpec : m_fields) {
+        const QString text = m_fieldTexts.value(fieldSpec.key);
+        values.insert(fieldSpec.key, fieldSpec.type == FieldType::number ? latinNumberText(text) : text);
+    }
     for (const FieldSpec& fieldSpec : m_fields) {
         if (fieldSpec.type == FieldType::select)
             values.insert(fieldSpec.key, m_selectValues.value(fieldSpec.key));
@@ -232,9 +284,9 @@ FormValues ResourceForm::collectValues() const
         if (fieldSpec.type == FieldType::select) {
             values.insert(fieldSpec.key, m_selectValues.value(fieldSpec.key));
         } else if (fieldSpec.type == FieldType::number) {
-            // Only the grouping commas of numbers go; free texts, codes and
-            // notes are sent exactly as typed.
-            values.insert(fieldSpec.key, QString(m_fieldTexts.value(fieldSpec.key)).remove(QLatin1Char(',')));
+            // A number goes in Latin digits without its grouping; free texts,
+            // codes and notes are sent exactly as typed.
+            values.insert(fieldSpec.key, plainNumberText(m_fieldTexts.value(fieldSpec.key)));
         } else {
             values.insert(fieldSpec.key, m_fieldTexts.value(fieldSpec.key));
         }
@@ -400,7 +452,6 @@ void ResourceForm::showFieldHelp(const QString& helpText)
     layout->setSpacing(12);
     auto* title = new QLabel(EngineTexts::helpTitle, dialog);
     title->setObjectName(QStringLiteral("helpTitle"));
-    title->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 700;"));
     auto* text = new QLabel(helpText, dialog);
     text->setObjectName(QStringLiteral("helpText"));
     text->setWordWrap(true);
@@ -488,13 +539,14 @@ QString ResourceForm::numberEdited(const QString& key, const QString& typed)
     const FieldSpec* fieldSpec = field(key);
     if (!fieldSpec)
         return typed;
-    const QString commaFree = QString(typed).remove(QLatin1Char(','));
-    QString shown = commaFree;
+    const QString commaFree = plainNumberText(typed);
+    QString shown = QString(typed).remove(QLatin1Char(',')).remove(QChar(0x066C));
     if (fieldSpec->grouped) {
+        // Regrouped in the digits the user types in.
         bool whole = false;
         const qint64 number = commaFree.toLongLong(&whole);
-        if (whole)
-            shown = groupedNumberFormat().format(number);
+        if (whole && !commaFree.startsWith(QLatin1Char('+')) && !commaFree.startsWith(QLatin1Char('-')))
+            shown = inScriptOf(typed, groupedNumberFormat().format(number));
     }
     m_fieldTexts.insert(key, shown);
     if (fieldSpec->onChanged) {

@@ -41,6 +41,10 @@ QString jsonValueText(const QJsonValue& value);
 // ("1,234,567", rounded to a whole number) when the field is grouped, else
 // its ordinary text; anything else its ordinary text.
 QString formatInitialFieldValue(const FieldSpec& field, const QJsonValue& value);
+// The text of a number field as it is checked and sent: Persian and
+// Arabic-Indic digits become Latin ones, the Persian decimal mark "٫" a ".",
+// and the grouping marks ("," and "٬") go. Other characters stay.
+QString plainNumberText(QStringView shown);
 
 // The create and edit form of a resource: one input per field of the
 // definition, the values the user enters, the definition's conditions and
@@ -71,10 +75,11 @@ public:
     const QHash<QString, QString>& serverErrors() const { return m_serverErrors; }
     bool isSaving() const { return m_saving; }
 
-    // Every field's text (grouping commas included), a select's chosen value in place of its text.
+    // Every field's text (grouping commas included; a number in Latin digits
+    // with "." as its decimal mark), a select's chosen value in place of its text.
     FormValues currentFormValues() const;
     // The values handed to the submit callback: a select's chosen value (or
-    // none), a number's text without its grouping commas, every other text
+    // none), a number's plainNumberText, every other text
     // exactly as it stands. Hidden fields are included.
     FormValues collectValues() const;
 

@@ -25,8 +25,8 @@ ResourceFormDialog::ResourceFormDialog(const QString& title, QList<FieldSpec> fi
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(16);
     m_title->setObjectName(QStringLiteral("formTitle"));
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setAlignment(Qt::AlignCenter);
-    m_title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: 700;"));
     layout->addWidget(m_title);
     layout->addWidget(m_form, 1);
 

@@ -21,14 +21,13 @@ QToolButton* makeFieldButton(QWidget* parent, const QString& name, ListIcon icon
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
     button->setIcon(listIcon(icon, c.onSurfaceVariant));
     button->setIconSize(QSize(20, 20));
     button->setFixedSize(34, 34);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 17px; background: transparent; }"
-                                         "QToolButton:hover { background: %1; }")
-                              .arg(c.surfaceContainer.name()));
+    button->setProperty("iconButton", QStringLiteral("round"));
     return button;
 }
 } // namespace
@@ -49,17 +48,14 @@ ResourceListView::ResourceListView(Style style, QWidget* parent)
 
     // Search box: [search] field [clear], one line, as a rounded frame.
     m_searchBox->setObjectName(QStringLiteral("searchBox"));
-    m_searchBox->setStyleSheet(QStringLiteral("QFrame#searchBox { background: white; border: 1px solid %1;"
-                                              " border-radius: 20px; }")
-                                   .arg(c.outlineVariant.name()));
     m_searchBox->setFixedHeight(42);
     auto* searchRow = new QHBoxLayout(m_searchBox);
     searchRow->setContentsMargins(6, 0, 6, 0);
     searchRow->setSpacing(2);
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setPlaceholderText(ResourceListTexts::searchHint);
+    m_search->setAccessibleName(ResourceListTexts::searchTooltip);
     m_search->setFrame(false);
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; padding: 0 4px; }"));
     searchRow->addWidget(m_searchButton);
     searchRow->addWidget(m_search, 1);
     searchRow->addWidget(m_clearButton);
@@ -67,13 +63,15 @@ ResourceListView::ResourceListView(Style style, QWidget* parent)
         // On the page the search icon only marks the field; Enter applies.
         m_searchButton->setEnabled(true);
         m_searchButton->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_searchButton->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+        m_searchButton->setProperty("iconButton", QStringLiteral("plain"));
         m_searchButton->setToolTip({});
     } else {
         m_searchButton->setCursor(Qt::PointingHandCursor);
         connect(m_searchButton, &QToolButton::clicked, this, [this] { Q_EMIT searchSubmitted(m_search->text()); });
     }
     m_clearButton->setCursor(Qt::PointingHandCursor);
+    // Clearing the search is reachable from the keyboard too.
+    m_clearButton->setFocusPolicy(Qt::TabFocus);
     connect(m_search, &QLineEdit::returnPressed, this, [this] { Q_EMIT searchSubmitted(m_search->text()); });
     connect(m_search, &QLineEdit::textChanged, this, &ResourceListView::searchTextChanged);
     connect(m_clearButton, &QToolButton::clicked, this, [this] {
@@ -97,8 +95,9 @@ ResourceListView::ResourceListView(Style style, QWidget* parent)
     m_errorLabel->setObjectName(QStringLiteral("listError"));
     m_errorLabel->setAlignment(Qt::AlignCenter);
     m_errorLabel->setWordWrap(true);
+    // The server's message is shown as it stands, never as markup.
+    m_errorLabel->setTextFormat(Qt::PlainText);
     m_errorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_errorLabel->setStyleSheet(QStringLiteral("font-size: 11pt; color: %1;").arg(c.error.name()));
     errorColumn->addWidget(errorIcon);
     errorColumn->addWidget(m_errorLabel);
     m_errorPage = buildCentred(errorBox);
@@ -112,7 +111,6 @@ ResourceListView::ResourceListView(Style style, QWidget* parent)
     m_emptyLabel = new QLabel(ResourceListTexts::noData);
     m_emptyLabel->setObjectName(QStringLiteral("listEmpty"));
     m_emptyLabel->setAlignment(Qt::AlignCenter);
-    m_emptyLabel->setStyleSheet(QStringLiteral("font-size: 11.5pt; color: %1;").arg(c.onSurfaceVariant.name()));
     emptyColumn->addWidget(emptyIcon);
     emptyColumn->addWidget(m_emptyLabel);
     m_emptyPage = buildCentred(emptyBox);

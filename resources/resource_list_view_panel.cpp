@@ -5,6 +5,7 @@
 #include "resources/data_grid_table.h"
 #include "resources/engine_texts.h"
 #include "resources/filter_chip_row.h"
+#include "resources/flow_layout.h"
 #include "resources/resource_list_view_icons.h"
 #include "resources/resource_list_view_texts.h"
 
@@ -22,9 +23,7 @@ QPushButton* makeExportButton(QWidget* parent, const QString& name, const QStrin
     button->setProperty("variant", QStringLiteral("outlined"));
     button->setCursor(Qt::PointingHandCursor);
     button->setIconSize(QSize(18, 18));
-    button->setStyleSheet(QStringLiteral("QPushButton { padding: 6px 14px; border-radius: 14px; }"
-                                         "QPushButton:hover { background: %1; }")
-                              .arg(Theme::colors().primaryContainer.name()));
+    button->setProperty("toolbarButton", true);
     button->hide();
     return button;
 }
@@ -49,33 +48,41 @@ ResourcePanelView::ResourcePanelView(PanelViewConfig config, QWidget* parent)
     column->setContentsMargins(16, 16, 16, 12);
     column->setSpacing(12);
 
-    // Toolbar: search, export, the feature's controls, a gap, add.
+    // Toolbar: search, export and the feature's controls, wrapping onto a
+    // second row when the panel is narrow; add at the end side.
     auto* toolbar = new QHBoxLayout;
     toolbar->setSpacing(8);
-    searchBox()->setParent(m_card);
+    auto* tools = new QWidget(m_card);
+    tools->setObjectName(QStringLiteral("resourcePanelTools"));
+    auto* flow = new FlowLayout(tools, 8, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    searchBox()->setParent(tools);
     searchBox()->setFixedWidth(kSearchWidth);
-    toolbar->addWidget(searchBox());
-    m_exportExcel = makeExportButton(m_card, QStringLiteral("exportExcel"), ResourceListTexts::exportExcel);
-    m_exportCsv = makeExportButton(m_card, QStringLiteral("exportCsv"), ResourceListTexts::exportCsv);
-    toolbar->addWidget(m_exportExcel);
-    toolbar->addWidget(m_exportCsv);
+    flow->addWidget(searchBox());
+    m_exportExcel = makeExportButton(tools, QStringLiteral("exportExcel"), ResourceListTexts::exportExcel);
+    m_exportCsv = makeExportButton(tools, QStringLiteral("exportCsv"), ResourceListTexts::exportCsv);
+    flow->addWidget(m_exportExcel);
+    flow->addWidget(m_exportCsv);
     connect(m_exportExcel, &QPushButton::clicked, this, [this] { Q_EMIT exportRequested(QStringLiteral("excel")); });
     connect(m_exportCsv, &QPushButton::clicked, this, [this] { Q_EMIT exportRequested(QStringLiteral("csv")); });
     for (const ListControlFactory& make : config.toolbarExtras) {
         if (QWidget* control = make ? make(this) : nullptr) {
-            control->setParent(m_card);
-            toolbar->addWidget(control);
+            control->setParent(tools);
+            flow->addWidget(control);
             m_extras.append(control);
         }
     }
-    toolbar->addStretch(1);
+    QSizePolicy toolsPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    toolsPolicy.setHeightForWidth(true);
+    tools->setSizePolicy(toolsPolicy);
+    toolbar->addWidget(tools, 1, Qt::AlignTop);
     m_addButton = new QPushButton(listIcon(ListIcon::add, c.onPrimary), EngineTexts::addPrefix + config.title, m_card);
     m_addButton->setObjectName(QStringLiteral("addButton"));
     m_addButton->setIconSize(QSize(18, 18));
     m_addButton->setCursor(Qt::PointingHandCursor);
     m_addButton->hide();
     connect(m_addButton, &QPushButton::clicked, this, &ResourceListView::addRequested);
-    toolbar->addWidget(m_addButton);
+    toolbar->addWidget(m_addButton, 0, Qt::AlignTop);
     column->addLayout(toolbar);
 
     if (!config.filters.isEmpty()) {

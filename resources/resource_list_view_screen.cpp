@@ -34,7 +34,6 @@ ResourceScreenView::ResourceScreenView(ScreenViewConfig config, QWidget* parent)
     const auto& c = Theme::colors();
     setObjectName(QStringLiteral("resourceListScreen"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#resourceListScreen { background: %1; }").arg(c.surface.name()));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -52,16 +51,14 @@ ResourceScreenView::ResourceScreenView(ScreenViewConfig config, QWidget* parent)
     }
     m_exportButton->setObjectName(QStringLiteral("exportMenuButton"));
     m_exportButton->setToolTip(ResourceListTexts::exportMenuTooltip);
+    m_exportButton->setAccessibleName(ResourceListTexts::exportMenuTooltip);
     m_exportButton->setIcon(listIcon(ListIcon::download, c.onSurface));
     m_exportButton->setIconSize(QSize(22, 22));
     m_exportButton->setFixedSize(40, 40);
     m_exportButton->setAutoRaise(true);
     m_exportButton->setCursor(Qt::PointingHandCursor);
     m_exportButton->setPopupMode(QToolButton::InstantPopup);
-    m_exportButton->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
-                                                 "QToolButton:hover { background: %1; }"
-                                                 "QToolButton::menu-indicator { image: none; width: 0; }")
-                                      .arg(c.surfaceContainer.name()));
+    m_exportButton->setProperty("iconButton", QStringLiteral("round"));
     const QIcon download = listIcon(ListIcon::download, c.onSurfaceVariant);
     QAction* excel = m_exportMenu->addAction(download, ResourceListTexts::exportExcel);
     QAction* csv = m_exportMenu->addAction(download, ResourceListTexts::exportCsv);
@@ -98,13 +95,12 @@ ResourceScreenView::ResourceScreenView(ScreenViewConfig config, QWidget* parent)
     // The floating add button floats over the end corner of the list.
     m_addButton->setObjectName(QStringLiteral("addButton"));
     m_addButton->setToolTip(EngineTexts::addPrefix + config.title);
+    m_addButton->setAccessibleName(EngineTexts::addPrefix + config.title);
     m_addButton->setIcon(listIcon(ListIcon::add, c.onPrimary));
     m_addButton->setIconSize(QSize(26, 26));
     m_addButton->setFixedSize(kAddButtonSize, kAddButtonSize);
     m_addButton->setCursor(Qt::PointingHandCursor);
-    m_addButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 18px; }"
-                                              "QToolButton:hover { background: %2; }")
-                                   .arg(c.primary.name(), c.primary.lighter(120).name()));
+    m_addButton->setProperty("iconButton", QStringLiteral("fab"));
     auto* shadow = new QGraphicsDropShadowEffect(m_addButton);
     shadow->setColor(QColor(0, 0, 0, 60));
     shadow->setOffset(0, 3);

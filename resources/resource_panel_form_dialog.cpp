@@ -29,10 +29,12 @@ ResourcePanelFormDialog::ResourcePanelFormDialog(const QString& title, QList<Fie
 
     auto* header = new QHBoxLayout;
     m_title->setObjectName(QStringLiteral("formTitle"));
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 700;"));
     m_close->setIcon(engineIcon(QStringLiteral("close"), Theme::colors().onSurfaceVariant));
     m_close->setIconSize(QSize(20, 20));
     m_close->setToolTip(EngineTexts::closeTooltip);
+    m_close->setAccessibleName(EngineTexts::closeTooltip);
     m_close->setAutoRaise(true);
     m_close->setCursor(Qt::PointingHandCursor);
     header->addWidget(m_title);

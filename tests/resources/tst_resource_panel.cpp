@@ -69,16 +69,19 @@ private Q_SLOTS:
         QCOMPARE(panel->exportExcelButton()->text(), QStringLiteral("خروجی Excel"));
         QCOMPARE(panel->exportCsvButton()->text(), QStringLiteral("خروجی CSV"));
         QCOMPARE(panel->addButton()->text(), QStringLiteral("افزودن کالای آزمایشی"));
-        // Search, the export buttons, the feature's controls, the gap, add.
-        auto* row = panel->searchBox()->parentWidget()->layout()->itemAt(0)->layout();
+        // Search, the export buttons and the feature's controls, in a row
+        // that wraps when the panel is narrow; add at the end side.
+        QLayout* tools = panel->searchBox()->parentWidget()->layout();
+        QVERIFY(tools);
+        const int search = tools->indexOf(panel->searchBox());
+        const int excel = tools->indexOf(panel->exportExcelButton());
+        const int csv = tools->indexOf(panel->exportCsvButton());
+        const int extra = tools->indexOf(panel->toolbarExtras().first());
+        QVERIFY(search == 0 && search < excel && excel < csv && csv < extra);
+        QCOMPARE(tools->indexOf(panel->addButton()), -1);
+        auto* row = panel->card()->layout()->itemAt(0)->layout();
         QVERIFY(row);
-        const int search = row->indexOf(panel->searchBox());
-        const int excel = row->indexOf(panel->exportExcelButton());
-        const int csv = row->indexOf(panel->exportCsvButton());
-        const int extra = row->indexOf(panel->toolbarExtras().first());
-        const int add = row->indexOf(panel->addButton());
-        QVERIFY(search < excel && excel < csv && csv < extra && extra < add);
-        QVERIFY(row->itemAt(add - 1)->spacerItem());
+        QVERIFY(row->indexOf(panel->searchBox()->parentWidget()) < row->indexOf(panel->addButton()));
         QVERIFY(panel->chipRow());
         QCOMPARE(panel->grid()->rowCount(), 3);
         // Twenty to a page.

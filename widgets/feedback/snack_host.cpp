@@ -21,6 +21,8 @@ SnackHost::SnackHost(QWidget* window)
     layout->setContentsMargins(18, 10, 10, 10);
     layout->setSpacing(12);
     m_label->setWordWrap(false);
+    // Messages often come from a server or a record: never read as markup.
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setStyleSheet(QStringLiteral("color: white; font-size: 10.5pt;"));
     m_action->setProperty("variant", QStringLiteral("text"));
     m_action->setStyleSheet(QStringLiteral("color: #A5F2D8; background: transparent; font-weight: 700;"));

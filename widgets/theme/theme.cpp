@@ -54,6 +54,50 @@ void apply(QApplication& app)
     app.setStyleSheet(styleSheet());
 }
 
+namespace {
+// ---- The resource engine's lists, grids, forms and dialogs and the catalogue
+// screens, named by object names and dynamic properties set in resources/ and
+// products/. Kept in a block of its own.
+QString engineStyleSheet()
+{
+    return QStringLiteral(R"(
+QToolButton[iconButton="round"] { border: none; border-radius: 18px; background: transparent; }
+QToolButton[iconButton="round"]:hover { background: %surfaceContainer; }
+QToolButton[iconButton="accent"] { border: none; border-radius: 18px; background: transparent; }
+QToolButton[iconButton="accent"]:hover { background: %primaryContainer; }
+QToolButton[iconButton="plain"] { border: none; background: transparent; padding: 1px; }
+QToolButton[iconButton="fab"] { background: %primary; border: none; border-radius: 18px; }
+QToolButton[iconButton="fab"]:hover { background: %primaryHover; }
+QToolButton#exportMenuButton::menu-indicator { image: none; width: 0; }
+QPushButton[toolbarButton="true"] { padding: 6px 14px; border-radius: 14px; }
+QPushButton[toolbarButton="true"]:hover { background: %primaryContainer; }
+QFrame#searchBox { background: white; border: 1px solid %outlineVariant; border-radius: 20px; }
+QLineEdit#searchField { border: none; background: transparent; padding: 0 4px; }
+QLabel#listError { font-size: 11pt; color: %error; }
+QLabel#listEmpty { font-size: 11.5pt; color: %onSurfaceVariant; }
+QLabel#dataGridEmptyText { font-size: 11pt; color: %onSurfaceVariant; }
+QLabel#fieldLabel { font-weight: 600; color: %onSurface; }
+QLabel#helpTitle { font-size: 13pt; font-weight: 700; }
+ResourceFormDialog QLabel#formTitle { font-size: 14pt; font-weight: 700; }
+ResourcePanelFormDialog QLabel#formTitle { font-size: 13pt; font-weight: 700; }
+QLabel#pagerText { font-size: 10.5pt; color: %onSurface; }
+QFrame#pagerFrame { background: %surface; border: 1px solid %outlineVariant; border-radius: 12px; }
+QFrame#pagerDivider { background: %outlineVariant; }
+QLabel#pagerBadge { background: %primary; color: %onPrimary; border-radius: 8px; padding: 0 8px; font-weight: 700; }
+QLabel[role="muted"] { color: %onSurfaceVariant; }
+QWidget#resourceListScreen { background: %surface; }
+QDialog#productLargeDialog { background: %surface; }
+QWidget#productLargeDialogHeader { background: white; border-bottom: 1px solid %outlineVariant; }
+QLabel#productLargeDialogTitle { font-size: 13pt; font-weight: 700; color: %onSurface; }
+QLabel#productPendingBadge { background: %primaryContainer; border-radius: 32px; }
+QLabel#productPendingTitle { font-size: 14pt; font-weight: 700; color: %onSurface; }
+QLabel#productPendingName { font-size: 11.5pt; font-weight: 600; color: %primary; }
+QLabel#productPendingStock { font-size: 10.5pt; color: %onSurface; }
+QLabel#productPendingText { font-size: 10pt; color: %onSurfaceVariant; padding-top: 6px; }
+)");
+}
+} // namespace
+
 QString styleSheet()
 {
     const Colors& c = colors();
@@ -89,7 +133,9 @@ QToolTip { border: none; padding: 4px 8px; }
 QScrollArea { background: transparent; border: none; }
 QDialog { background: %surface; }
 )");
+    css += engineStyleSheet();
     const auto hex = [](const QColor& color) { return color.name(QColor::HexRgb); };
+    css.replace(QLatin1String("%surfaceContainer"), hex(c.surfaceContainer));
     css.replace(QLatin1String("%primaryHover"), hex(c.primary.lighter(120)));
     css.replace(QLatin1String("%primaryContainer"), hex(c.primaryContainer));
     css.replace(QLatin1String("%primary"), hex(c.primary));
