@@ -259,12 +259,14 @@ QDialog* makeConfirmDialog(QWidget* parent, const QString& title, const QString&
     head->addWidget(badge);
     auto* titleLabel = new QLabel(title, dialog);
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
+    titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 700; color: %1;").arg(c.onSurface.name()));
     head->addWidget(titleLabel, 1);
     layout->addLayout(head);
 
     auto* message = new QLabel(text, dialog);
     message->setObjectName(QStringLiteral("dialogMessage"));
+    message->setTextFormat(Qt::PlainText);   // may hold a record's name
     message->setWordWrap(true);
     message->setStyleSheet(QStringLiteral("font-size: 11pt; color: %1;").arg(c.onSurfaceVariant.name()));
     layout->addWidget(message);
