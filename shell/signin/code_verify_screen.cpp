@@ -14,7 +14,9 @@
 #include "widgets/theme/theme.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 CodeVerifyScreen::CodeVerifyScreen(Variant variant, std::unique_ptr<TickSource> ticks, QWidget* parent)
@@ -32,7 +34,7 @@ CodeVerifyScreen::CodeVerifyScreen(Variant variant, std::unique_ptr<TickSource> 
     m_prompt->setObjectName(QStringLiteral("enterCode"));
     m_prompt->setAlignment(Qt::AlignCenter);
     m_prompt->setWordWrap(true);
-    m_prompt->setStyleSheet(QStringLiteral("font-size: 11pt; color: %1;").arg(c.onSurfaceVariant.name()));
+    m_prompt->setProperty("role", QStringLiteral("signinIntro"));
     body()->addWidget(m_prompt);
 
     m_boxes = new CodeBoxes(variant == Variant::registration, this);
@@ -50,6 +52,7 @@ CodeVerifyScreen::CodeVerifyScreen(Variant variant, std::unique_ptr<TickSource> 
 
     connect(m_boxes, &CodeBoxes::codeChanged, this, &CodeVerifyScreen::render);
     connect(m_confirm, &QPushButton::clicked, this, &CodeVerifyScreen::confirm);
+    connect(m_boxes, &CodeBoxes::submitted, this, &CodeVerifyScreen::confirm);
     connect(m_resend, &QPushButton::clicked, this, &CodeVerifyScreen::resend);
     connect(m_changePhone, &QPushButton::clicked, this, [this] {
         if (auto* navigator = Navigator::of(this))
@@ -70,12 +73,25 @@ CodeVerifyScreen::CodeVerifyScreen(Variant variant, std::unique_ptr<TickSource> 
     followTranslations();
 }
 
+void CodeVerifyScreen::showEvent(QShowEvent* event)
+{
+    SigninPage::showEvent(event);
+    if (m_focusedOnce)
+        return;
+    m_focusedOnce = true;
+    // After the page stack has finished showing the page.
+    QTimer::singleShot(0, m_boxes->box(0), [box = m_boxes->box(0)] { box->setFocus(Qt::OtherFocusReason); });
+}
+
 void CodeVerifyScreen::retranslate()
 {
     const auto& t = translations();
     headerSubtitle()->setText(t.translate("app_subtitle"));
     headerTitle()->setText(t.translate("app_title"));
     m_prompt->setText(t.translate("enter_verification_code"));
+    // Each box says what it takes and which digit it is.
+    for (int i = 0; i < CodeBoxes::boxCount; ++i)
+        m_boxes->box(i)->setAccessibleName(QStringLiteral("%1 %2").arg(m_prompt->text()).arg(i + 1));
     m_confirm->setLabel(t.translate("confirm"));
     m_changePhone->setText(t.translate("change_phone"));
     render();

@@ -2,9 +2,10 @@
 
 #include <QValidator>
 
-// Keeps ASCII digits 0-9 only: every other character (Persian and
-// Arabic-Indic digits included) is dropped as it is typed, and an edit that
-// would leave more than `maxDigits` digits is refused (0: no limit).
+// Keeps digits only, as ASCII 0-9: a Persian or Arabic-Indic digit (typed
+// from a Persian keyboard layout or pasted) becomes the ASCII digit of the
+// same value, every other character is dropped as it is typed, and an edit
+// that would leave more than `maxDigits` digits is refused (0: no limit).
 class DigitsValidator : public QValidator {
     Q_OBJECT
 public:

@@ -29,17 +29,13 @@ SigninPage::SigninPage(QWidget* parent)
     const auto& c = Theme::colors();
     setAttribute(Qt::WA_StyledBackground);
     setProperty("signinPage", true);
-    setStyleSheet(QStringLiteral("QWidget[signinPage=\"true\"] { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-                                 " stop:0 %1, stop:0.45 %2, stop:1 %2); }")
-                      .arg(c.secondaryContainer.name(), c.surface.name()));
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QWidget#qt_scrollarea_viewport, QWidget#signinCanvas { background: transparent; }"));
+    scroll->setObjectName(QStringLiteral("signinScroll"));
     outer->addWidget(scroll);
 
     auto* canvas = new QWidget;
@@ -63,9 +59,6 @@ SigninPage::SigninPage(QWidget* parent)
     auto* band = new QFrame(card);
     band->setObjectName(QStringLiteral("headerBand"));
     band->setAttribute(Qt::WA_StyledBackground);
-    band->setStyleSheet(QStringLiteral("QFrame#headerBand { border-top-left-radius: 16px; border-top-right-radius: 16px;"
-                                       " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 #ffffff); }")
-                            .arg(c.primaryContainer.lighter(112).name()));
     auto* bandLayout = new QVBoxLayout(band);
     bandLayout->setContentsMargins(28, 28, 28, 12);
     bandLayout->setSpacing(6);
@@ -79,13 +72,11 @@ SigninPage::SigninPage(QWidget* parent)
     m_subtitle->setObjectName(QStringLiteral("headerSubtitle"));
     m_subtitle->setAlignment(Qt::AlignCenter);
     m_subtitle->setWordWrap(true);
-    m_subtitle->setStyleSheet(QStringLiteral("font-size: 10pt; color: %1;").arg(c.secondary.name()));
     bandLayout->addWidget(m_subtitle);
     m_title->setParent(band);
     m_title->setObjectName(QStringLiteral("headerTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
-    m_title->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: 700; color: %1;").arg(c.primary.name()));
     bandLayout->addWidget(m_title);
     cardLayout->addWidget(band);
 
@@ -117,7 +108,7 @@ QLabel* SigninPage::addNote(const QString& objectName)
     note->setObjectName(objectName);
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("color: %1; font-size: 9.5pt;").arg(Theme::colors().onSurfaceVariant.name()));
+    note->setProperty("role", QStringLiteral("signinNote"));
     m_body->addWidget(note);
     return note;
 }
@@ -128,9 +119,6 @@ QPushButton* SigninPage::addLink(const QString& objectName, QLayout* into)
     link->setObjectName(objectName);
     link->setProperty("variant", QStringLiteral("text"));
     link->setCursor(Qt::PointingHandCursor);
-    // A text button that cannot be used reads grey, not as a link.
-    link->setStyleSheet(QStringLiteral("QPushButton:disabled { color: %1; background: transparent; }")
-                            .arg(Theme::colors().outline.name()));
     if (into)
         into->addWidget(link);
     else

@@ -52,5 +52,8 @@ UpdateDialog* showUpdateDialog(QWidget* context)
     dialog->setWindowModality(Qt::NonModal);
     DismissBarrier::attach(dialog);
     dialog->show();
+    // The dialog takes the keyboard (Esc closes it, Tab reaches its buttons).
+    dialog->raise();
+    dialog->activateWindow();
     return dialog;
 }

@@ -1,4 +1,5 @@
 #include "shell/update/version_details.h"
+#include "widgets/common/icon_button.h"
 
 #include "widgets/feedback/feedback.h"
 #include "widgets/common/progress_ring.h"
@@ -89,10 +90,7 @@ VersionDetails::VersionDetails(Presentation presentation, QWidget* parent)
         m_close->setFixedSize(36, 36);
         m_close->setIconSize(QSize(20, 20));
         m_close->setIcon(glyphIcon(Glyph::Close, 20, c.onSurfaceVariant));
-        m_close->setToolTip(QStringLiteral("بستن"));
-        m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 18px; }"
-                                              "QToolButton:hover { background: %1; }")
-                                   .arg(c.surfaceContainer.name()));
+        labelIconButton(m_close, QStringLiteral("بستن"));
         header->addWidget(m_close);
         column->addLayout(header);
         auto* divider = new QFrame(details);

@@ -1,4 +1,5 @@
 #include "shell/workspace/placeholder_page.h"
+#include "widgets/common/icon_button.h"
 
 #include "widgets/feedback/feedback.h"
 #include "widgets/nav/navigator.h"
@@ -92,9 +93,7 @@ PlaceholderPage::PlaceholderPage(const QString& title, Kind kind, QWidget* paren
         m_back->setCursor(Qt::PointingHandCursor);
         m_back->setIconSize(QSize(22, 22));
         m_back->setFixedSize(40, 40);
-        m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
-                                             "QToolButton:hover { background: %1; }")
-                                  .arg(c.surfaceContainer.name()));
+        labelIconButton(m_back, QStringLiteral("بازگشت"));
         m_back->hide();
         connect(m_back, &QToolButton::clicked, this, [this] {
             if (auto* navigator = Navigator::of(this); navigator && navigator->top() == this)

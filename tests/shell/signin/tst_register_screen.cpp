@@ -70,11 +70,12 @@ private Q_SLOTS:
         QCOMPARE(input(screen)->layoutDirection(), Qt::LeftToRight);
     }
 
-    void routedFieldDropsOtherDigitsAndAnEleventhDigit()
+    void routedFieldTakesDigitsOfAnyScriptAndDropsAnEleventhDigit()
     {
         auto* screen = openRouted();
         testinput::typeText(input(screen), QStringLiteral("۹۱٢x "));
-        QCOMPARE(input(screen)->text(), QString());
+        QCOMPARE(input(screen)->text(), QStringLiteral("912"));
+        input(screen)->clear();
         QTest::keyClicks(input(screen), "91234567891");
         QCOMPARE(input(screen)->text(), QStringLiteral("9123456789"));
         QCOMPARE(m_ui->container().read(registerPhoneProvider).state(), QStringLiteral("9123456789"));
