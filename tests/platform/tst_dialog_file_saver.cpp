@@ -6,6 +6,7 @@
 #include "resources/resource_list_screen.h"
 #include "tests/resources/list_fixture.h"
 #include "tests/support/test_async.h"
+#include "tests/support/test_input.h"
 #include "tests/support/test_main.h"
 
 #include <QDialogButtonBox>
@@ -46,6 +47,11 @@ void whenDialogShows(std::function<void(QFileDialog*)> act)
             auto* dialog = qobject_cast<QFileDialog*>(top);
             if (dialog && dialog->isVisible()) {
                 act(dialog);
+                // A step that failed leaves the dialog open: cancel it, so the test ends.
+                QTimer::singleShot(5000, dialog, [dialog] {
+                    if (dialog->isVisible())
+                        dialog->reject();
+                });
                 *poll = {};
                 return;
             }
@@ -60,8 +66,14 @@ void typeNameAndSave(QFileDialog* dialog, const QString& name)
 {
     auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     QVERIFY(edit);
+    if (name.contains(u'/')) {
+        // A whole path arrives pasted.
+        edit->setText(name);
+        QTest::keyClick(edit, Qt::Key_Return);
+        return;
+    }
     edit->selectAll();
-    QTest::keyClicks(edit, name);
+    testinput::typeText(edit, name);
     auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
     QVERIFY(buttons);
     QPushButton* save = buttons->button(QDialogButtonBox::Save);

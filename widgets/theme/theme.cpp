@@ -73,8 +73,8 @@ QPushButton { border: 2px solid transparent; padding: 6px 20px; }
 QPushButton:focus { border-color: %focusRing; }
 QPushButton[flat="true"], QPushButton[variant="text"] { padding: 4px 10px; }
 QPushButton[flat="true"]:focus, QPushButton[variant="text"]:focus { border-color: %primary; }
-QPushButton[variant="outlined"] { padding: 7px 21px; }
-QPushButton[variant="outlined"]:focus { border: 2px solid %primary; padding: 6px 20px; }
+QPushButton[variant="outlined"] { padding: 8px 22px; }
+QPushButton[variant="outlined"]:focus { border: 2px solid %primary; padding: 7px 21px; }
 QSpinBox:focus, QDoubleSpinBox:focus, QDateEdit:focus, QTimeEdit:focus { border: 2px solid %primary; }
 QCheckBox:focus, QRadioButton:focus { color: %primary; }
 QToolButton[iconButton="true"] {
