@@ -39,6 +39,7 @@ CodeVerifyScreen::CodeVerifyScreen(Variant variant, std::unique_ptr<TickSource> 
 
     m_boxes = new CodeBoxes(variant == Variant::registration, this);
     body()->addWidget(m_boxes);
+    setFirstFocus(m_boxes->box(0));
 
     m_manualHint = addNote(QStringLiteral("manualEntryHint"));
     m_manualHint->setText(SigninTexts::manualEntryHint);
@@ -71,16 +72,6 @@ CodeVerifyScreen::CodeVerifyScreen(Variant variant, std::unique_ptr<TickSource> 
 
     m_countdown->restart();
     followTranslations();
-}
-
-void CodeVerifyScreen::showEvent(QShowEvent* event)
-{
-    SigninPage::showEvent(event);
-    if (m_focusedOnce)
-        return;
-    m_focusedOnce = true;
-    // After the page stack has finished showing the page.
-    QTimer::singleShot(0, m_boxes->box(0), [box = m_boxes->box(0)] { box->setFocus(Qt::OtherFocusReason); });
 }
 
 void CodeVerifyScreen::retranslate()

@@ -38,9 +38,6 @@ public:
 
 protected:
     void retranslate() override;
-    // The first box takes the focus when the page first shows, so typing
-    // goes into the code at once.
-    void showEvent(QShowEvent* event) override;
 
 private:
     // The phone of the route argument, or "" when there is none.
@@ -57,5 +54,4 @@ private:
     QPushButton* m_resend;
     QPushButton* m_changePhone;
     ResendCountdown* m_countdown;
-    bool m_focusedOnce = false;
 };

@@ -23,3 +23,9 @@ QValidator::State DigitsValidator::validate(QString& input, int& pos) const
     pos = cursor;
     return Acceptable;
 }
+
+QValidator::State LocalDigitsValidator::validate(QString& input, int&) const
+{
+    input = normalizeDigits(input);   // one character for one: the caret keeps its place
+    return Acceptable;
+}

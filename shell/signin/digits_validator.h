@@ -16,3 +16,14 @@ public:
 private:
     int m_maxDigits;
 };
+
+// Leaves every character as typed except Persian and Arabic-Indic digits,
+// which become the ASCII digit of the same value (for a field whose checks
+// report other characters instead of dropping them).
+class LocalDigitsValidator : public QValidator {
+    Q_OBJECT
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override;
+};

@@ -48,6 +48,7 @@ PasswordLoginScreen::PasswordLoginScreen(QWidget* parent)
     m_phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_phone->lineEdit()->setValidator(new DigitsValidator(11, m_phone->lineEdit()));
     body()->addWidget(m_phone);
+    setFirstFocus(m_phone->lineEdit());
 
     m_password = new SigninField(SigninField::Prefix::none, {}, this);
     m_password->setObjectName(QStringLiteral("passwordField"));

@@ -39,6 +39,7 @@ PhoneLoginScreen::PhoneLoginScreen(QWidget* parent)
     edit->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     edit->setValidator(new DigitsValidator(10, edit));
     body()->addWidget(m_phone);
+    setFirstFocus(edit);
 
     m_send = new BusyButton(this);
     m_send->setObjectName(QStringLiteral("sendButton"));

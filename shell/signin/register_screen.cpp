@@ -74,7 +74,10 @@ RegisterScreen::RegisterScreen(Presentation presentation, QWidget* parent)
     edit->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     if (routed)
         edit->setValidator(new DigitsValidator(10, edit));
+    else
+        edit->setValidator(new LocalDigitsValidator(edit));
     body()->addWidget(m_phone);
+    setFirstFocus(m_phone->lineEdit());
 
     m_send = new BusyButton(this);
     m_send->setObjectName(QStringLiteral("sendButton"));

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -90,6 +91,19 @@ SigninPage::SigninPage(QWidget* parent)
     center->addStretch(1);
     column->addLayout(center);
     column->addStretch(1);
+}
+
+void SigninPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_focusedOnce || !m_firstFocus)
+        return;
+    m_focusedOnce = true;
+    // After the page stack has finished showing the page.
+    QTimer::singleShot(0, m_firstFocus.data(), [target = m_firstFocus] {
+        if (target)
+            target->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 const AppLocalizations& SigninPage::translations() const
