@@ -24,9 +24,16 @@ DismissBarrier::DismissBarrier(QDialog* dialog, QWidget* window) : QWidget(windo
     connect(dialog, &QObject::destroyed, this, &QObject::deleteLater);
     // The window's keys come here while the dialog is open: Esc closes it.
     setFocusPolicy(Qt::StrongFocus);
+    m_previousFocus = window->focusWidget();
     raise();
     show();
     setFocus(Qt::OtherFocusReason);
+}
+
+DismissBarrier::~DismissBarrier()
+{
+    if (m_previousFocus)
+        m_previousFocus->setFocus(Qt::OtherFocusReason);
 }
 
 void DismissBarrier::keyPressEvent(QKeyEvent* event)

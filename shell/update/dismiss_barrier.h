@@ -15,6 +15,7 @@ public:
     // Covers the window of `dialog`'s parent; the dialog is shown without
     // window modality (the barrier stands in for it).
     static DismissBarrier* attach(QDialog* dialog);
+    ~DismissBarrier() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,4 +27,5 @@ private:
     DismissBarrier(QDialog* dialog, QWidget* window);
 
     QPointer<QDialog> m_dialog;
+    QPointer<QWidget> m_previousFocus;   // gets the focus back when the dialog goes
 };

@@ -16,7 +16,6 @@ UpdateDialog::UpdateDialog(QWidget* parent)
     setObjectName(QStringLiteral("UpdateDialog"));
     setWindowTitle(UpdateTexts::changesTitle);
     setMaximumSize(520, 600);
-    setStyleSheet(QStringLiteral("QDialog#UpdateDialog { background: white; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 24);
     layout->addWidget(m_details);

@@ -67,7 +67,6 @@ VersionDetails::VersionDetails(Presentation presentation, QWidget* parent)
     m_message->setObjectName(QStringLiteral("versionMessage"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
-    m_message->setStyleSheet(QStringLiteral("font-size: 12pt; color: %1;").arg(c.onSurface.name()));
     messageLayout->addWidget(m_message, 0, Qt::AlignCenter);
     m_views->addWidget(message);
 
@@ -81,7 +80,6 @@ VersionDetails::VersionDetails(Presentation presentation, QWidget* parent)
         auto* header = new QHBoxLayout;
         auto* title = new QLabel(UpdateTexts::changesTitle, details);
         title->setObjectName(QStringLiteral("dialogTitle"));
-        title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: 700; color: %1;").arg(c.onSurface.name()));
         header->addWidget(title, 1);
         m_close = new QToolButton(details);
         m_close->setObjectName(QStringLiteral("closeButton"));
@@ -123,7 +121,6 @@ VersionDetails::VersionDetails(Presentation presentation, QWidget* parent)
         head->addWidget(badge);
         auto* ready = new QLabel(UpdateTexts::newVersionReady, box);
         ready->setObjectName(QStringLiteral("newVersionReady"));
-        ready->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: 700; color: %1;").arg(c.primary.name()));
         head->addWidget(ready, 1);
         boxLayout->addLayout(head);
         boxLayout->addSpacing(4);
@@ -140,7 +137,6 @@ VersionDetails::VersionDetails(Presentation presentation, QWidget* parent)
 
     auto* heading = new QLabel(UpdateTexts::changesHeading, details);
     heading->setObjectName(QStringLiteral("changesHeading"));
-    heading->setStyleSheet(QStringLiteral("font-size: 11.5pt; font-weight: 700; color: %1;").arg(c.onSurface.name()));
     column->addWidget(heading);
 
     // The change notes: plain text in a white box that scrolls.

@@ -117,6 +117,19 @@ QLineEdit[role="codeBox"] {
   font-size: 20pt; font-weight: 700; padding: 0; border-radius: 14px; background: %surface;
 }
 QLineEdit[role="codeBox"]:focus { background: white; }
+QDialog#LogoutConfirmDialog, QDialog#UpdateDialog { background: white; }
+QLabel#placeholderTitle { font-size: 15pt; font-weight: 700; color: %onSurface; }
+QLabel#placeholderRecord { font-size: 11pt; font-weight: 600; color: %primary; }
+QLabel#placeholderText { font-size: 10.5pt; color: %onSurfaceVariant; }
+QLabel#panelTitle { font-size: 16pt; font-weight: 700; color: %onSurface; }
+QLabel#workspaceEmptyText { font-size: 12pt; color: %onSurfaceVariant; }
+QLabel#versionMessage { font-size: 12pt; color: %onSurface; }
+QLabel#dialogTitle { font-size: 14pt; font-weight: 700; color: %onSurface; }
+QLabel#newVersionReady { font-size: 14pt; font-weight: 700; color: %primary; }
+QLabel#changesHeading { font-size: 11.5pt; font-weight: 700; color: %onSurface; }
+QLabel#bannerTitle { font-size: 12pt; font-weight: 700; color: %onSurface; border: none; }
+QLabel#bannerSubtitle { font-size: 10pt; color: %onSurfaceVariant; border: none; }
+QLabel#dialogMessage { font-size: 11pt; color: %onSurfaceVariant; }
 )");
 }
 
