@@ -28,7 +28,6 @@ CodeVerifyScreen::CodeVerifyScreen(Variant variant, std::unique_ptr<TickSource> 
 {
     setObjectName(variant == Variant::login ? QStringLiteral("CodeVerifyScreenLogin")
                                             : QStringLiteral("CodeVerifyScreenRegistration"));
-    const auto& c = Theme::colors();
 
     m_prompt = new QLabel(this);
     m_prompt->setObjectName(QStringLiteral("enterCode"));

@@ -34,7 +34,6 @@ PasswordLoginScreen::PasswordLoginScreen(QWidget* parent)
     : SigninPage(parent), m_notifier(&AppContainer::instance().read(passwordLoginProvider))
 {
     setObjectName(QStringLiteral("PasswordLoginScreen"));
-    const auto& c = Theme::colors();
     m_intro = new QLabel(this);
     m_intro->setObjectName(QStringLiteral("loginSubtitle"));
     m_intro->setAlignment(Qt::AlignCenter);

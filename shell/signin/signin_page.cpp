@@ -27,7 +27,6 @@ QPixmap logoPixmap(int size, qreal ratio)
 SigninPage::SigninPage(QWidget* parent)
     : QWidget(parent), m_subtitle(new QLabel), m_title(new QLabel), m_body(new QVBoxLayout)
 {
-    const auto& c = Theme::colors();
     setAttribute(Qt::WA_StyledBackground);
     setProperty("signinPage", true);
 
