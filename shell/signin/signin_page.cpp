@@ -36,6 +36,7 @@ SigninPage::SigninPage(QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setObjectName(QStringLiteral("signinScroll"));
+    scroll->setFocusPolicy(Qt::NoFocus);   // Tab goes from control to control, not to the frame
     outer->addWidget(scroll);
 
     auto* canvas = new QWidget;

@@ -70,7 +70,7 @@ QToolTip {
   padding: 4px 8px; font-size: 9.5pt;
 }
 QPushButton { border: 2px solid transparent; padding: 6px 20px; }
-QPushButton:focus { border-color: %focusRing; }
+QPushButton:focus { border-color: %primaryContainer; }
 QPushButton[flat="true"], QPushButton[variant="text"] { padding: 4px 10px; }
 QPushButton[flat="true"]:focus, QPushButton[variant="text"]:focus { border-color: %primary; }
 QPushButton[variant="outlined"] { padding: 8px 22px; }
@@ -173,7 +173,6 @@ QDialog { background: %surface; }
     const auto hex = [](const QColor& color) { return color.name(QColor::HexRgb); };
     css.replace(QLatin1String("%primaryHover"), hex(c.primary.lighter(120)));
     css.replace(QLatin1String("%primaryContainer"), hex(c.primaryContainer));
-    css.replace(QLatin1String("%focusRing"), hex(c.onPrimaryContainer));
     css.replace(QLatin1String("%surfaceContainer"), hex(c.surfaceContainer));
     css.replace(QLatin1String("%primary"), hex(c.primary));
     css.replace(QLatin1String("%onPrimary"), hex(c.onPrimary));
