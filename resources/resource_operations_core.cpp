@@ -316,7 +316,6 @@ QCoro::Task<void> ResourceOperationsCore::exportResourceList(QString format)
             showErrorSnack(m_view.data(), ResourceListTexts::saveCancelled);
     } catch (...) {
         const QString text = failureText(std::current_exception(), false);
-        qDebug().noquote() << "EXPORT ERROR: " + text;
         showErrorSnackIfMounted(m_view, ResourceListTexts::exportFailedPrefix + text);
     }
 }

@@ -6,10 +6,13 @@
 #include "core/state/app_container.h"
 #include "widgets/theme/theme.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOption>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -41,14 +44,19 @@ QPixmap flagPixmap(const QString& path, int size)
     return out;
 }
 
-// A whole-card tap target.
-class ChoiceCard : public QFrame {
+// A whole-card button: a click, Space or Enter chooses; assistive tools see a
+// button named after the language with its press action.
+class ChoiceCard : public QAbstractButton {
 public:
     ChoiceCard(const LanguageChoiceScreen::Choice& choice, std::function<void()> onTap, QWidget* parent)
-        : QFrame(parent), m_onTap(std::move(onTap))
+        : QAbstractButton(parent)
     {
         setObjectName(QStringLiteral("languageCard_") + choice.code);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setText(choice.name);
+        setAccessibleName(choice.name);
+        connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
         applyCardDecoration(this);
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(20, 8, 20, 8);
@@ -58,7 +66,6 @@ public:
         flag->setFixedSize(64, 64);
         auto* name = new QLabel(choice.name, this);
         name->setObjectName(QStringLiteral("languageName"));
-        name->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: 600;"));
         // Each name starts at the reading side of the interface, whatever its own script.
         name->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
                            | (QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
@@ -67,14 +74,23 @@ public:
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
+    void paintEvent(QPaintEvent*) override
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onTap();
+        // The card's background, border and focus ring come from the style sheet.
+        QStyleOption option;
+        option.initFrom(this);
+        QPainter painter(this);
+        style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
     }
-
-private:
-    std::function<void()> m_onTap;
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            event->accept();
+            animateClick();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
 };
 
 } // namespace

@@ -20,7 +20,6 @@ LogoutConfirmDialog::LogoutConfirmDialog(QWidget* parent)
     setModal(true);
     setMinimumWidth(380);
     setMaximumWidth(460);
-    setStyleSheet(QStringLiteral("QDialog#LogoutConfirmDialog { background: white; }"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(28, 26, 28, 20);
@@ -36,14 +35,12 @@ LogoutConfirmDialog::LogoutConfirmDialog(QWidget* parent)
     head->addWidget(badge);
     auto* title = new QLabel(ProfileScreenTexts::confirmTitle, this);
     title->setObjectName(QStringLiteral("dialogTitle"));
-    title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: 700; color: %1;").arg(c.onSurface.name()));
     head->addWidget(title, 1);
     layout->addLayout(head);
 
     auto* message = new QLabel(ProfileScreenTexts::confirmMessage, this);
     message->setObjectName(QStringLiteral("dialogMessage"));
     message->setWordWrap(true);
-    message->setStyleSheet(QStringLiteral("font-size: 11pt; color: %1;").arg(c.onSurfaceVariant.name()));
     layout->addWidget(message);
     layout->addSpacing(8);
 

@@ -24,12 +24,10 @@ CodeBoxes::CodeBoxes(bool backspaceGoesBack, QWidget* parent)
         box->setAlignment(Qt::AlignCenter);
         box->setInputMethodHints(Qt::ImhDigitsOnly);
         box->setFixedSize(54, 60);
-        box->setStyleSheet(QStringLiteral("QLineEdit { font-size: 20pt; font-weight: 700; padding: 0; border-radius: 14px;"
-                                          " background: %1; }"
-                                          "QLineEdit:focus { background: white; }")
-                               .arg(Theme::colors().surface.name()));
+        box->setProperty("role", QStringLiteral("codeBox"));
         box->installEventFilter(this);
         connect(box, &QLineEdit::textEdited, this, [this, i] { onEdited(i); });
+        connect(box, &QLineEdit::returnPressed, this, &CodeBoxes::submitted);
         connect(box, &QLineEdit::textChanged, this, [this, i](const QString& text) {
             m_texts[i] = text;
             Q_EMIT codeChanged();

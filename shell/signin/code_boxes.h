@@ -6,7 +6,8 @@
 class QLineEdit;
 
 // The five boxes of a sign-in code, left to right in every interface
-// language; each takes one ASCII digit. Typing a digit moves the focus to the
+// language; each takes one digit (a Persian or Arabic-Indic digit becomes the
+// ASCII digit of the same value). Enter in a box asks to submit. Typing a digit moves the focus to the
 // next box, emptying a box moves it to the previous one. With
 // `backspaceGoesBack`, Backspace in an empty box clears the previous box and
 // moves there.
@@ -24,6 +25,8 @@ public:
 
 Q_SIGNALS:
     void codeChanged();
+    // Enter or Return was pressed in a box.
+    void submitted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -14,7 +14,9 @@
 #include "widgets/theme/theme.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 CodeVerifyScreen::CodeVerifyScreen(Variant variant, std::unique_ptr<TickSource> ticks, QWidget* parent)
@@ -26,17 +28,17 @@ CodeVerifyScreen::CodeVerifyScreen(Variant variant, std::unique_ptr<TickSource> 
 {
     setObjectName(variant == Variant::login ? QStringLiteral("CodeVerifyScreenLogin")
                                             : QStringLiteral("CodeVerifyScreenRegistration"));
-    const auto& c = Theme::colors();
 
     m_prompt = new QLabel(this);
     m_prompt->setObjectName(QStringLiteral("enterCode"));
     m_prompt->setAlignment(Qt::AlignCenter);
     m_prompt->setWordWrap(true);
-    m_prompt->setStyleSheet(QStringLiteral("font-size: 11pt; color: %1;").arg(c.onSurfaceVariant.name()));
+    m_prompt->setProperty("role", QStringLiteral("signinIntro"));
     body()->addWidget(m_prompt);
 
     m_boxes = new CodeBoxes(variant == Variant::registration, this);
     body()->addWidget(m_boxes);
+    setFirstFocus(m_boxes->box(0));
 
     m_manualHint = addNote(QStringLiteral("manualEntryHint"));
     m_manualHint->setText(SigninTexts::manualEntryHint);
@@ -50,6 +52,7 @@ CodeVerifyScreen::CodeVerifyScreen(Variant variant, std::unique_ptr<TickSource> 
 
     connect(m_boxes, &CodeBoxes::codeChanged, this, &CodeVerifyScreen::render);
     connect(m_confirm, &QPushButton::clicked, this, &CodeVerifyScreen::confirm);
+    connect(m_boxes, &CodeBoxes::submitted, this, &CodeVerifyScreen::confirm);
     connect(m_resend, &QPushButton::clicked, this, &CodeVerifyScreen::resend);
     connect(m_changePhone, &QPushButton::clicked, this, [this] {
         if (auto* navigator = Navigator::of(this))
@@ -76,6 +79,9 @@ void CodeVerifyScreen::retranslate()
     headerSubtitle()->setText(t.translate("app_subtitle"));
     headerTitle()->setText(t.translate("app_title"));
     m_prompt->setText(t.translate("enter_verification_code"));
+    // Each box says what it takes and which digit it is.
+    for (int i = 0; i < CodeBoxes::boxCount; ++i)
+        m_boxes->box(i)->setAccessibleName(QStringLiteral("%1 %2").arg(m_prompt->text()).arg(i + 1));
     m_confirm->setLabel(t.translate("confirm"));
     m_changePhone->setText(t.translate("change_phone"));
     render();

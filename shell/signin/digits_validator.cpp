@@ -1,5 +1,7 @@
 #include "shell/signin/digits_validator.h"
 
+#include "core/util/digits.h"
+
 DigitsValidator::DigitsValidator(int maxDigits, QObject* parent) : QValidator(parent), m_maxDigits(maxDigits) {}
 
 QValidator::State DigitsValidator::validate(QString& input, int& pos) const
@@ -8,9 +10,9 @@ QValidator::State DigitsValidator::validate(QString& input, int& pos) const
     digits.reserve(input.size());
     int cursor = 0;
     for (int i = 0; i < input.size(); ++i) {
-        const QChar c = input.at(i);
-        if (c >= u'0' && c <= u'9') {
-            digits.append(c);
+        const int value = digitValue(input.at(i).unicode());
+        if (value >= 0) {
+            digits.append(QChar(u'0' + value));
             if (i < pos)
                 ++cursor;
         }
@@ -19,5 +21,11 @@ QValidator::State DigitsValidator::validate(QString& input, int& pos) const
         return Invalid;
     input = digits;
     pos = cursor;
+    return Acceptable;
+}
+
+QValidator::State LocalDigitsValidator::validate(QString& input, int&) const
+{
+    input = normalizeDigits(input);   // one character for one: the caret keeps its place
     return Acceptable;
 }

@@ -2,9 +2,10 @@
 
 #include <QValidator>
 
-// Keeps ASCII digits 0-9 only: every other character (Persian and
-// Arabic-Indic digits included) is dropped as it is typed, and an edit that
-// would leave more than `maxDigits` digits is refused (0: no limit).
+// Keeps digits only, as ASCII 0-9: a Persian or Arabic-Indic digit (typed
+// from a Persian keyboard layout or pasted) becomes the ASCII digit of the
+// same value, every other character is dropped as it is typed, and an edit
+// that would leave more than `maxDigits` digits is refused (0: no limit).
 class DigitsValidator : public QValidator {
     Q_OBJECT
 public:
@@ -14,4 +15,15 @@ public:
 
 private:
     int m_maxDigits;
+};
+
+// Leaves every character as typed except Persian and Arabic-Indic digits,
+// which become the ASCII digit of the same value (for a field whose checks
+// report other characters instead of dropping them).
+class LocalDigitsValidator : public QValidator {
+    Q_OBJECT
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override;
 };

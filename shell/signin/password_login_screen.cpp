@@ -34,12 +34,11 @@ PasswordLoginScreen::PasswordLoginScreen(QWidget* parent)
     : SigninPage(parent), m_notifier(&AppContainer::instance().read(passwordLoginProvider))
 {
     setObjectName(QStringLiteral("PasswordLoginScreen"));
-    const auto& c = Theme::colors();
     m_intro = new QLabel(this);
     m_intro->setObjectName(QStringLiteral("loginSubtitle"));
     m_intro->setAlignment(Qt::AlignCenter);
     m_intro->setWordWrap(true);
-    m_intro->setStyleSheet(QStringLiteral("font-size: 11pt; color: %1;").arg(c.onSurfaceVariant.name()));
+    m_intro->setProperty("role", QStringLiteral("signinIntro"));
     body()->addWidget(m_intro);
 
     m_phone = new SigninField(SigninField::Prefix::none, {}, this);
@@ -48,6 +47,7 @@ PasswordLoginScreen::PasswordLoginScreen(QWidget* parent)
     m_phone->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_phone->lineEdit()->setValidator(new DigitsValidator(11, m_phone->lineEdit()));
     body()->addWidget(m_phone);
+    setFirstFocus(m_phone->lineEdit());
 
     m_password = new SigninField(SigninField::Prefix::none, {}, this);
     m_password->setObjectName(QStringLiteral("passwordField"));
@@ -68,7 +68,6 @@ PasswordLoginScreen::PasswordLoginScreen(QWidget* parent)
     row->addStretch(1);
     m_noAccount = new QLabel(this);
     m_noAccount->setObjectName(QStringLiteral("noAccount"));
-    m_noAccount->setStyleSheet(QStringLiteral("color: %1;").arg(c.onSurfaceVariant.name()));
     row->addWidget(m_noAccount);
     m_registerLink = addLink(QStringLiteral("registerLink"), row);
     row->addStretch(1);

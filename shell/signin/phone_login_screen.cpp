@@ -29,7 +29,7 @@ PhoneLoginScreen::PhoneLoginScreen(QWidget* parent)
     m_intro->setObjectName(QStringLiteral("registerSubtitle"));
     m_intro->setAlignment(Qt::AlignCenter);
     m_intro->setWordWrap(true);
-    m_intro->setStyleSheet(QStringLiteral("font-size: 11pt; color: %1;").arg(Theme::colors().onSurfaceVariant.name()));
+    m_intro->setProperty("role", QStringLiteral("signinIntro"));
     body()->addWidget(m_intro);
 
     m_phone = new SigninField(SigninField::Prefix::box, SigninTexts::countryPrefix, this);
@@ -39,6 +39,7 @@ PhoneLoginScreen::PhoneLoginScreen(QWidget* parent)
     edit->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     edit->setValidator(new DigitsValidator(10, edit));
     body()->addWidget(m_phone);
+    setFirstFocus(edit);
 
     m_send = new BusyButton(this);
     m_send->setObjectName(QStringLiteral("sendButton"));

@@ -45,8 +45,6 @@ RegisterScreen::RegisterScreen(Presentation presentation, QWidget* parent)
         m_errorBox = new QFrame(this);
         m_errorBox->setObjectName(QStringLiteral("errorBox"));
         m_errorBox->setAttribute(Qt::WA_StyledBackground);
-        m_errorBox->setStyleSheet(QStringLiteral("QFrame#errorBox { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                                      .arg(QColor(0xFD, 0xEC, 0xEA).name(), QColor(0xF5, 0xC2, 0xBD).name()));
         auto* boxLayout = new QHBoxLayout(m_errorBox);
         boxLayout->setContentsMargins(12, 10, 12, 10);
         boxLayout->setSpacing(10);
@@ -56,7 +54,6 @@ RegisterScreen::RegisterScreen(Presentation presentation, QWidget* parent)
         boxLayout->addWidget(icon, 0, Qt::AlignTop);
         m_errorText = new ClampedLabel(3, m_errorBox);
         m_errorText->setObjectName(QStringLiteral("errorBoxText"));
-        m_errorText->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(c.error.name()));
         boxLayout->addWidget(m_errorText, 1);
         m_errorBox->hide();
         body()->addWidget(m_errorBox);
@@ -66,7 +63,7 @@ RegisterScreen::RegisterScreen(Presentation presentation, QWidget* parent)
     m_intro->setObjectName(QStringLiteral("registerSubtitle"));
     m_intro->setAlignment(Qt::AlignCenter);
     m_intro->setWordWrap(true);
-    m_intro->setStyleSheet(QStringLiteral("font-size: 11pt; color: %1;").arg(c.onSurfaceVariant.name()));
+    m_intro->setProperty("role", QStringLiteral("signinIntro"));
     body()->addWidget(m_intro);
 
     m_phone = new SigninField(routed ? SigninField::Prefix::inline_ : SigninField::Prefix::box,
@@ -77,7 +74,10 @@ RegisterScreen::RegisterScreen(Presentation presentation, QWidget* parent)
     edit->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     if (routed)
         edit->setValidator(new DigitsValidator(10, edit));
+    else
+        edit->setValidator(new LocalDigitsValidator(edit));
     body()->addWidget(m_phone);
+    setFirstFocus(m_phone->lineEdit());
 
     m_send = new BusyButton(this);
     m_send->setObjectName(QStringLiteral("sendButton"));

@@ -20,7 +20,6 @@ SigninField::SigninField(Prefix prefix, const QString& prefixText, QWidget* pare
     layout->setSpacing(6);
 
     m_caption->setObjectName(QStringLiteral("fieldCaption"));
-    m_caption->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(Theme::colors().onSurfaceVariant.name()));
     m_caption->hide();
     layout->addWidget(m_caption);
 
@@ -35,24 +34,19 @@ SigninField::SigninField(Prefix prefix, const QString& prefixText, QWidget* pare
     m_edit->setLayoutDirection(Qt::LeftToRight);
     m_edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::AlignAbsolute);
     m_edit->setMinimumHeight(46);
-    m_edit->setStyleSheet(QStringLiteral("QLineEdit { font-size: 12pt; }"));
+    m_edit->setProperty("role", QStringLiteral("signinInput"));
 
     if (prefix == Prefix::box) {
         m_prefix = new QLabel(shownPrefix, row);
         m_prefix->setObjectName(QStringLiteral("prefixBox"));
         m_prefix->setAlignment(Qt::AlignCenter);
         m_prefix->setMinimumSize(64, 46);
-        m_prefix->setStyleSheet(QStringLiteral("QLabel#prefixBox { background: %1; color: %2; border: 1px solid %3;"
-                                               " border-radius: 12px; font-size: 12pt; font-weight: 600; padding: 0 10px; }")
-                                    .arg(Theme::colors().surfaceContainer.name(), Theme::colors().onSurface.name(),
-                                         Theme::colors().outlineVariant.name()));
         rowLayout->addWidget(m_prefix);
     } else if (prefix == Prefix::inline_) {
         // The prefix sits inside the field, before the typed digits.
         m_prefix = new QLabel(shownPrefix, m_edit);
         m_prefix->setObjectName(QStringLiteral("prefixText"));
-        m_prefix->setStyleSheet(QStringLiteral("color: %1; font-size: 12pt; font-weight: 600; background: transparent;")
-                                    .arg(Theme::colors().onSurfaceVariant.name()));
+        m_prefix->ensurePolished();   // its size comes from the style sheet's font
         m_prefix->adjustSize();
         m_edit->setTextMargins(m_prefix->width() + 4, 0, 0, 0);
         m_edit->installEventFilter(this);

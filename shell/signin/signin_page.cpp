@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,20 +27,16 @@ QPixmap logoPixmap(int size, qreal ratio)
 SigninPage::SigninPage(QWidget* parent)
     : QWidget(parent), m_subtitle(new QLabel), m_title(new QLabel), m_body(new QVBoxLayout)
 {
-    const auto& c = Theme::colors();
     setAttribute(Qt::WA_StyledBackground);
     setProperty("signinPage", true);
-    setStyleSheet(QStringLiteral("QWidget[signinPage=\"true\"] { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-                                 " stop:0 %1, stop:0.45 %2, stop:1 %2); }")
-                      .arg(c.secondaryContainer.name(), c.surface.name()));
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QWidget#qt_scrollarea_viewport, QWidget#signinCanvas { background: transparent; }"));
+    scroll->setObjectName(QStringLiteral("signinScroll"));
+    scroll->setFocusPolicy(Qt::NoFocus);   // Tab goes from control to control, not to the frame
     outer->addWidget(scroll);
 
     auto* canvas = new QWidget;
@@ -63,9 +60,6 @@ SigninPage::SigninPage(QWidget* parent)
     auto* band = new QFrame(card);
     band->setObjectName(QStringLiteral("headerBand"));
     band->setAttribute(Qt::WA_StyledBackground);
-    band->setStyleSheet(QStringLiteral("QFrame#headerBand { border-top-left-radius: 16px; border-top-right-radius: 16px;"
-                                       " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 #ffffff); }")
-                            .arg(c.primaryContainer.lighter(112).name()));
     auto* bandLayout = new QVBoxLayout(band);
     bandLayout->setContentsMargins(28, 28, 28, 12);
     bandLayout->setSpacing(6);
@@ -79,13 +73,11 @@ SigninPage::SigninPage(QWidget* parent)
     m_subtitle->setObjectName(QStringLiteral("headerSubtitle"));
     m_subtitle->setAlignment(Qt::AlignCenter);
     m_subtitle->setWordWrap(true);
-    m_subtitle->setStyleSheet(QStringLiteral("font-size: 10pt; color: %1;").arg(c.secondary.name()));
     bandLayout->addWidget(m_subtitle);
     m_title->setParent(band);
     m_title->setObjectName(QStringLiteral("headerTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
-    m_title->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: 700; color: %1;").arg(c.primary.name()));
     bandLayout->addWidget(m_title);
     cardLayout->addWidget(band);
 
@@ -99,6 +91,19 @@ SigninPage::SigninPage(QWidget* parent)
     center->addStretch(1);
     column->addLayout(center);
     column->addStretch(1);
+}
+
+void SigninPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_focusedOnce || !m_firstFocus)
+        return;
+    m_focusedOnce = true;
+    // After the page stack has finished showing the page.
+    QTimer::singleShot(0, m_firstFocus.data(), [target = m_firstFocus] {
+        if (target)
+            target->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 const AppLocalizations& SigninPage::translations() const
@@ -117,7 +122,7 @@ QLabel* SigninPage::addNote(const QString& objectName)
     note->setObjectName(objectName);
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("color: %1; font-size: 9.5pt;").arg(Theme::colors().onSurfaceVariant.name()));
+    note->setProperty("role", QStringLiteral("signinNote"));
     m_body->addWidget(note);
     return note;
 }
@@ -128,9 +133,6 @@ QPushButton* SigninPage::addLink(const QString& objectName, QLayout* into)
     link->setObjectName(objectName);
     link->setProperty("variant", QStringLiteral("text"));
     link->setCursor(Qt::PointingHandCursor);
-    // A text button that cannot be used reads grey, not as a link.
-    link->setStyleSheet(QStringLiteral("QPushButton:disabled { color: %1; background: transparent; }")
-                            .arg(Theme::colors().outline.name()));
     if (into)
         into->addWidget(link);
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class AppLocalizations;
@@ -34,7 +35,14 @@ protected:
     // A text button (links to the other sign-in pages).
     QPushButton* addLink(const QString& objectName, QLayout* into = nullptr);
 
+    // The control that takes the keyboard focus when the page first shows,
+    // so typing goes into it at once.
+    void setFirstFocus(QWidget* widget) { m_firstFocus = widget; }
+    void showEvent(QShowEvent* event) override;
+
 private:
+    QPointer<QWidget> m_firstFocus;
+    bool m_focusedOnce = false;
     QLabel* m_subtitle;
     QLabel* m_title;
     QVBoxLayout* m_body;

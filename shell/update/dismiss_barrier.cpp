@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -21,8 +22,25 @@ DismissBarrier::DismissBarrier(QDialog* dialog, QWidget* window) : QWidget(windo
     window->installEventFilter(this);
     connect(dialog, &QDialog::finished, this, &QObject::deleteLater);
     connect(dialog, &QObject::destroyed, this, &QObject::deleteLater);
+    // The window's keys come here while the dialog is open: Esc closes it.
+    setFocusPolicy(Qt::StrongFocus);
+    m_previousFocus = window->focusWidget();
     raise();
     show();
+    setFocus(Qt::OtherFocusReason);
+}
+
+DismissBarrier::~DismissBarrier()
+{
+    if (m_previousFocus)
+        m_previousFocus->setFocus(Qt::OtherFocusReason);
+}
+
+void DismissBarrier::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    if (event->key() == Qt::Key_Escape && m_dialog)
+        m_dialog->reject();
 }
 
 void DismissBarrier::paintEvent(QPaintEvent*)

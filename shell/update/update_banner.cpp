@@ -60,12 +60,8 @@ UpdateBanner::UpdateBanner(const QString& title, const QString& subtitle, std::f
     texts->setSpacing(2);
     m_title->setObjectName(QStringLiteral("bannerTitle"));
     m_title->setWordWrap(true);
-    m_title->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 700; color: %1; border: none;")
-                               .arg(c.onSurface.name()));
     m_subtitle->setObjectName(QStringLiteral("bannerSubtitle"));
     m_subtitle->setWordWrap(true);
-    m_subtitle->setStyleSheet(QStringLiteral("font-size: 10pt; color: %1; border: none;")
-                                  .arg(c.onSurfaceVariant.name()));
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);

@@ -16,7 +16,6 @@ UpdateDialog::UpdateDialog(QWidget* parent)
     setObjectName(QStringLiteral("UpdateDialog"));
     setWindowTitle(UpdateTexts::changesTitle);
     setMaximumSize(520, 600);
-    setStyleSheet(QStringLiteral("QDialog#UpdateDialog { background: white; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 24);
     layout->addWidget(m_details);
@@ -52,5 +51,8 @@ UpdateDialog* showUpdateDialog(QWidget* context)
     dialog->setWindowModality(Qt::NonModal);
     DismissBarrier::attach(dialog);
     dialog->show();
+    // The dialog takes the keyboard (Esc closes it, Tab reaches its buttons).
+    dialog->raise();
+    dialog->activateWindow();
     return dialog;
 }

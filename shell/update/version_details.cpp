@@ -1,4 +1,5 @@
 #include "shell/update/version_details.h"
+#include "widgets/common/icon_button.h"
 
 #include "widgets/feedback/feedback.h"
 #include "widgets/common/progress_ring.h"
@@ -66,7 +67,6 @@ VersionDetails::VersionDetails(Presentation presentation, QWidget* parent)
     m_message->setObjectName(QStringLiteral("versionMessage"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
-    m_message->setStyleSheet(QStringLiteral("font-size: 12pt; color: %1;").arg(c.onSurface.name()));
     messageLayout->addWidget(m_message, 0, Qt::AlignCenter);
     m_views->addWidget(message);
 
@@ -80,7 +80,6 @@ VersionDetails::VersionDetails(Presentation presentation, QWidget* parent)
         auto* header = new QHBoxLayout;
         auto* title = new QLabel(UpdateTexts::changesTitle, details);
         title->setObjectName(QStringLiteral("dialogTitle"));
-        title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: 700; color: %1;").arg(c.onSurface.name()));
         header->addWidget(title, 1);
         m_close = new QToolButton(details);
         m_close->setObjectName(QStringLiteral("closeButton"));
@@ -89,10 +88,7 @@ VersionDetails::VersionDetails(Presentation presentation, QWidget* parent)
         m_close->setFixedSize(36, 36);
         m_close->setIconSize(QSize(20, 20));
         m_close->setIcon(glyphIcon(Glyph::Close, 20, c.onSurfaceVariant));
-        m_close->setToolTip(QStringLiteral("بستن"));
-        m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 18px; }"
-                                              "QToolButton:hover { background: %1; }")
-                                   .arg(c.surfaceContainer.name()));
+        labelIconButton(m_close, QStringLiteral("بستن"));
         header->addWidget(m_close);
         column->addLayout(header);
         auto* divider = new QFrame(details);
@@ -125,7 +121,6 @@ VersionDetails::VersionDetails(Presentation presentation, QWidget* parent)
         head->addWidget(badge);
         auto* ready = new QLabel(UpdateTexts::newVersionReady, box);
         ready->setObjectName(QStringLiteral("newVersionReady"));
-        ready->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: 700; color: %1;").arg(c.primary.name()));
         head->addWidget(ready, 1);
         boxLayout->addLayout(head);
         boxLayout->addSpacing(4);
@@ -142,7 +137,6 @@ VersionDetails::VersionDetails(Presentation presentation, QWidget* parent)
 
     auto* heading = new QLabel(UpdateTexts::changesHeading, details);
     heading->setObjectName(QStringLiteral("changesHeading"));
-    heading->setStyleSheet(QStringLiteral("font-size: 11.5pt; font-weight: 700; color: %1;").arg(c.onSurface.name()));
     column->addWidget(heading);
 
     // The change notes: plain text in a white box that scrolls.

@@ -71,7 +71,8 @@ void MenuGroupHeader::paintEvent(QPaintEvent*)
         painter.setBrush(withAlpha(c.primaryContainer, 110));
     else
         painter.setBrush(Qt::NoBrush);
-    painter.setPen(Qt::NoPen);
+    // The keyboard focus shows as a ring.
+    painter.setPen(hasFocus() ? QPen(c.primary, 2) : QPen(Qt::NoPen));
     painter.drawRoundedRect(area, 12, 12);
 
     const QColor iconColor = active || underMouse() ? c.primary : c.onSurfaceVariant;
@@ -118,6 +119,7 @@ MenuItemRow::MenuItemRow(const QString& label, QWidget* parent) : QAbstractButto
     setObjectName(QStringLiteral("menuItemRow"));
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(label);
+    setToolTip(label);   // the label may be cut short in a narrow menu
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     setFixedHeight(38);
 }
@@ -136,6 +138,11 @@ void MenuItemRow::paintEvent(QPaintEvent*)
     if (isDown() || underMouse()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(withAlpha(c.primary, isDown() ? 40 : 22));
+        painter.drawRoundedRect(area, 10, 10);
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(c.primary, 2));
+        painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(area, 10, 10);
     }
     // A guide line under the header's icon, then a dot before the label.

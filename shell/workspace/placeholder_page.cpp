@@ -1,4 +1,5 @@
 #include "shell/workspace/placeholder_page.h"
+#include "widgets/common/icon_button.h"
 
 #include "widgets/feedback/feedback.h"
 #include "widgets/nav/navigator.h"
@@ -46,13 +47,11 @@ QWidget* preparingCard(const QString& title, QLabel*& detail, QWidget* parent)
     auto* heading = new QLabel(title, card);
     heading->setObjectName(QStringLiteral("placeholderTitle"));
     heading->setAlignment(Qt::AlignCenter);
-    heading->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: 700; color: %1;").arg(c.onSurface.name()));
     layout->addWidget(heading);
 
     detail = new QLabel(card);
     detail->setObjectName(QStringLiteral("placeholderRecord"));
     detail->setAlignment(Qt::AlignCenter);
-    detail->setStyleSheet(QStringLiteral("font-size: 11pt; font-weight: 600; color: %1;").arg(c.primary.name()));
     detail->hide();
     layout->addWidget(detail);
 
@@ -60,7 +59,6 @@ QWidget* preparingCard(const QString& title, QLabel*& detail, QWidget* parent)
     text->setObjectName(QStringLiteral("placeholderText"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("font-size: 10.5pt; color: %1;").arg(c.onSurfaceVariant.name()));
     layout->addWidget(text);
     return card;
 }
@@ -92,9 +90,7 @@ PlaceholderPage::PlaceholderPage(const QString& title, Kind kind, QWidget* paren
         m_back->setCursor(Qt::PointingHandCursor);
         m_back->setIconSize(QSize(22, 22));
         m_back->setFixedSize(40, 40);
-        m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
-                                             "QToolButton:hover { background: %1; }")
-                                  .arg(c.surfaceContainer.name()));
+        labelIconButton(m_back, QStringLiteral("بازگشت"));
         m_back->hide();
         connect(m_back, &QToolButton::clicked, this, [this] {
             if (auto* navigator = Navigator::of(this); navigator && navigator->top() == this)
@@ -111,7 +107,6 @@ PlaceholderPage::PlaceholderPage(const QString& title, Kind kind, QWidget* paren
         auto* header = new QLabel(title, this);
         header->setObjectName(QStringLiteral("panelTitle"));
         header->setContentsMargins(28, 22, 28, 6);
-        header->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: 700; color: %1;").arg(c.onSurface.name()));
         layout->addWidget(header);
     }
 

@@ -1,4 +1,5 @@
 #include "shell/workspace/tab_strip.h"
+#include "widgets/common/icon_button.h"
 
 #include "widgets/theme/theme.h"
 #include "widgets/common/line_icons.h"
@@ -37,10 +38,7 @@ StripTab::StripTab(const QString& title, bool selected, QWidget* parent)
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setFixedSize(24, 24);
     m_close->setIconSize(QSize(14, 14));
-    m_close->setAccessibleName(QStringLiteral("بستن"));
-    m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 12px; background: transparent; }"
-                                          "QToolButton:hover { background: %1; }")
-                               .arg(c.surfaceContainer.name()));
+    labelIconButton(m_close, QStringLiteral("بستن"));
     updateCloseIcon();
     layout->addWidget(m_close);
 }
@@ -70,6 +68,11 @@ void StripTab::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.setBrush(c.surfaceContainer);
         painter.drawRoundedRect(QRectF(rect()).adjusted(2, 6, -2, 6), 10, 10);
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(c.primary, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(3, 7, -3, -3), 10, 10);
     }
 }
 

@@ -36,7 +36,6 @@ QWidget* emptyView(QWidget* parent)
     auto* text = new QLabel(WorkspaceShell::emptyText, view);
     text->setObjectName(QStringLiteral("workspaceEmptyText"));
     text->setAlignment(Qt::AlignCenter);
-    text->setStyleSheet(QStringLiteral("font-size: 12pt; color: %1;").arg(c.onSurfaceVariant.name()));
     layout->addWidget(text);
     layout->addStretch();
     return view;

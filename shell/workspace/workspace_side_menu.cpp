@@ -1,4 +1,5 @@
 #include "shell/workspace/workspace_side_menu.h"
+#include "widgets/common/icon_button.h"
 
 #include "core/session/current_user.h"
 #include "core/state/app_container.h"
@@ -38,9 +39,6 @@ WorkspaceSideMenu::WorkspaceSideMenu(OpenTabCallback onOpenTab, QWidget* parent)
     m_toggle->setCursor(Qt::PointingHandCursor);
     m_toggle->setFixedSize(40, 40);
     m_toggle->setIconSize(QSize(24, 24));
-    m_toggle->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 12px; background: transparent; }"
-                                           "QToolButton:hover { background: %1; }")
-                                .arg(QColor(c.primary.red(), c.primary.green(), c.primary.blue(), 28).name(QColor::HexArgb)));
     headerLayout->addWidget(m_toggle, 0, Qt::AlignVCenter);
     headerLayout->addStretch(1);
     layout->addWidget(m_header);
@@ -149,6 +147,7 @@ void WorkspaceSideMenu::updateToggle()
     style.mirrored = layoutDirection() == Qt::RightToLeft;
     style.strokeWidth = 1.9;
     m_toggle->setIcon(lineIconIcon(m_collapsed ? LineIcon::Menu : LineIcon::MenuOpen, 24, style));
+    labelIconButton(m_toggle, m_collapsed ? QStringLiteral("باز کردن منو") : QStringLiteral("جمع کردن منو"));
     // Wide: the toggle at the start of the header; narrow: centred.
     auto* headerLayout = static_cast<QHBoxLayout*>(m_header->layout());
     headerLayout->setContentsMargins(m_collapsed ? 0 : 15, 8, m_collapsed ? 0 : 15, 8);

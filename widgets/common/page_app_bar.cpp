@@ -1,4 +1,5 @@
 #include "widgets/common/page_app_bar.h"
+#include "widgets/common/icon_button.h"
 
 #include "widgets/nav/navigator.h"
 #include "widgets/common/glyphs.h"
@@ -26,10 +27,7 @@ PageAppBar::PageAppBar(TitlePlacement placement, QWidget* parent)
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setIconSize(QSize(22, 22));
     m_back->setFixedSize(40, 40);
-    m_back->setToolTip(QStringLiteral("بازگشت"));
-    m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
-                                         "QToolButton:hover { background: %1; }")
-                              .arg(c.surfaceContainer.name()));
+    labelIconButton(m_back, QStringLiteral("بازگشت"));
     m_back->hide();
     connect(m_back, &QToolButton::clicked, this, [this] {
         QWidget* page = parentWidget();

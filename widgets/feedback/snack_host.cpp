@@ -1,5 +1,7 @@
 #include "widgets/feedback/snack_host.h"
 
+#include "widgets/common/bidi_text.h"
+
 #include "widgets/theme/theme.h"
 
 #include <QEvent>
@@ -21,11 +23,10 @@ SnackHost::SnackHost(QWidget* window)
     layout->setContentsMargins(18, 10, 10, 10);
     layout->setSpacing(12);
     m_label->setWordWrap(false);
-    // Messages often come from a server or a record: never read as markup.
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setStyleSheet(QStringLiteral("color: white; font-size: 10.5pt;"));
+    m_label->setTextFormat(Qt::PlainText);   // a server's message is never markup
+    m_label->setObjectName(QStringLiteral("snackText"));
+    m_action->setObjectName(QStringLiteral("snackAction"));
     m_action->setProperty("variant", QStringLiteral("text"));
-    m_action->setStyleSheet(QStringLiteral("color: #A5F2D8; background: transparent; font-weight: 700;"));
     layout->addWidget(m_label, 1);
     layout->addWidget(m_action);
     connect(m_action, &QPushButton::clicked, this, &SnackHost::triggerAction);
@@ -99,7 +100,8 @@ void SnackHost::showNext()
     m_queue.pop_front();
     const QColor background = m_current->background.value_or(Theme::colors().onSurface);
     setStyleSheet(QStringLiteral("#snackHost { background: %1; border-radius: 10px; }").arg(background.name()));
-    m_label->setText(m_current->text);
+    // A Persian message keeps its reading order in the English interface.
+    m_label->setText(keepTextDirection(m_current->text));
     m_action->setText(m_current->actionLabel);
     m_action->setVisible(!m_current->actionLabel.isEmpty());
     place();

@@ -8,6 +8,8 @@
 #include "tests/support/test_app.h"
 #include "tests/support/test_main.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -94,6 +96,49 @@ private Q_SLOTS:
         QCOMPARE(root.layoutDirection(), Qt::RightToLeft);
         QCOMPARE(okButtonText(), persianOk);
         QVERIFY(persianOk != QStringLiteral("OK"));
+    }
+
+    // The cards are buttons for the keyboard and for assistive tools: Tab
+    // reaches each, Enter or Space chooses, and the accessible press action too.
+    void chooseWithoutAMouse_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("tab and enter") << "en" << "enter";
+        QTest::newRow("tab and space") << "ar" << "space";
+        QTest::newRow("accessible press") << "en" << "accessible";
+    }
+    void chooseWithoutAMouse()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, how);
+        TestApp app;
+        AppRoot root;
+        root.resize(1024, 700);
+        root.show();
+        QApplication::setActiveWindow(&root);
+        QTRY_COMPARE(root.currentLanguage(), QStringLiteral("fa"));
+        auto* screen = openLanguagePage(root);
+        QVERIFY(screen);
+        QWidget* target = card(screen, code);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(target);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::Button);
+        QCOMPARE(face->text(QAccessible::Name), code == QLatin1String("en") ? QStringLiteral("English")
+                                                                              : QStringLiteral("العربية"));
+        if (how == QLatin1String("accessible")) {
+            QVERIFY(face->actionInterface());
+            QVERIFY(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else {
+            for (int i = 0; i < 6 && QApplication::focusWidget() != target; ++i)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : screen, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), target);
+            QTest::keyClick(target, how == QLatin1String("enter") ? Qt::Key_Return : Qt::Key_Space);
+        }
+        QTRY_COMPARE(root.currentLanguage(), code);
+        QCOMPARE(app.fakes.settings->values.value(QStringLiteral("selected_language")).toString(), code);
+        QTRY_VERIFY(!qobject_cast<LanguageChoiceScreen*>(root.navigator()->top()));
     }
 
     void failedWriteKeepsStateAndPage()

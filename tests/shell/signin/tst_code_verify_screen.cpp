@@ -106,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), box(screen, 1));
         // A dropped character moves nothing.
         box(screen, 2)->setFocus();
-        testinput::typeText(box(screen, 2), QStringLiteral("۵"));
+        testinput::typeText(box(screen, 2), QStringLiteral("x"));
         QCOMPARE(box(screen, 2)->text(), QString());
         QCOMPARE(QApplication::focusWidget(), box(screen, 2));
         // Backspace in an empty box: only the registration variant goes back and clears.
@@ -121,11 +121,17 @@ private Q_SLOTS:
         }
     }
 
-    void boxesTakeOneAsciiDigit()
+    void boxesTakeOneDigitOfAnyScript()
     {
         auto* screen = openCode(false, kNewPhone);
-        testinput::typeText(box(screen, 0), QStringLiteral("۱٢a"));
+        testinput::typeText(box(screen, 0), QStringLiteral("a"));
         QCOMPARE(box(screen, 0)->text(), QString());
+        testinput::typeText(box(screen, 0), QStringLiteral("۱"));
+        QCOMPARE(box(screen, 0)->text(), QStringLiteral("1"));
+        testinput::typeText(box(screen, 1), QStringLiteral("٢"));
+        QCOMPARE(box(screen, 1)->text(), QStringLiteral("2"));
+        box(screen, 0)->clear();
+        box(screen, 1)->clear();
         box(screen, 0)->setFocus();
         QApplication::clipboard()->setText(QStringLiteral("12345"));
         box(screen, 0)->paste();
@@ -233,6 +239,27 @@ private Q_SLOTS:
         QTRY_VERIFY(!guard);
         m_ui->navigator()->pop();
         QCOMPARE(m_ui->topStandIn(), QStringLiteral("/base"));
+    }
+
+    // The keyboard alone: the first box has the focus when the page opens, a
+    // code typed in Persian digits fills the boxes, Enter submits it (only
+    // when it is complete).
+    void keyboardAloneSignsIn()
+    {
+        await(m_ui->container().read(sessionServiceProvider).loginOtp(kOwner));
+        auto* screen = openCode(true, kOwner);
+        QTRY_COMPARE(QApplication::focusWidget(), box(screen, 0));
+        for (QChar digit : QStringLiteral("۰۴۵۲"))
+            testinput::typeText(QApplication::focusWidget(), QString(digit));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(100);
+        QVERIFY(m_ui->topStandIn() != SigninRoutes::dashboard);   // four digits are not a code
+        QVERIFY(m_server.requests(QStringLiteral("/auth/verify-otp")).isEmpty());
+        testinput::typeText(QApplication::focusWidget(), QStringLiteral("١"));
+        QCOMPARE(screen->codeBoxes()->code(), kCode);
+        QCOMPARE(box(screen, 0)->accessibleName(), QStringLiteral("کد تأیید پیامک‌شده را وارد کنید 1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        QTRY_COMPARE(m_ui->topStandIn(), SigninRoutes::dashboard);
     }
 
     void loginSuccessOpensTheWorkspaceAndRefetchesTheUser()

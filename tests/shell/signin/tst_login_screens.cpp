@@ -58,13 +58,15 @@ private Q_SLOTS:
 
     // --- code login ---
 
-    void phoneLoginFieldTakesTenAsciiDigits()
+    void phoneLoginFieldTakesTenDigitsOfAnyScript()
     {
         auto* screen = openPhoneLogin();
         auto* input = screen->phoneField()->lineEdit();
         QCOMPARE(screen->phoneField()->prefixText(), QStringLiteral("+98"));
+        // Persian and Arabic-Indic digits (a Persian keyboard layout) are the same number.
         testinput::typeText(input, QStringLiteral("۹۱٢ab"));
-        QCOMPARE(input->text(), QString());
+        QCOMPARE(input->text(), QStringLiteral("912"));
+        input->clear();
         QTest::keyClicks(input, "91200000011");
         QCOMPARE(input->text(), QStringLiteral("9120000001"));
         QCOMPARE(screen->passwordLink()->text(), QStringLiteral("ورود با رمز عبور"));

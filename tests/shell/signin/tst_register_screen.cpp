@@ -70,11 +70,21 @@ private Q_SLOTS:
         QCOMPARE(input(screen)->layoutDirection(), Qt::LeftToRight);
     }
 
-    void routedFieldDropsOtherDigitsAndAnEleventhDigit()
+    // Typing goes into the phone field as soon as the page opens.
+    void phoneFieldHasTheFocusWhenThePageOpens()
+    {
+        auto* screen = openRouted();
+        QTRY_COMPARE(QApplication::focusWidget(), input(screen));
+        testinput::typeText(QApplication::focusWidget(), QStringLiteral("۹۱۲۳۴۵۶۷۸۹"));
+        QCOMPARE(input(screen)->text(), QStringLiteral("9123456789"));
+    }
+
+    void routedFieldTakesDigitsOfAnyScriptAndDropsAnEleventhDigit()
     {
         auto* screen = openRouted();
         testinput::typeText(input(screen), QStringLiteral("۹۱٢x "));
-        QCOMPARE(input(screen)->text(), QString());
+        QCOMPARE(input(screen)->text(), QStringLiteral("912"));
+        input(screen)->clear();
         QTest::keyClicks(input(screen), "91234567891");
         QCOMPARE(input(screen)->text(), QStringLiteral("9123456789"));
         QCOMPARE(m_ui->container().read(registerPhoneProvider).state(), QStringLiteral("9123456789"));
@@ -207,21 +217,26 @@ private Q_SLOTS:
     void firstStartChecksOnlyAfterTheFirstPress_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("sent");
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("space inside") << "935 1234567" << false;
-        QTest::newRow("leading zero") << "09351234567" << false;
-        QTest::newRow("persian digits") << "۹۳۵۱۲۳۴۵۶۷" << false;
-        QTest::newRow("eleven digits") << "93512345678" << false;
-        QTest::newRow("ten digits with 9") << "9351234567" << true;
+        QTest::newRow("empty") << "" << "" << false;
+        QTest::newRow("space inside") << "935 1234567" << "935 1234567" << false;
+        QTest::newRow("leading zero") << "09351234567" << "09351234567" << false;
+        QTest::newRow("letters") << "93512345a7" << "93512345a7" << false;
+        // A Persian keyboard layout types these: the same number.
+        QTest::newRow("persian digits") << "۹۳۵۱۲۳۴۵۶۸" << "9351234568" << true;
+        QTest::newRow("arabic-indic digits") << "٩٣٥١٢٣٤٥٦٩" << "9351234569" << true;
+        QTest::newRow("eleven digits") << "93512345678" << "93512345678" << false;
+        QTest::newRow("ten digits with 9") << "9351234567" << "9351234567" << true;
     }
     void firstStartChecksOnlyAfterTheFirstPress()
     {
         QFETCH(QString, typed);
+        QFETCH(QString, shown);
         QFETCH(bool, sent);
         auto* screen = openFirstStart();
         testinput::typeText(input(screen), typed);
-        QCOMPARE(input(screen)->text(), typed);   // any characters are taken
+        QCOMPARE(input(screen)->text(), shown);   // any characters are taken, digits as ASCII
         QCOMPARE(fieldError(screen), std::nullopt);
         clickOn(screen->sendButton());
         QCOMPARE(fieldError(screen), sent ? std::nullopt : std::optional<QString>(kInvalidPhone));
@@ -236,11 +251,12 @@ private Q_SLOTS:
             return;
         }
         QTRY_COMPARE(m_ui->navigator()->depth(), 3);
+        const QString phone = QLatin1Char('0') + shown;
         QCOMPARE(m_server.requests(kSendOtp).last().json(),
-                 (QJsonObject{{"phone", "09351234567"}, {"language", "fa"}}));
+                 (QJsonObject{{"phone", phone}, {"language", "fa"}}));
         const auto route = m_ui->navigator()->settingsOf(m_ui->navigator()->top());
         QCOMPARE(route->name, SigninRoutes::verify);
-        QCOMPARE(route->argument.toString(), QStringLiteral("09351234567"));
+        QCOMPARE(route->argument.toString(), phone);
     }
 
     void firstStartFailureShowsTheBoxUntilTheNumberChanges()

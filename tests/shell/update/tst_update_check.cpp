@@ -356,23 +356,28 @@ private Q_SLOTS:
 
     void dialogClosesWithAClickOutsideOrEsc_data()
     {
-        QTest::addColumn<bool>("byEscape");
-        QTest::newRow("click outside") << false;
-        QTest::newRow("Esc") << true;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("click outside") << "click";
+        QTest::newRow("Esc in the dialog") << "dialog";
+        QTest::newRow("Esc in the window under it") << "window";
     }
 
     void dialogClosesWithAClickOutsideOrEsc()
     {
-        QFETCH(bool, byEscape);
+        QFETCH(QString, how);
         m_server.scriptNext(QStringLiteral("/appversion/version"), 1, answerOf(Offer::ForcedUpdate));
         UpdateDialog* dialog = openDialogFromTheBanner();
         QVERIFY(dialog);
         auto* barrier = m_ui->window()->findChild<QWidget*>(QStringLiteral("dismissBarrier"));
         QVERIFY(barrier && barrier->isVisible());
         QCOMPARE(barrier->geometry(), m_ui->window()->rect());
-        if (byEscape)
+        if (how == QLatin1String("dialog")) {
             QTest::keyClick(dialog, Qt::Key_Escape);
-        else
+        } else if (how == QLatin1String("window")) {
+            // The keyboard focus left in the window: its keys reach the shade.
+            QCOMPARE(m_ui->window()->focusWidget(), barrier);
+            QTest::keyClick(m_ui->window()->focusWidget(), Qt::Key_Escape);
+        } else
             QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(10, 10));
         QTRY_VERIFY(!openDialog());
         QTRY_VERIFY(!m_ui->window()->findChild<QWidget*>(QStringLiteral("dismissBarrier")));

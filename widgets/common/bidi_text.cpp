@@ -1,0 +1,34 @@
+#include "widgets/common/bidi_text.h"
+
+namespace {
+constexpr char16_t rightToLeftIsolate = 0x2067;
+constexpr char16_t popDirectionalIsolate = 0x2069;
+} // namespace
+
+bool startsRightToLeft(QStringView text)
+{
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+            return true;
+        case QChar::DirL:
+            return false;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+QString keepTextDirection(QStringView text)
+{
+    if (text.isEmpty() || text.front() == QChar(rightToLeftIsolate) || !startsRightToLeft(text))
+        return text.toString();
+    QString wrapped;
+    wrapped.reserve(text.size() + 2);
+    wrapped += QChar(rightToLeftIsolate);
+    wrapped += text;
+    wrapped += QChar(popDirectionalIsolate);
+    return wrapped;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Keeps a right-to-left text right-to-left inside a left-to-right layout (the
+// English interface): a text whose first letter is Persian, Arabic or Hebrew
+// is wrapped in a right-to-left isolate (U+2067 .. U+2069), so "۱۸۹,۰۰۰ تومان"
+// and "صفحه 1 از 4" read as they do in the Persian interface. Any other text,
+// and a text already wrapped, is returned as it is. Use it for every text
+// that reaches a label, cell or button from a record, the server or a
+// Persian-only string, whatever the interface language.
+QString keepTextDirection(QStringView text);
+
+// True when the first letter of `text` is written right to left.
+bool startsRightToLeft(QStringView text);
