@@ -1022,6 +1022,9 @@ private Q_SLOTS:
         QTRY_VERIFY((question = shownDialog(QStringLiteral("resourceConfirmDialog"))));
         QCOMPARE(question->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("لغو کالا"));
         QCOMPARE(question->findChild<QLabel*>(QStringLiteral("dialogMessage"))->text(), *cancel.confirmText);
+        // The question may hold a record's name: never read as markup.
+        QCOMPARE(question->findChild<QLabel*>(QStringLiteral("dialogTitle"))->textFormat(), Qt::PlainText);
+        QCOMPARE(question->findChild<QLabel*>(QStringLiteral("dialogMessage"))->textFormat(), Qt::PlainText);
         QCOMPARE(question->findChild<QPushButton*>(QStringLiteral("confirmNo"))->text(), QStringLiteral("خیر"));
         QCOMPARE(question->findChild<QPushButton*>(QStringLiteral("confirmYes"))->text(), QStringLiteral("بله، لغو شود"));
         QVERIFY(answerConfirmation(true));
