@@ -1,4 +1,5 @@
 #include "money/money_actions.h"
+#include "widgets/common/page_app_bar.h"
 
 #include "core/util/number_format.h"
 #include "money/money_pending_view.h"
@@ -30,7 +31,7 @@ QDialog* pendingDialog(QWidget* parent, const QString& title, const Record& reco
 template <typename Record>
 QWidget* pendingPage(const QString& title, const Record& record)
 {
-    return new MoneyPageFrame(title, new MoneyPendingView(title, record.name, balanceLine(record)));
+    return new PageFrame(title, new MoneyPendingView(title, record.name, balanceLine(record)));
 }
 
 } // namespace

@@ -92,19 +92,3 @@ MoneyPendingDialog::MoneyPendingDialog(const QString& title, const QString& name
     layout->addWidget(close, 0, Qt::AlignHCenter);
 }
 
-MoneyPageFrame::MoneyPageFrame(const QString& title, QWidget* content, QWidget* parent)
-    : QWidget(parent)
-    , m_content(content)
-{
-    setObjectName(QStringLiteral("moneyPageFrame"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#moneyPageFrame { background: %1; }").arg(Theme::colors().surface.name()));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* bar = new PageAppBar(PageAppBar::TitlePlacement::Start, this);
-    bar->setTitle(title);
-    layout->addWidget(bar);
-    content->setParent(this);
-    layout->addWidget(content, 1);
-}

@@ -36,14 +36,3 @@ private:
     MoneyPendingView* m_view;
 };
 
-// A full-screen page: the app bar with the back arrow and `title`, `content` below.
-class MoneyPageFrame : public QWidget {
-    Q_OBJECT
-public:
-    MoneyPageFrame(const QString& title, QWidget* content, QWidget* parent = nullptr);
-
-    QWidget* content() const { return m_content; }
-
-private:
-    QWidget* m_content;
-};

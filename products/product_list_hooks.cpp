@@ -1,4 +1,5 @@
 #include "products/product_list_hooks.h"
+#include "widgets/common/page_app_bar.h"
 
 #include "widgets/nav/navigator.h"
 #include "core/session/current_user.h"
@@ -28,7 +29,7 @@ void pushPage(QWidget* context, QWidget* page)
 void openAttributes(QWidget* context, AppContainer& container, ProductListPresentation presentation)
 {
     if (presentation == ProductListPresentation::page) {
-        pushPage(context, new ProductPageFrame(ProductTexts::attributesEntry, createProductAttributesPage(container, nullptr)));
+        pushPage(context, new PageFrame(ProductTexts::attributesEntry, createProductAttributesPage(container, nullptr)));
         return;
     }
     auto* dialog = new ProductLargeDialog(ProductTexts::attributesEntry, createProductAttributesPage(container, nullptr),
@@ -73,7 +74,7 @@ QCoro::Task<void> showVariants(const RowActionContext& context, const ProductRec
     if (context.presentation == ListPresentation::panel)
         openVariantsDialog(context.view, *context.container, product);
     else
-        pushPage(context.view, new ProductPageFrame(ProductTexts::variantsAction,
+        pushPage(context.view, new PageFrame(ProductTexts::variantsAction,
                                                     createProductVariantsBrowser(*context.container, product, nullptr)));
     co_return;
 }

@@ -89,19 +89,3 @@ ProductPendingDialog::ProductPendingDialog(const QString& title, const std::opti
     layout->addWidget(close, 0, Qt::AlignHCenter);
 }
 
-ProductPageFrame::ProductPageFrame(const QString& title, QWidget* content, QWidget* parent)
-    : QWidget(parent)
-    , m_content(content)
-{
-    setObjectName(QStringLiteral("productPageFrame"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#productPageFrame { background: %1; }").arg(Theme::colors().surface.name()));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* bar = new PageAppBar(PageAppBar::TitlePlacement::Start, this);
-    bar->setTitle(title);
-    layout->addWidget(bar);
-    content->setParent(this);
-    layout->addWidget(content, 1);
-}

@@ -39,17 +39,3 @@ private:
     ProductPendingView* m_view;
 };
 
-// A full-screen page around a screen's content: an app bar with the back
-// arrow and the title, the content below. The product list page pushes the
-// variants browser and the attributes page in it.
-class ProductPageFrame : public QWidget {
-    Q_OBJECT
-public:
-    // `content` is re-parented into the page.
-    ProductPageFrame(const QString& title, QWidget* content, QWidget* parent = nullptr);
-
-    QWidget* content() const { return m_content; }
-
-private:
-    QWidget* m_content;
-};

@@ -71,11 +71,18 @@ private:
 // Arabic-Indic script, the grouping marks "," and "٬", and, where decimals
 // are allowed (a decimal field, or a grouped amount, which shows a fraction
 // ungrouped), one decimal mark ("." or "٫") followed by at most three
-// digits; at most twelve digits before it. Anything that cannot make a
+// digits; an amount has at most twelve digits before it. Anything that cannot make a
 // number (letters, signs, spaces) refuses the edit.
 class NumberFieldValidator : public QValidator {
 public:
-    NumberFieldValidator(bool allowDecimal, QObject* parent) : QValidator(parent), m_allowDecimal(allowDecimal) {}
+    // An amount (grouped or with decimals) keeps the amount formatter's digit
+    // limit; a plain digit string (a card or account number) has none.
+    NumberFieldValidator(bool allowDecimal, bool amount, QObject* parent)
+        : QValidator(parent)
+        , m_allowDecimal(allowDecimal)
+        , m_amount(amount)
+    {
+    }
     State validate(QString& input, int&) const override
     {
         int wholeDigits = 0;
@@ -97,13 +104,14 @@ public:
                 return Invalid;
             }
         }
-        if (wholeDigits > Decimal::kMaxInputIntegerDigits || decimals > Decimal::kScale)
+        if ((m_amount && wholeDigits > Decimal::kMaxInputIntegerDigits) || decimals > Decimal::kScale)
             return Invalid;
         return Acceptable;
     }
 
 private:
     bool m_allowDecimal;
+    bool m_amount;
 };
 
 bool isLineType(FieldType type)
@@ -292,7 +300,8 @@ QLineEdit* ResourceFieldSlot::buildLineEdit()
         else
             m_line->setValidator(new ChainedValidator(m_field.inputFormatters, m_line));
     } else if (m_field.type == FieldType::number) {
-        m_line->setValidator(new NumberFieldValidator(m_field.allowDecimal || m_field.grouped, m_line));
+        m_line->setValidator(new NumberFieldValidator(m_field.allowDecimal || m_field.grouped,
+                                                      m_field.allowDecimal || m_field.grouped, m_line));
     }
     static_cast<QVBoxLayout*>(m_body->layout())->addWidget(m_box);
     return m_line;

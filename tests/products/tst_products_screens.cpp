@@ -283,7 +283,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(button->toolTip(), u"ویژگی‌های محصول"_qs);
             enginetest::click(button);
-            QTRY_VERIFY(qobject_cast<ProductPageFrame*>(h.navigator()->top()));
+            QTRY_VERIFY(qobject_cast<PageFrame*>(h.navigator()->top()));
         }
     }
 
@@ -307,7 +307,7 @@ private Q_SLOTS:
             }
         }
         QVERIFY(tapped);
-        auto* page = qobject_cast<ProductPageFrame*>(h.navigator()->top());
+        auto* page = qobject_cast<PageFrame*>(h.navigator()->top());
         QVERIFY(page);
         QCOMPARE(page->findChild<PageAppBar*>()->title(), ProductTexts::variantsAction);
         QVERIFY(h.navigator()->pop());

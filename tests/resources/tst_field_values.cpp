@@ -184,6 +184,8 @@ private Q_SLOTS:
                                               << u"123456789012"_qs;
         QTest::newRow("a 13th persian digit refused") << u"price"_qs << u"۱۲۳۴۵۶۷۸۹۰۱۲۳"_qs
                                                       << u"۱۲۳٬۴۵۶٬۷۸۹٬۰۱۲"_qs << u"123456789012"_qs;
+        QTest::newRow("a plain digit string has no amount limit") << u"count"_qs << u"۵۸۵۹۸۳۱۱۲۲۳۳۴۴۵۵"_qs
+                                                                  << u"۵۸۵۹۸۳۱۱۲۲۳۳۴۴۵۵"_qs << u"5859831122334455"_qs;
         QTest::newRow("three decimals at most") << u"stock"_qs << u"0.12345"_qs << u"0.123"_qs << u"0.123"_qs;
     }
     void numbersTakeEveryDigitScript()

@@ -147,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(updated.total, created.total - Decimal::fromInteger(100));
 
         const QJsonObject payment{{"payment_method", "cash"}, {"amount", 100},
-                                  {"method_details", QJsonObject{{"cashregister_id", StandinInvoices::seedCashBoxes().first().value("_id")}}}};
+                                  {"method_details", QJsonObject{{"cashregister_id", m_server->resources().collection(QStringLiteral("/cashregister")).records().first().value("_id")}}}};
         const SalesInvoice paid = await(repo().addPaymentRequest(created.id, payment));
         QCOMPARE(lastRequest().apiPath, QString("/invoice/" + created.id + "/payments"));
         QCOMPARE(lastRequest().json(), payment);

@@ -178,7 +178,8 @@ private Q_SLOTS:
             QCOMPARE(inv.paymentStatus, QStringLiteral("pending"));
 
         // Create: appended at the end, the total unchanged.
-        const QJsonObject customerRecord = StandinInvoices::seedCustomers().first();
+        // The books the stand-in holds (another module may have seeded them).
+        const QJsonObject customerRecord = collection("/customer").records().first();
         const QJsonObject product = StandinCatalog::seedProducts().first();
         const QJsonObject body{{"customer_id", customerRecord.value("_id")},
                                {"discount", 0},
@@ -193,7 +194,7 @@ private Q_SLOTS:
         QVERIFY(created.total > Decimal());
 
         // Pay part of it: the row is replaced, the cash box and the customer move.
-        const QJsonObject cashBox = StandinInvoices::seedCashBoxes().first();
+        const QJsonObject cashBox = collection("/cashregister").records().first();
         const QString cashBoxId = cashBox.value("_id").toString();
         const double boxBefore = collection("/cashregister").find(cashBoxId)->value("final_balance").toDouble();
         const double customerBefore = collection("/customer").find(customerRecord.value("_id").toString())->value("balance").toDouble();
@@ -276,8 +277,21 @@ private Q_SLOTS:
     // A slow answer to an older search must not replace the rows of a newer one.
     void staleAnswerIsIgnored()
     {
-        const QString oldSearch = StandinInvoices::seedCustomers().at(0).value("name").toString();
-        const QString newSearch = StandinInvoices::seedCustomers().at(1).value("name").toString();
+        // Two customers who have invoices, neither name part of the other.
+        QStringList names;
+        for (const QJsonObject& inv : collection("/invoice").records()) {
+            const QString name = inv.value("customer_id").toObject().value("name").toString();
+            if (!name.isEmpty() && !names.contains(name))
+                names.append(name);
+        }
+        QString oldSearch, newSearch;
+        for (const QString& a : names)
+            for (const QString& b : names)
+                if (oldSearch.isEmpty() && !a.contains(b) && !b.contains(a)) {
+                    oldSearch = a;
+                    newSearch = b;
+                }
+        QVERIFY(!oldSearch.isEmpty());
         m_server->delayNext(QStringLiteral("/invoice"), 1, 1200ms);
         notifier().setSearch(oldSearch);
         QTRY_COMPARE(m_server->requestCount(QStringLiteral("/invoice")), 1);

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 PageAppBar::PageAppBar(TitlePlacement placement, QWidget* parent)
@@ -91,4 +92,21 @@ void PageAppBar::updateBackButton()
     }
     m_back->setIcon(QIcon(arrow));
     m_back->setVisible(canGoBack);
+}
+
+PageFrame::PageFrame(const QString& title, QWidget* content, QWidget* parent)
+    : QWidget(parent)
+    , m_content(content)
+{
+    setObjectName(QStringLiteral("pageFrame"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#pageFrame { background: %1; }").arg(Theme::colors().surface.name()));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new PageAppBar(PageAppBar::TitlePlacement::Start, this);
+    bar->setTitle(title);
+    layout->addWidget(bar);
+    content->setParent(this);
+    layout->addWidget(content, 1);
 }

@@ -29,3 +29,15 @@ private:
     QToolButton* m_back;
     QLabel* m_title;
 };
+
+// A full-screen page around a screen's content: the app bar with the back
+// arrow and `title`, `content` (re-parented into the page) below.
+class PageFrame : public QWidget {
+    Q_OBJECT
+public:
+    PageFrame(const QString& title, QWidget* content, QWidget* parent = nullptr);
+    QWidget* content() const { return m_content; }
+
+private:
+    QWidget* m_content;
+};
