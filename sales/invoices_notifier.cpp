@@ -234,20 +234,28 @@ QCoro::Task<SalesInvoice> InvoicesNotifier::createInvoice(QJsonObject body)
     co_return *created;
 }
 
-QCoro::Task<void> InvoicesNotifier::updateInvoice(QString id, QJsonObject body)
+// Awaits a request that answers with the changed invoice and puts the answer
+// in place of its row; a failure is kept in the state and passed on. The
+// repository is held until the answer comes, even if the notifier goes.
+QCoro::Task<void> InvoicesNotifier::replaceWithAnswer(std::shared_ptr<InvoiceRepository> repository,
+                                                      QCoro::Task<SalesInvoice> request)
 {
     const QPointer<InvoicesNotifier> self(this);
-    const auto repository = m_repository;
-    std::optional<SalesInvoice> updated;
+    std::optional<SalesInvoice> answer;
     try {
-        updated = co_await repository->updateInvoiceRequest(id, body);
+        answer = co_await std::move(request);
     } catch (...) {
         if (self)
             self->fail(currentExceptionText());
         throw;
     }
     if (self)
-        self->replaceInvoice(*updated);
+        self->replaceInvoice(*answer);
+}
+
+QCoro::Task<void> InvoicesNotifier::updateInvoice(QString id, QJsonObject body)
+{
+    return replaceWithAnswer(m_repository, m_repository->updateInvoiceRequest(id, body));
 }
 
 QCoro::Task<void> InvoicesNotifier::deleteInvoice(QString id)
@@ -271,34 +279,12 @@ QCoro::Task<void> InvoicesNotifier::deleteInvoice(QString id)
 
 QCoro::Task<void> InvoicesNotifier::cancelInvoice(QString id)
 {
-    const QPointer<InvoicesNotifier> self(this);
-    const auto repository = m_repository;
-    std::optional<SalesInvoice> canceled;
-    try {
-        canceled = co_await repository->cancelInvoiceRequest(id);
-    } catch (...) {
-        if (self)
-            self->fail(currentExceptionText());
-        throw;
-    }
-    if (self)
-        self->replaceInvoice(*canceled);
+    return replaceWithAnswer(m_repository, m_repository->cancelInvoiceRequest(id));
 }
 
 QCoro::Task<void> InvoicesNotifier::addInvoicePayment(QString id, QJsonObject body)
 {
-    const QPointer<InvoicesNotifier> self(this);
-    const auto repository = m_repository;
-    std::optional<SalesInvoice> paid;
-    try {
-        paid = co_await repository->addPaymentRequest(id, body);
-    } catch (...) {
-        if (self)
-            self->fail(currentExceptionText());
-        throw;
-    }
-    if (self)
-        self->replaceInvoice(*paid);
+    return replaceWithAnswer(m_repository, m_repository->addPaymentRequest(id, body));
 }
 
 QCoro::Task<SalesInvoice> InvoicesNotifier::updateShipping(QString id, QJsonObject body)

@@ -88,6 +88,8 @@ private:
     void startLoad();
     void fail(const QString& text);
     void replaceInvoice(const SalesInvoice& invoice);
+    QCoro::Task<void> replaceWithAnswer(std::shared_ptr<InvoiceRepository> repository,
+                                        QCoro::Task<SalesInvoice> request);
 
     std::shared_ptr<InvoiceRepository> m_repository;
     std::function<QDate()> m_today;
