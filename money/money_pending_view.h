@@ -4,23 +4,18 @@
 #include <QString>
 #include <QWidget>
 
+#include "widgets/common/pending_card.h"
+
 class QLabel;
 
 // What the money screens that are not built yet (receive, pay, withdraw,
 // transfer, deposit, customer history) show: a card with the screen's title,
 // the record's name, its balance line and a line that this part is being
 // prepared.
-class MoneyPendingView : public QWidget {
+class MoneyPendingView : public PendingCard {
     Q_OBJECT
 public:
     MoneyPendingView(const QString& title, const QString& name, const QString& detail, QWidget* parent = nullptr);
-
-    QLabel* nameLabel() const { return m_name; }
-    QLabel* detailLabel() const { return m_detail; }
-
-private:
-    QLabel* m_name = nullptr;
-    QLabel* m_detail = nullptr;
 };
 
 // The view in a dialog with "بستن", which closes it without a result (rejected):

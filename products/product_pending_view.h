@@ -1,6 +1,7 @@
 #pragma once
 
 #include "products/product_record.h"
+#include "widgets/common/pending_card.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -14,17 +15,11 @@ class QLabel;
 // show until they are built: a card with the screen's title, the product's
 // name and current stock ("موجودی فعلی: 2.5 کیلوگرم") and a line saying that
 // this part of the program is being prepared.
-class ProductPendingView : public QWidget {
+class ProductPendingView : public PendingCard {
     Q_OBJECT
 public:
     ProductPendingView(const QString& title, const std::optional<ProductRecord>& product, QWidget* parent = nullptr);
-
-    QLabel* nameLabel() const { return m_name; }
-    QLabel* stockLabel() const { return m_stock; }
-
-private:
-    QLabel* m_name = nullptr;
-    QLabel* m_stock = nullptr;
+    QLabel* stockLabel() const { return detailLabel(); }
 };
 
 // The view in a small dialog with a close button ("بستن").

@@ -92,11 +92,11 @@ QWidget#resourceListScreen { background: %surface; }
 QDialog#productLargeDialog { background: %surface; }
 QWidget#productLargeDialogHeader { background: white; border-bottom: 1px solid %outlineVariant; }
 QLabel#productLargeDialogTitle { font-size: 13pt; font-weight: 700; color: %onSurface; }
-QLabel#productPendingBadge { background: %primaryContainer; border-radius: 32px; }
-QLabel#productPendingTitle { font-size: 14pt; font-weight: 700; color: %onSurface; }
-QLabel#productPendingName { font-size: 11.5pt; font-weight: 600; color: %primary; }
-QLabel#productPendingStock { font-size: 10.5pt; color: %onSurface; }
-QLabel#productPendingText { font-size: 10pt; color: %onSurfaceVariant; padding-top: 6px; }
+QLabel#pendingBadge { background: %primaryContainer; border-radius: 32px; }
+QLabel#pendingTitle { font-size: 14pt; font-weight: 700; color: %onSurface; }
+QLabel#pendingName { font-size: 11.5pt; font-weight: 600; color: %primary; }
+QLabel#pendingDetail { font-size: 10.5pt; color: %onSurface; }
+QLabel#pendingText { font-size: 10pt; color: %onSurfaceVariant; padding-top: 6px; }
 )");
 }
 
