@@ -1,22 +1,24 @@
 #include "products/product_actions.h"
 
+#include "core/async/detached.h"
+#include "products/attributes_page.h"
 #include "products/product_pending_view.h"
 #include "products/product_record.h"
 #include "products/product_texts.h"
+#include "products/stock_adjustment.h"
+#include "products/stock_history.h"
 
-void openStockAdjustment(QWidget* context, AppContainer&, const ProductRecord& product, std::function<void()>)
+void openStockAdjustment(QWidget* context, AppContainer& container, const ProductRecord& product,
+                         std::function<void()> onAdjusted)
 {
-    // Nothing is adjusted here, so `onAdjusted` never runs.
-    auto* dialog = new ProductPendingDialog(ProductTexts::adjustStockAction, product, context);
+    auto* dialog = new StockAdjustmentDialog(container, product, std::move(onAdjusted), std::nullopt, context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
 
-void openStockHistory(QWidget* context, AppContainer&, const ProductRecord& product)
+void openStockHistory(QWidget* context, AppContainer& container, const ProductRecord& product)
 {
-    auto* dialog = new ProductPendingDialog(ProductTexts::stockHistoryAction, product, context);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    runDetached(openStockHistorySheet(context, container, product), "[openStockHistory]");
 }
 
 QWidget* createProductVariantsBrowser(AppContainer&, const ProductRecord& product, QWidget* parent)
@@ -24,7 +26,7 @@ QWidget* createProductVariantsBrowser(AppContainer&, const ProductRecord& produc
     return new ProductPendingView(ProductTexts::variantsAction, product, parent);
 }
 
-QWidget* createProductAttributesPage(AppContainer&, QWidget* parent)
+QWidget* createProductAttributesPage(AppContainer& container, QWidget* parent)
 {
-    return new ProductPendingView(ProductTexts::attributesEntry, std::nullopt, parent);
+    return new ProductAttributesPage(container, parent);
 }
