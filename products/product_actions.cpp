@@ -2,11 +2,11 @@
 
 #include "core/async/detached.h"
 #include "products/attributes_page.h"
-#include "products/product_pending_view.h"
 #include "products/product_record.h"
 #include "products/product_texts.h"
 #include "products/stock_adjustment.h"
 #include "products/stock_history.h"
+#include "products/variants_browser.h"
 
 void openStockAdjustment(QWidget* context, AppContainer& container, const ProductRecord& product,
                          std::function<void()> onAdjusted)
@@ -21,9 +21,9 @@ void openStockHistory(QWidget* context, AppContainer& container, const ProductRe
     runDetached(openStockHistorySheet(context, container, product), "[openStockHistory]");
 }
 
-QWidget* createProductVariantsBrowser(AppContainer&, const ProductRecord& product, QWidget* parent)
+QWidget* createProductVariantsBrowser(AppContainer& container, const ProductRecord& product, QWidget* parent)
 {
-    return new ProductPendingView(ProductTexts::variantsAction, product, parent);
+    return new ProductVariantsBrowser(container, product, parent);
 }
 
 QWidget* createProductAttributesPage(AppContainer& container, QWidget* parent)

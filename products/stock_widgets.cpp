@@ -96,6 +96,14 @@ void BusyButton::setBusy(bool busy)
     setEnabled(!busy);
 }
 
+void BusyButton::setLabel(const QString& text)
+{
+    m_text = text;
+    setAccessibleName(text);
+    if (!m_busy)
+        setText(text);
+}
+
 QLabel* makeErrorLine(QWidget* parent)
 {
     auto* line = new QLabel(parent);

@@ -51,6 +51,9 @@ public:
     explicit BusyButton(const QString& text, QWidget* parent = nullptr);
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
+    // A new label (shown at once unless busy).
+    void setLabel(const QString& text);
+    QString label() const { return m_text; }
 
 private:
     QString m_text;

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -254,7 +255,7 @@ void StandinStock::install(StandinServer& server)
             const QJsonObject& attribute = attributeSeed.at(seed.first - 1);
             const double stock = product.value(QLatin1String("current_stock")).toDouble();
             const double buy = product.value(QLatin1String("buy_price")).toDouble();
-            QList<QJsonObject>& list = m_variants[idOf(product)];
+            QList<QJsonObject> list;
             for (int i = 0; i < seed.second.size(); ++i) {
                 const QJsonArray options{QJsonObject{{QStringLiteral("attribute_id"), idOf(attribute)},
                                                      {QStringLiteral("name"), attribute.value(QLatin1String("name"))},
@@ -273,6 +274,7 @@ void StandinStock::install(StandinServer& server)
                     variant.insert(QStringLiteral("min_stock"), 10);
                 list.append(variant);
             }
+            variantStore(idOf(product)).seed(list);
             syncProductStock(idOf(product));
         }
     }
@@ -333,8 +335,12 @@ QList<QJsonObject> StandinStock::movements(const QString& productId) const
 
 QList<QJsonObject> StandinStock::variants(const QString& productId) const
 {
-    std::lock_guard lock(m_server->mutex());
-    return m_variants.value(productId);
+    return variantStore(productId).records();
+}
+
+StandinCollection& StandinStock::variantStore(const QString& productId) const
+{
+    return m_server->resources().collection(kProductPath + u'/' + productId + QStringLiteral("/variants"));
 }
 
 QList<QJsonObject> StandinStock::attributes() const
@@ -395,15 +401,12 @@ StandinReply StandinStock::adjust(const StandinRequest& request, const QString& 
     std::optional<QJsonObject> product = products.find(productId);
     if (!product)
         return notFound(QStringLiteral("محصول یافت نشد"));
-    QJsonObject* variant = nullptr;
+    std::optional<QJsonObject> variant;
     if (!variantId.isEmpty()) {
-        for (QJsonObject& v : m_variants[productId]) {
-            if (idOf(v) == variantId)
-                variant = &v;
-        }
+        variant = variantStore(productId).find(variantId);
         if (!variant)
             return notFound(QStringLiteral("تنوع یافت نشد"));
-    } else if (!m_variants.value(productId).isEmpty()) {
+    } else if (variantStore(productId).size() > 0) {
         return refuse(QStringLiteral("این محصول تنوع دارد؛ موجودی هر تنوع را جداگانه اصلاح کنید"));
     }
 
@@ -436,6 +439,7 @@ StandinReply StandinStock::adjust(const StandinRequest& request, const QString& 
     const QJsonObject row = record(productId, variantId, applied, *delta, unit ? unit->key : QString(),
                                    unit ? unit->label : QString(), reason, note, previous, next, userOf(account));
     if (variant) {
+        variantStore(productId).replace(*variant);
         syncProductStock(productId);
     } else {
         product->insert(QStringLiteral("has_unit_history"), product->contains(QLatin1String("unit_group")));
@@ -473,7 +477,7 @@ void StandinStock::syncProductStock(const QString& productId)
     std::optional<QJsonObject> product = products.find(productId);
     if (!product)
         return;
-    const QList<QJsonObject>& list = m_variants[productId];
+    const QList<QJsonObject> list = variantStore(productId).records();
     double sum = 0;
     for (const QJsonObject& variant : list)
         sum += variant.value(QLatin1String("current_stock")).toDouble();
@@ -497,8 +501,8 @@ StandinReply StandinStock::listAttributes(const StandinRequest& request) const
 
 bool StandinStock::valueInUse(const QString& attributeId, const QString& value) const
 {
-    for (const QList<QJsonObject>& list : m_variants) {
-        for (const QJsonObject& variant : list) {
+    for (const QJsonObject& product : m_server->resources().collection(kProductPath).records()) {
+        for (const QJsonObject& variant : variants(idOf(product))) {
             for (const QJsonValue& option : variant.value(QLatin1String("options")).toArray()) {
                 const QJsonObject o = option.toObject();
                 if (o.value(QLatin1String("attribute_id")).toString() == attributeId
@@ -590,9 +594,14 @@ StandinReply StandinStock::listVariants(const StandinRequest& request, const QSt
         return StandinAuth::unauthorized();
     if (!m_server->resources().collection(kProductPath).find(productId))
         return notFound(QStringLiteral("محصول یافت نشد"));
+    // Every variant, or those of one status (the invoice lines' picker asks for the active ones).
+    const std::optional<QString> status = request.queryValue(QStringLiteral("status"));
     QJsonArray data;
-    for (const QJsonObject& variant : m_variants.value(productId))
-        data.append(variant);
+    for (const QJsonObject& variant : variants(productId)) {
+        const QString own = variant.value(QLatin1String("status")).toString(QStringLiteral("active"));
+        if (!status || status->isEmpty() || *status == own)
+            data.append(variant);
+    }
     return ok(data);
 }
 
@@ -639,7 +648,7 @@ StandinReply StandinStock::addVariant(const StandinRequest& request, const QStri
     const std::optional<QJsonObject> product = m_server->resources().collection(kProductPath).find(productId);
     if (!product)
         return notFound(QStringLiteral("محصول یافت نشد"));
-    QList<QJsonObject>& list = m_variants[productId];
+    const QList<QJsonObject> list = variants(productId);
     if (auto refusal = checkMayTakeVariants(*product, !list.isEmpty()))
         return *refusal;
     const QJsonObject body = request.json();
@@ -664,8 +673,7 @@ StandinReply StandinStock::addVariant(const StandinRequest& request, const QStri
             return refuse(QStringLiteral("تنوع «%1» از قبل وجود دارد").arg(variantTitle(options)));
     }
     const double factor = baseFactor(*product);
-    QJsonObject variant{{kId, StandinCollection::newId()},
-                        {QStringLiteral("title"), variantTitle(options)},
+    QJsonObject variant{{QStringLiteral("title"), variantTitle(options)},
                         {QStringLiteral("options"), options},
                         {QStringLiteral("buy_price"), 0},
                         {QStringLiteral("current_stock"), 0},
@@ -682,15 +690,16 @@ StandinReply StandinStock::addVariant(const StandinRequest& request, const QStri
     const std::optional<double> initial = numberOf(body.value(QLatin1String("initial_stock")));
     if (initial && *initial < 0)
         return refuse(QStringLiteral("موجودی اولیه نمی‌تواند منفی باشد"));
+    variant = variantStore(productId).insert(variant);
     if (initial && *initial > 0) {
         const double smallest = tidy(*initial * factor);
         variant.insert(QStringLiteral("current_stock"), smallest);
+        variantStore(productId).replace(variant);
         const QString baseKey = product->value(QLatin1String("base_unit_key")).toString();
         const auto unit = unitOf(product->value(QLatin1String("unit_group")).toString(), baseKey);
         record(productId, idOf(variant), smallest, *initial, unit ? unit->key : QString(), unit ? unit->label : QString(),
                QStringLiteral("initial"), QString(), 0, smallest, userOf(account));
     }
-    list.append(variant);
     syncProductStock(productId);
     return StandinReply::json(201, QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), variant}});
 }
@@ -702,7 +711,7 @@ StandinReply StandinStock::generateVariants(const StandinRequest& request, const
     const std::optional<QJsonObject> product = m_server->resources().collection(kProductPath).find(productId);
     if (!product)
         return notFound(QStringLiteral("محصول یافت نشد"));
-    QList<QJsonObject>& list = m_variants[productId];
+    const QList<QJsonObject> list = variants(productId);
     if (auto refusal = checkMayTakeVariants(*product, !list.isEmpty()))
         return *refusal;
     const QJsonObject body = request.json();
@@ -752,8 +761,7 @@ StandinReply StandinStock::generateVariants(const StandinRequest& request, const
         if (existing.contains(key))
             continue;
         existing.append(key);
-        QJsonObject variant{{kId, StandinCollection::newId()},
-                            {QStringLiteral("title"), variantTitle(options)},
+        QJsonObject variant{{QStringLiteral("title"), variantTitle(options)},
                             {QStringLiteral("options"), options},
                             {QStringLiteral("buy_price"), 0},
                             {QStringLiteral("current_stock"), 0},
@@ -762,11 +770,12 @@ StandinReply StandinStock::generateVariants(const StandinRequest& request, const
             variant.insert(QStringLiteral("sell_price"), *sell);
         if (minimum)
             variant.insert(QStringLiteral("min_stock"), *minimum);
-        list.append(variant);
+        variantStore(productId).insert(variant);
         ++created;
     }
     syncProductStock(productId);
-    return ok(QJsonObject{{QStringLiteral("created_count"), created}, {QStringLiteral("total"), list.size()}});
+    return ok(QJsonObject{{QStringLiteral("created_count"), created},
+                          {QStringLiteral("total"), variantStore(productId).size()}});
 }
 
 StandinReply StandinStock::updateVariant(const StandinRequest& request, const QString& productId,
@@ -774,9 +783,9 @@ StandinReply StandinStock::updateVariant(const StandinRequest& request, const QS
 {
     if (!m_server->auth().authenticate(request))
         return StandinAuth::unauthorized();
-    for (QJsonObject& variant : m_variants[productId]) {
-        if (idOf(variant) != variantId)
-            continue;
+    std::optional<QJsonObject> found = variantStore(productId).find(variantId);
+    if (found) {
+        QJsonObject variant = *found;
         const QJsonObject body = request.json();
         if (body.contains(QLatin1String("title"))) {
             const QString title = body.value(QLatin1String("title")).toString().trimmed();
@@ -811,6 +820,7 @@ StandinReply StandinStock::updateVariant(const StandinRequest& request, const QS
                 return refuse(QStringLiteral("وضعیت نامعتبر است"));
             variant.insert(QStringLiteral("status"), status);
         }
+        variantStore(productId).replace(variant);
         return ok(variant, QStringLiteral("تنوع ویرایش شد"));
     }
     return notFound(QStringLiteral("تنوع یافت نشد"));
@@ -821,10 +831,8 @@ StandinReply StandinStock::deleteVariant(const StandinRequest& request, const QS
 {
     if (!m_server->auth().authenticate(request))
         return StandinAuth::unauthorized();
-    QList<QJsonObject>& list = m_variants[productId];
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (idOf(list.at(i)) == variantId) {
-            list.removeAt(i);
+    {
+        if (variantStore(productId).remove(variantId)) {
             syncProductStock(productId);
             return StandinReply::json(QJsonObject{{QStringLiteral("success"), true},
                                                   {QStringLiteral("message"), QStringLiteral("تنوع حذف شد")}});
@@ -842,9 +850,9 @@ StandinReply StandinStock::purchase(const StandinRequest& request, const QString
     std::optional<QJsonObject> product = products.find(productId);
     if (!product)
         return notFound(QStringLiteral("محصول یافت نشد"));
-    for (QJsonObject& variant : m_variants[productId]) {
-        if (idOf(variant) != variantId)
-            continue;
+    std::optional<QJsonObject> found = variantStore(productId).find(variantId);
+    if (found) {
+        QJsonObject variant = *found;
         const QJsonObject body = request.json();
         const auto qty = numberOf(body.value(QLatin1String("qty")));
         const auto price = numberOf(body.value(QLatin1String("new_price")));
@@ -863,6 +871,7 @@ StandinReply StandinStock::purchase(const StandinRequest& request, const QString
         record(productId, variantId, added, *qty, unit ? unit->key : QString(), unit ? unit->label : QString(),
                QStringLiteral("purchase"), QString(), previous, next, userOf(account));
         const QJsonObject stored = variant;
+        variantStore(productId).replace(variant);
         if (unit) {
             product->insert(QStringLiteral("last_unit_key"), unit->key);
             product->insert(QStringLiteral("last_unit_label"), unit->label);

@@ -2,6 +2,8 @@
 
 #include "tools/standin/standin_server.h"
 
+class StandinCollection;
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -52,8 +54,9 @@ private:
     // Stores the product's stock as the sum of its variants' and marks it as having variants.
     void syncProductStock(const QString& productId);
     bool valueInUse(const QString& attributeId, const QString& value) const;
+    // The product's variants: the generic collection "/product/<id>/variants".
+    StandinCollection& variantStore(const QString& productId) const;
 
     StandinServer* m_server = nullptr;
     QList<QJsonObject> m_movements;                 // oldest first
-    QHash<QString, QList<QJsonObject>> m_variants;  // by product id, in creation order
 };
