@@ -6,6 +6,7 @@
 #include "widgets/feedback/feedback.h"
 
 #include <QJsonObject>
+#include <QWidget>
 
 QString serverMessageOr(const std::exception_ptr& error, const QString& fallback)
 {
