@@ -245,7 +245,7 @@ StockAdjustmentDialog::StockAdjustmentDialog(AppContainer& container, ProductRec
     form->addWidget(m_reasonProgress);
     form->addWidget(m_reasonsError);
     form->addWidget(m_reasonField);
-    connect(m_reason, &QComboBox::activated, this, [this](int index) {
+    connect(m_reason, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && index < m_reasons.size())
             m_reasonKey = m_reasons.at(index).key;
         m_reasonField->setError({});
@@ -260,7 +260,7 @@ StockAdjustmentDialog::StockAdjustmentDialog(AppContainer& container, ProductRec
         m_unitProgress = new ThinProgressBar(body);
         form->addWidget(m_unitProgress);
         form->addWidget(m_unitField);
-        connect(m_unit, &QComboBox::activated, this, [this](int index) {
+        connect(m_unit, &QComboBox::currentIndexChanged, this, [this](int index) {
             if (index >= 0 && index < m_units.size())
                 m_unitKey = m_units.at(index).key;
         });
@@ -334,9 +334,12 @@ QCoro::Task<void> StockAdjustmentDialog::loadReasons()
             co_return;
         m_reasons = reasons;
         m_reasonsState = Load::done;
-        for (const StockMovementReason& reason : m_reasons)
-            m_reason->addItem(reason.label, reason.key);
-        m_reason->setCurrentIndex(-1);
+        {
+            const QSignalBlocker blocker(m_reason);
+            for (const StockMovementReason& reason : m_reasons)
+                m_reason->addItem(reason.label, reason.key);
+            m_reason->setCurrentIndex(-1);
+        }
         m_reasonProgress->hide();
         m_reasonField->show();
         if (m_delta->text().isEmpty() && isVisible())
@@ -367,6 +370,7 @@ QCoro::Task<void> StockAdjustmentDialog::loadUnits()
         if (m_units.isEmpty())
             co_return;
         int shown = -1;
+        const QSignalBlocker blocker(m_unit);
         for (int i = 0; i < m_units.size(); ++i) {
             m_unit->addItem(m_units.at(i).label, m_units.at(i).key);
             if (m_units.at(i).key == m_unitKey)

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QVBoxLayout>
 
 CaptionedField::CaptionedField(const QString& caption, QWidget* input, const QString& helper, QWidget* parent)

@@ -527,7 +527,9 @@ QCoro::Task<void> ProductVariantsBrowser::chooseNewVariant()
 
 void ProductVariantsBrowser::openAttributesPage()
 {
-    if (Navigator* navigator = Navigator::of(this)) {
+    // Inside the workspace's large dialog the page opens over it, not in the stack under it.
+    Navigator* navigator = qobject_cast<QDialog*>(window()) ? nullptr : Navigator::of(this);
+    if (navigator) {
         navigator->push(new PageFrame(StockTexts::attributesTitle, new ProductAttributesPage(m_container)));
         return;
     }
