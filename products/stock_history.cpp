@@ -229,8 +229,9 @@ QCoro::Task<void> StockAdjustmentHistory::fetchReasonLabels()
     QPointer<StockAdjustmentHistory> self(this);
     ApiClient* client = &m_container.read(apiClientProvider);
     try {
-        const ApiResponse response = co_await client->get(QStringLiteral("/product/stock-movement-reasons"),
-                                                          QueryParams{{QStringLiteral("all"), QStringLiteral("1")}});
+        QueryParams query;
+        query.append({QStringLiteral("all"), QStringLiteral("1")});
+        const ApiResponse response = co_await client->get(QStringLiteral("/product/stock-movement-reasons"), query);
         if (!self || !response.body.isObject())
             co_return;
         for (const QJsonValue& item : response.body.toObject().value(QLatin1String("data")).toArray()) {
