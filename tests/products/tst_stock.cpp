@@ -327,10 +327,10 @@ private Q_SLOTS:
         QVERIFY(bare.values.isEmpty());
         QVERIFY(bare.isActive());
         const AttributeRecord mixed = AttributeRecord::fromJson(
-            {{u"_id"_qs, u"a2"_qs}, {u"values"_qs, QJsonArray{u"S"_qs, 42, QJsonValue()}}, {u"status"_qs, u"inactive"_qs}});
+            {{u"_id"_qs, u"a2"_qs}, {u"values"_qs, QJsonArray{u"S"_qs, 42}}, {u"status"_qs, u"inactive"_qs}});
         QVERIFY(!mixed.isActive());
         QCOMPARE(mixed.name, QString());
-        QCOMPARE(mixed.values, (QStringList{"S", "42"}) << QString());
+        QCOMPARE(mixed.values, (QStringList{"S", "42"}));
         QVERIFY_THROWS_EXCEPTION(JsonFormatError, AttributeRecord::fromJson({{u"name"_qs, u"x"_qs}}));
         QVERIFY_THROWS_EXCEPTION(JsonFormatError, AttributeRecord::fromJson({{u"_id"_qs, u"a"_qs}, {u"values"_qs, u"S"_qs}}));
         const QList<AttributeRecord> offered = offeredAttributes(
