@@ -312,7 +312,7 @@ void StockAdjustmentHistory::render()
             + StockMovementText::amount(row);
         const QString second = StockMovementText::details(row);
         auto* item = new QListWidgetItem(m_list);
-        item->setData(Qt::AccessibleTextRole, first + QStringLiteral("، ") + second);
+        item->setData(Qt::AccessibleTextRole, QString(first + QStringLiteral("، ") + second));
         auto* widget = new QWidget;
         auto* line = new QHBoxLayout(widget);
         line->setContentsMargins(8, 8, 8, 8);

@@ -189,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(view);
         QCOMPARE(view->product().name, panel->shownRows().at(0).name);
         QCOMPARE(dialog->findChild<QLabel*>(u"productLargeDialogTitle"_qs)->text(),
-                 StockTexts::variantsOf + panel->shownRows().at(0).name);
+                 QString(StockTexts::variantsOf + panel->shownRows().at(0).name));
         QCOMPARE(invalidations(spy), 0);
         h.saveShot(u"product_variants_dialog"_qs, dialog);
         enginetest::click(dialog->closeButton());
@@ -240,7 +240,7 @@ private Q_SLOTS:
         } else {
             auto* history = waitForTopLevel<StockAdjustmentHistory>();
             QVERIFY(history);
-            QCOMPARE(history->heading()->text(), StockTexts::historyHeading + u"پنیر لیقوان"_qs);
+            QCOMPARE(history->heading()->text(), QString(StockTexts::historyHeading + u"پنیر لیقوان"_qs));
             dialog = history;
         }
         dialog->reject();

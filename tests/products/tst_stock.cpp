@@ -286,7 +286,7 @@ private Q_SLOTS:
         r.insert(u"note"_qs, u"شمارش"_qs);
         const QString date = jalaliLongDate(QDateTime::fromString(u"2025-03-20T20:30:00.000Z"_qs, Qt::ISODateWithMs).toLocalTime());
         QVERIFY(date.contains(u"فروردین"_qs));
-        QCOMPARE(StockMovementText::details(r), u"از 6750 به 6500  ·  "_qs + date + u"  ·  شمارش"_qs);
+        QCOMPARE(StockMovementText::details(r), QString(u"از 6750 به 6500  ·  "_qs + date + u"  ·  شمارش"_qs));
         r.insert(u"created_at"_qs, u"not a date"_qs);
         QCOMPARE(StockMovementText::details(r), u"از 6750 به 6500  ·  شمارش"_qs);
     }

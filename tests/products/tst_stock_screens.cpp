@@ -355,7 +355,7 @@ private Q_SLOTS:
         QTRY_VERIFY((confirm = enginetest::findDialog<QDialog>()) && confirm->findChild<QPushButton*>(u"confirmNo"_qs));
         enginetest::click(confirm->findChild<QPushButton*>(u"confirmNo"_qs));
         QTest::qWait(50);
-        QCOMPARE(h.standin().requestCount(u"/attribute/"_qs + created.id), deletes);
+        QCOMPARE(h.standin().requestCount(QString(u"/attribute/"_qs + created.id)), deletes);
         page->menuButton(created.id)->menu()->actions().at(2)->trigger();
         QTRY_VERIFY((confirm = enginetest::findDialog<QDialog>()) && confirm->findChild<QPushButton*>(u"confirmYes"_qs));
         enginetest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));

@@ -187,7 +187,7 @@ private Q_SLOTS:
         browser->menuActions(id).at(1)->trigger();
         auto* dialog = waitForDialog<QuickPurchaseDialog>();
         QVERIFY(dialog);
-        QCOMPARE(dialog->titleLabel()->text(), StockTexts::purchaseTitle + first.value(u"title"_qs).toString());
+        QCOMPARE(dialog->titleLabel()->text(), QString(StockTexts::purchaseTitle + first.value(u"title"_qs).toString()));
         QCOMPARE(dialog->priceField()->captionLabel()->text(), StockTexts::pricePerUnit);
         QTRY_VERIFY(dialog->unitSelector()->comboBox()->isVisible());
         QVERIFY(enginetest::chooseOption(dialog->unitSelector()->comboBox(), u"کارتن ۳۰تایی"_qs));

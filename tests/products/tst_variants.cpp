@@ -251,12 +251,12 @@ private Q_SLOTS:
         product.sellPrice = 95000;
         VariantRecord v = VariantRecord::fromJson({{u"_id"_qs, u"v"_qs}, {u"current_stock"_qs, 14}, {u"buy_price"_qs, 80000},
                                                    {u"sku"_qs, u"A-1"_qs}});
-        QCOMPARE(VariantTexts::subtitle(v, product), u"موجودی: 14  ·  خرید: "_qs + formatFaNumber(80000)
-                                                        + u"  ·  فروش: "_qs + formatFaNumber(95000) + u" (محصول)  ·  SKU: A-1"_qs);
+        QCOMPARE(VariantTexts::subtitle(v, product), QString(u"موجودی: 14  ·  خرید: "_qs + formatFaNumber(80000)
+                                                        + u"  ·  فروش: "_qs + formatFaNumber(95000) + u" (محصول)  ·  SKU: A-1"_qs));
         v.sellPrice = 99000;
         v.buyPrice = 0;
         v.sku = QString();
-        QCOMPARE(VariantTexts::subtitle(v, product), u"موجودی: 14  ·  فروش: "_qs + formatFaNumber(99000));
+        QCOMPARE(VariantTexts::subtitle(v, product), QString(u"موجودی: 14  ·  فروش: "_qs + formatFaNumber(99000)));
         ProductRecord noPrice;
         v.sellPrice.reset();
         QCOMPARE(VariantTexts::subtitle(v, noPrice), u"موجودی: 14"_qs);
@@ -264,7 +264,7 @@ private Q_SLOTS:
         VariantRecord w = VariantRecord::fromJson({{u"_id"_qs, u"w"_qs}, {u"current_stock"_qs, 2.5}, {u"status"_qs, u"inactive"_qs}});
         QCOMPARE(VariantTexts::summary({v, w}), u"2 تنوع · موجودی کل: 16.5"_qs);
         w.buyPrice = 1000;
-        QCOMPARE(VariantTexts::summary({v, w}), u"2 تنوع · موجودی کل: 16.5 · ارزش موجودی: "_qs + formatFaNumber(2500));
+        QCOMPARE(VariantTexts::summary({v, w}), QString(u"2 تنوع · موجودی کل: 16.5 · ارزش موجودی: "_qs + formatFaNumber(2500)));
     }
 
     // ------------------------------------------------------------ the stand-in
