@@ -369,14 +369,14 @@ private Q_SLOTS:
         QFETCH(QJsonObject, body);
         QFETCH(double, change);
         const QJsonObject before = storedProduct(name);
-        const double stock = before.value(u"current_stock"_qs).toDouble();
+        const double held = before.value(u"current_stock"_qs).toDouble();
         const QJsonObject answer = adjust(before.value(u"_id"_qs).toString(), body);
-        QCOMPARE(storedProduct(name).value(u"current_stock"_qs).toDouble(), stock + change);
+        QCOMPARE(storedProduct(name).value(u"current_stock"_qs).toDouble(), held + change);
         const QList<QJsonObject> rows = stock().movements(before.value(u"_id"_qs).toString());
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].value(u"delta"_qs).toDouble(), change);
-        QCOMPARE(rows[0].value(u"previous_stock"_qs).toDouble(), stock);
-        QCOMPARE(rows[0].value(u"new_stock"_qs).toDouble(), stock + change);
+        QCOMPARE(rows[0].value(u"previous_stock"_qs).toDouble(), held);
+        QCOMPARE(rows[0].value(u"new_stock"_qs).toDouble(), held + change);
         QCOMPARE(rows[0].value(u"reason"_qs), body.value(u"reason"_qs));
         QVERIFY(!rows[0].value(u"user"_qs).toString().isEmpty());
         QVERIFY(!rows[0].value(u"created_at"_qs).toString().isEmpty());
