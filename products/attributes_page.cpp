@@ -137,7 +137,7 @@ AttributeDialog::AttributeDialog(AppContainer& container, std::optional<Attribut
     m_cancel = new QPushButton(StockTexts::cancel, this);
     m_cancel->setProperty("variant", QStringLiteral("text"));
     m_cancel->setAutoDefault(false);
-    m_save = new BusyButton(StockTexts::save, this);
+    m_save = makeBusyButton(StockTexts::save, this);
     m_save->setObjectName(QStringLiteral("attributeSave"));
     m_save->setAutoDefault(false);
     buttons->addWidget(m_cancel);
@@ -192,7 +192,7 @@ QCoro::Task<void> AttributeDialog::save()
         co_return;
     }
     m_busy = true;
-    m_save->setBusy(true);
+    setButtonBusy(m_save, true);
     m_cancel->setEnabled(false);
     setErrorLine(m_error, {});
     const JsonFields body{{QStringLiteral("name"), name},
@@ -218,7 +218,7 @@ QCoro::Task<void> AttributeDialog::save()
     if (!self)
         co_return;
     m_busy = false;
-    m_save->setBusy(false);
+    setButtonBusy(m_save, false);
     m_cancel->setEnabled(true);
 }
 

@@ -301,7 +301,7 @@ StockAdjustmentDialog::StockAdjustmentDialog(AppContainer& container, ProductRec
     m_cancel = new QPushButton(StockTexts::cancel, this);
     m_cancel->setProperty("variant", QStringLiteral("text"));
     m_cancel->setAutoDefault(false);
-    m_submit = new BusyButton(StockTexts::submit, this);
+    m_submit = makeBusyButton(StockTexts::submit, this);
     m_submit->setObjectName(QStringLiteral("adjustmentSubmit"));
     m_submit->setAutoDefault(false);
     buttons->addWidget(m_cancel);
@@ -422,7 +422,7 @@ bool StockAdjustmentDialog::validateForm()
 void StockAdjustmentDialog::setSaving(bool saving)
 {
     m_saving = saving;
-    m_submit->setBusy(saving);
+    setButtonBusy(m_submit, saving);
     m_cancel->setEnabled(!saving);
 }
 

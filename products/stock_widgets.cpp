@@ -1,6 +1,5 @@
 #include "products/stock_widgets.h"
 
-#include "widgets/common/progress_ring.h"
 #include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -75,34 +74,19 @@ QLineEdit* makeLineEdit(const QString& accessibleName, const QString& placeholde
     return edit;
 }
 
-BusyButton::BusyButton(const QString& text, QWidget* parent)
-    : QPushButton(text, parent), m_text(text), m_ring(new ProgressRing(18, this))
+BusyButton* makeBusyButton(const QString& text, QWidget* parent)
 {
-    setAccessibleName(text);
-    setCursor(Qt::PointingHandCursor);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_ring, 0, Qt::AlignCenter);
-    m_ring->hide();
+    auto* button = new BusyButton(parent);
+    button->setLabel(text);
+    button->setAccessibleName(text);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }
 
-void BusyButton::setBusy(bool busy)
+void setButtonBusy(BusyButton* button, bool busy)
 {
-    m_busy = busy;
-    const QSize size = sizeHint();
-    setText(busy ? QString() : m_text);
-    if (busy)
-        setMinimumSize(size);
-    m_ring->setVisible(busy);
-    setEnabled(!busy);
-}
-
-void BusyButton::setLabel(const QString& text)
-{
-    m_text = text;
-    setAccessibleName(text);
-    if (!m_busy)
-        setText(text);
+    button->setBusy(busy);
+    button->setEnabled(!busy);
 }
 
 QLabel* makeErrorLine(QWidget* parent)

@@ -3,6 +3,8 @@
 #include "core/state/app_container.h"
 #include "core/state/notifier.h"
 
+#include "shell/signin/busy_button.h"
+
 #include <QPushButton>
 #include <QWidget>
 
@@ -12,7 +14,6 @@
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
-class ProgressRing;
 
 // Small pieces the stock, attribute and variant screens share.
 
@@ -44,22 +45,10 @@ private:
 // A line edit with the look of the forms (rounded outline) and an accessible name.
 QLineEdit* makeLineEdit(const QString& accessibleName, const QString& placeholder = {}, QWidget* parent = nullptr);
 
-// A filled button whose label a small turning circle replaces while it is busy.
-class BusyButton : public QPushButton {
-    Q_OBJECT
-public:
-    explicit BusyButton(const QString& text, QWidget* parent = nullptr);
-    void setBusy(bool busy);
-    bool isBusy() const { return m_busy; }
-    // A new label (shown at once unless busy).
-    void setLabel(const QString& text);
-    QString label() const { return m_text; }
-
-private:
-    QString m_text;
-    ProgressRing* m_ring;
-    bool m_busy = false;
-};
+// The shared filled button with a turning ring while busy (shell's BusyButton),
+// labelled `text` and disabled while busy.
+BusyButton* makeBusyButton(const QString& text, QWidget* parent);
+void setButtonBusy(BusyButton* button, bool busy);
 
 // A red line for a dialog's error (hidden while empty).
 QLabel* makeErrorLine(QWidget* parent);

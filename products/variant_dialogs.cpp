@@ -95,7 +95,7 @@ VariantDialogFrame::VariantDialogFrame(AppContainer& container, const QString& t
     m_cancel = new QPushButton(StockTexts::cancel, this);
     m_cancel->setProperty("variant", QStringLiteral("text"));
     m_cancel->setAutoDefault(false);
-    m_action = new BusyButton(actionLabel, this);
+    m_action = makeBusyButton(actionLabel, this);
     m_action->setObjectName(QStringLiteral("variantDialogAction"));
     m_action->setAutoDefault(false);
     buttons->addWidget(m_cancel);
@@ -117,7 +117,7 @@ QString VariantDialogFrame::errorText() const
 void VariantDialogFrame::setBusy(bool busy)
 {
     m_busy = busy;
-    m_action->setBusy(busy);
+    setButtonBusy(m_action, busy);
     m_cancel->setEnabled(!busy);
 }
 
@@ -129,6 +129,7 @@ void VariantDialogFrame::setError(const QString& error)
 void VariantDialogFrame::setActionLabel(const QString& label)
 {
     m_action->setLabel(label);
+    m_action->setAccessibleName(label);
 }
 
 void VariantDialogFrame::clearBody()

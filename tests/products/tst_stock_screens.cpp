@@ -34,6 +34,7 @@
 #include <QToolButton>
 
 using namespace catalogtest;
+using testinput::typeText;
 using Area = ResourceListView::Area;
 
 namespace {

@@ -27,6 +27,7 @@
 #include <QToolButton>
 
 using namespace catalogtest;
+using testinput::typeText;
 
 namespace {
 
