@@ -321,7 +321,7 @@ private Q_SLOTS:
         QVERIFY(tapped);
         auto* page = qobject_cast<PageFrame*>(h.navigator()->top());
         QVERIFY(page);
-        QCOMPARE(page->findChild<PageAppBar*>()->title(), ProductTexts::variantsAction);
+        QCOMPARE(page->findChild<PageAppBar*>()->title(), QString(StockTexts::variantsOf + rows.first().name));
         QVERIFY(h.navigator()->pop());
         QCoreApplication::processEvents();
         QCOMPARE(h.navigator()->top(), screen);

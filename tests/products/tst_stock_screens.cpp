@@ -97,6 +97,8 @@ class StockScreensTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { qRegisterMetaType<const void*>(); }
+
     // The owner takes a quarter kilo off in kilograms from the products
     // panel: the stand-in holds 250 g less, the list is fetched again, and
     // the history shows the movement.
@@ -332,7 +334,12 @@ private Q_SLOTS:
         h.saveShot(u"attribute_dialog"_qs, dialog);
         enginetest::click(dialog->saveButton());
         QTRY_COMPARE(page->cards().size(), StandinStock::seedAttributes().size() + 1);
-        QCOMPARE(h.standin().requests(u"/attribute"_qs).last().json(),
+        QJsonObject posted;
+        for (const StandinRecord& request : h.standin().requests(u"/attribute"_qs)) {
+            if (request.method == "POST")
+                posted = request.json();
+        }
+        QCOMPARE(posted,
                  (QJsonObject{{u"name"_qs, u"جنس بدنه"_qs}, {u"values"_qs, QJsonArray{u"فلز"_qs, u"پلاستیک"_qs, u"شیشه"_qs}}}));
 
         // Switch the new one off and on again.

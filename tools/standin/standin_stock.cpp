@@ -215,6 +215,16 @@ QString idOf(const QJsonObject& object)
     return object.value(kId).toString();
 }
 
+// Adds a record after the others (a collection's own insert puts the newest
+// first); variants and attributes are listed in the order they were made.
+QJsonObject append(StandinCollection& collection, QJsonObject record)
+{
+    const QString id = StandinCollection::newId();
+    record.insert(kId, id);
+    collection.seed({record});
+    return *collection.find(id);
+}
+
 } // namespace
 
 QList<QJsonObject> StandinStock::seedAttributes()
@@ -566,7 +576,7 @@ StandinReply StandinStock::saveAttribute(const StandinRequest& request, const QS
         collection.replace(attribute);
         return ok(attribute, QStringLiteral("ویژگی ذخیره شد"));
     }
-    const QJsonObject stored = collection.insert(attribute);
+    const QJsonObject stored = append(collection, attribute);
     return StandinReply::json(201, QJsonObject{{QStringLiteral("success"), true},
                                                {QStringLiteral("data"), stored},
                                                {QStringLiteral("message"), QStringLiteral("ویژگی ساخته شد")}});
@@ -690,7 +700,7 @@ StandinReply StandinStock::addVariant(const StandinRequest& request, const QStri
     const std::optional<double> initial = numberOf(body.value(QLatin1String("initial_stock")));
     if (initial && *initial < 0)
         return refuse(QStringLiteral("موجودی اولیه نمی‌تواند منفی باشد"));
-    variant = variantStore(productId).insert(variant);
+    variant = append(variantStore(productId), variant);
     if (initial && *initial > 0) {
         const double smallest = tidy(*initial * factor);
         variant.insert(QStringLiteral("current_stock"), smallest);
@@ -770,7 +780,7 @@ StandinReply StandinStock::generateVariants(const StandinRequest& request, const
             variant.insert(QStringLiteral("sell_price"), *sell);
         if (minimum)
             variant.insert(QStringLiteral("min_stock"), *minimum);
-        variantStore(productId).insert(variant);
+        append(variantStore(productId), variant);
         ++created;
     }
     syncProductStock(productId);
