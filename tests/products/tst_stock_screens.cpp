@@ -39,6 +39,18 @@ using Area = ResourceListView::Area;
 
 namespace {
 
+// Waits (up to three seconds) for a snack bar with `text` (any text when empty); it is ended.
+bool sawSnack(ScreenHarness& h, const QString& text = {})
+{
+    for (int i = 0; i < 150; ++i) {
+        const QStringList texts = h.takeSnackTexts();
+        if (text.isEmpty() ? !texts.isEmpty() : texts.contains(text))
+            return true;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
 bool tapAction(ResourceListPresenter<ProductRecord, ResourcePanelView>* list, const QString& label, int row)
 {
     const QList<ProductRecord> rows = list->shownRows();
@@ -367,8 +379,8 @@ private Q_SLOTS:
         page->menuButton(created.id)->menu()->actions().at(2)->trigger();
         QTRY_VERIFY((confirm = enginetest::findDialog<QDialog>()) && confirm->findChild<QPushButton*>(u"confirmYes"_qs));
         enginetest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
+        QVERIFY(sawSnack(h, StockTexts::attributeDeleted));
         QTRY_COMPARE(page->cards().size(), StandinStock::seedAttributes().size());
-        QTRY_VERIFY(h.takeSnackTexts().contains(StockTexts::attributeDeleted));
     }
 
     // The server refuses to drop a value in use: the dialog shows why and stays open.
@@ -396,7 +408,7 @@ private Q_SLOTS:
         QDialog* confirm = nullptr;
         QTRY_VERIFY((confirm = enginetest::findDialog<QDialog>()) && confirm->findChild<QPushButton*>(u"confirmYes"_qs));
         enginetest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
-        QTRY_VERIFY(!h.takeSnackTexts().isEmpty());
+        QVERIFY(sawSnack(h));
         QCOMPARE(page->cards().size(), StandinStock::seedAttributes().size());
     }
 

@@ -31,6 +31,18 @@ using testinput::typeText;
 
 namespace {
 
+// Waits (up to three seconds) for a snack bar with `text` (any text when empty); it is ended.
+bool sawSnack(ScreenHarness& h, const QString& text = {})
+{
+    for (int i = 0; i < 150; ++i) {
+        const QStringList texts = h.takeSnackTexts();
+        if (text.isEmpty() ? !texts.isEmpty() : texts.contains(text))
+            return true;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
 ProductRecord productNamed(CatalogHarness& h, const QString& name)
 {
     return ProductRecord::fromJson(h.storedProduct(name));
@@ -118,6 +130,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->sellPriceEdit()->text(), u"125,000"_qs);
         h.saveShot(u"variant_generator"_qs, dialog);
         enginetest::click(dialog->actionButton());
+        QVERIFY(sawSnack(h, u"12 تنوع ساخته شد"_qs));
         QTRY_COMPARE(browser->area(), ProductVariantsBrowser::Area::list);
         QTRY_COMPARE(browser->cards().size(), 12);
         const QJsonObject sent = h.standin().requests(u"/product/"_qs + peas.id + u"/variants/generate"_qs).last().json();
@@ -127,7 +140,6 @@ private Q_SLOTS:
                                                 QJsonObject{{u"attribute_id"_qs, attributeId(1)},
                                                             {u"values"_qs, QJsonArray{u"S"_qs, u"M"_qs, u"L"_qs, u"XL"_qs}}}}},
                                     {u"sell_price"_qs, 125000}}));
-        QTRY_VERIFY(h.takeSnackTexts().contains(u"12 تنوع ساخته شد"_qs));
     }
 
     // Mended: editing only the title sends the stored fractions back as they are.
@@ -203,7 +215,7 @@ private Q_SLOTS:
         const QString path = u"/product/"_qs + tissue.id + u"/variants/"_qs + id + u"/purchase"_qs;
         QCOMPARE(h.standin().requests(path).last().json(),
                  (QJsonObject{{u"new_price"_qs, 90000}, {u"qty"_qs, 10}, {u"unit_key"_qs, u"carton_30"_qs}}));
-        QTRY_VERIFY(h.takeSnackTexts().contains(StockTexts::purchaseDone));
+        QVERIFY(sawSnack(h, StockTexts::purchaseDone));
         const double stock = first.value(u"current_stock"_qs).toDouble() + 300;
         QTRY_VERIFY(browser->card(id)
                     && browser->card(id)->findChild<QLabel*>(u"variantSubtitle"_qs)->text().startsWith(
@@ -254,7 +266,7 @@ private Q_SLOTS:
         QTRY_VERIFY((confirm = enginetest::findDialog<QDialog>()) && confirm->findChild<QPushButton*>(u"confirmYes"_qs));
         enginetest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
         QTRY_COMPARE(browser->cards().size(), before - 1);
-        QTRY_VERIFY(h.takeSnackTexts().contains(StockTexts::variantDeleted));
+        QVERIFY(sawSnack(h, StockTexts::variantDeleted));
     }
 
     // Adding one variant: a value must be chosen; "—" undoes a choice.
