@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -136,7 +137,10 @@ private Q_SLOTS:
         dialog->noteEdit()->setPlainText(u"  کیسه پاره شد "_qs);
         h.saveShot(u"stock_adjust_filled"_qs, dialog);
         enginetest::click(dialog->submitButton());
-        QTRY_VERIFY(!dialog->isVisible());
+        {
+            QPointer<QDialog> guard(dialog);
+            QTRY_VERIFY(!guard || !guard->isVisible());
+        }
         const QJsonObject sent = h.standin().requests(adjustmentPath(productNamed(h, u"پنیر لیقوان"_qs).id, std::nullopt)).last().json();
         QCOMPARE(sent, (QJsonObject{{u"delta"_qs, -0.25}, {u"reason"_qs, u"damage"_qs},
                                     {u"note"_qs, u"کیسه پاره شد"_qs}, {u"unit_key"_qs, u"kg"_qs}}));

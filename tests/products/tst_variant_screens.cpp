@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -164,7 +165,10 @@ private Q_SLOTS:
         typeText(dialog->titleEdit(), u"سیب سبز"_qs);
         h.saveShot(u"variant_edit"_qs, dialog);
         enginetest::click(dialog->actionButton());
-        QTRY_VERIFY(!dialog->isVisible());
+        {
+            QPointer<QDialog> guard(dialog);
+            QTRY_VERIFY(!guard || !guard->isVisible());
+        }
         const QJsonObject sent = h.standin().requests(u"/product/"_qs + shampoo.id + u"/variants/"_qs + id).last().json();
         QCOMPARE(sent.value(u"title"_qs).toString(), u"سیب سبز"_qs);
         QCOMPARE(sent.value(u"sell_price"_qs).toDouble(), 12500.5);
@@ -211,7 +215,10 @@ private Q_SLOTS:
         typeText(dialog->priceEdit(), u"۹۰۰۰۰"_qs);
         h.saveShot(u"variant_purchase"_qs, dialog);
         enginetest::click(dialog->actionButton());
-        QTRY_VERIFY(!dialog->isVisible());
+        {
+            QPointer<QDialog> guard(dialog);
+            QTRY_VERIFY(!guard || !guard->isVisible());
+        }
         const QString path = u"/product/"_qs + tissue.id + u"/variants/"_qs + id + u"/purchase"_qs;
         QCOMPARE(h.standin().requests(path).last().json(),
                  (QJsonObject{{u"new_price"_qs, 90000}, {u"qty"_qs, 10}, {u"unit_key"_qs, u"carton_30"_qs}}));
@@ -242,7 +249,10 @@ private Q_SLOTS:
         Q_EMIT dialog->reasonBox()->activated(index);
         typeText(dialog->deltaEdit(), u"-۲"_qs);
         enginetest::click(dialog->submitButton());
-        QTRY_VERIFY(!dialog->isVisible());
+        {
+            QPointer<QDialog> guard(dialog);
+            QTRY_VERIFY(!guard || !guard->isVisible());
+        }
         QTRY_VERIFY(browser->card(id)
                     && browser->card(id)->findChild<QLabel*>(u"variantSubtitle"_qs)->text().startsWith(
                         StockTexts::stockPart + u"6"_qs));
