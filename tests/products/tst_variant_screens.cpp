@@ -300,7 +300,11 @@ private Q_SLOTS:
         typeText(dialog->initialStockEdit(), u"۵"_qs);
         enginetest::click(dialog->actionButton());
         QTRY_COMPARE(browser->cards().size(), before + 1);
-        const QJsonObject sent = h.standin().requests(u"/product/"_qs + shampoo.id + u"/variants"_qs).last().json();
+        QJsonObject sent;
+        for (const StandinRecord& request : h.standin().requests(u"/product/"_qs + shampoo.id + u"/variants"_qs)) {
+            if (request.method == "POST")
+                sent = request.json();
+        }
         QCOMPARE(sent, (QJsonObject{{u"options"_qs, QJsonArray{QJsonObject{{u"attribute_id"_qs, attributeId(2)},
                                                                            {u"value"_qs, u"نعنا"_qs}}}},
                                     {u"initial_stock"_qs, 5}}));
