@@ -115,6 +115,7 @@ AttributeDialog::AttributeDialog(AppContainer& container, std::optional<Attribut
     connect(m_value, &QLineEdit::returnPressed, this, &AttributeDialog::addTypedValues);
     connect(m_add, &QToolButton::clicked, this, &AttributeDialog::addTypedValues);
     connect(m_name, &QLineEdit::returnPressed, m_value, qOverload<>(&QWidget::setFocus));
+    connect(m_name, &QLineEdit::textEdited, this, [this] { setErrorLine(m_error, {}); });
 
     m_chips = new QWidget(body);
     new FlowLayout(m_chips, 6, 6);
@@ -168,8 +169,10 @@ void AttributeDialog::renderChips()
 {
     QLayout* layout = m_chips->layout();
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     for (const QString& value : m_values) {
@@ -397,8 +400,10 @@ void ProductAttributesPage::render(const AsyncValue<QList<AttributeRecord>>& sta
     m_area = Area::list;
     while (m_listLayout->count() > 1) {
         QLayoutItem* item = m_listLayout->takeAt(0);
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     for (int i = 0; i < attributes.size(); ++i)
@@ -432,7 +437,7 @@ QWidget* ProductAttributesPage::makeCard(const AttributeRecord& attribute)
         chip->setStyleSheet(QStringLiteral("background: %1; color: %2; border: none; border-radius: 9px;"
                                            " padding: 1px 8px; font-size: 9pt;")
                                 .arg(colors.surfaceContainer.name(), colors.onSurfaceVariant.name()));
-        top->addWidget(chip);
+        top->addWidget(chip, 0, Qt::AlignVCenter);
     }
     top->addStretch();
     auto* menuButton = new QToolButton(card);

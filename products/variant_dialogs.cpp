@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -74,6 +75,7 @@ VariantDialogFrame::VariantDialogFrame(AppContainer& container, const QString& t
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
+    m_content = content;
     content->setFixedWidth(460);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -132,11 +134,27 @@ void VariantDialogFrame::setActionLabel(const QString& label)
     m_action->setAccessibleName(label);
 }
 
+void VariantDialogFrame::bodyChanged()
+{
+    QTimer::singleShot(0, this, &VariantDialogFrame::fitBody);
+}
+
+void VariantDialogFrame::fitBody()
+{
+    QLayout* layout = m_content->layout();
+    layout->activate();
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(m_content->width())
+                                                   : layout->totalSizeHint().height();
+    m_content->setMinimumHeight(height);
+}
+
 void VariantDialogFrame::clearBody()
 {
     while (QLayoutItem* item = m_body->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         else if (QLayout* layout = item->layout())
             delete layout;
         delete item;
@@ -359,6 +377,7 @@ void VariantGeneratorDialog::refresh()
     }
     if (m_preview)
         m_preview->setSelections(m_selections);
+    bodyChanged();
 }
 
 QPushButton* VariantGeneratorDialog::allButton(const QString& attributeId) const
@@ -528,6 +547,7 @@ void AddVariantDialog::render(const AsyncValue<QList<AttributeRecord>>& state)
         for (int i = 0; i < 5; ++i)
             fields[i]->setText(m_kept[i]);
     }
+    bodyChanged();
 }
 
 QCoro::Task<void> AddVariantDialog::save()

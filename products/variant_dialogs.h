@@ -58,11 +58,17 @@ protected:
     void setActionLabel(const QString& label);
     // Empties the body.
     void clearBody();
+    // Keeps the scrolling body at least as tall as its content needs at its
+    // width (wrapped chips report their height only for a given width).
+    void bodyChanged();
 
     AppContainer& m_container;
 
 private:
+    void fitBody();
+
     QLabel* m_title;
+    QWidget* m_content = nullptr;
     QVBoxLayout* m_body;
     QLabel* m_error;
     QPushButton* m_cancel;

@@ -329,8 +329,10 @@ void ProductVariantsBrowser::render(const AsyncValue<QList<VariantRecord>>& stat
     m_summary->setText(VariantTexts::summary(m_variants));
     while (m_listLayout->count() > 1) {
         QLayoutItem* item = m_listLayout->takeAt(0);
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     for (int i = 0; i < m_variants.size(); ++i)

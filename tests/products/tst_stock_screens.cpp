@@ -162,7 +162,7 @@ private Q_SLOTS:
         QVERIFY(row.contains(u"از 6750 به 6500"_qs));
         QVERIFY(row.contains(u"کیسه پاره شد"_qs));
         QVERIFY(sheet->moreButton()->isHidden());
-        h.saveShot(u"stock_history"_qs);
+        h.saveShot(u"stock_history"_qs, sheet);
         sheet->reject();
     }
 
