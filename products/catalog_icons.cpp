@@ -13,6 +13,13 @@ QString fileName(CatalogIcon icon)
     case CatalogIcon::Variants: return QStringLiteral("variants");
     case CatalogIcon::StockHistory: return QStringLiteral("stock_history");
     case CatalogIcon::Attributes: return QStringLiteral("attributes");
+    case CatalogIcon::TrendUp: return QStringLiteral("trend_up");
+    case CatalogIcon::TrendDown: return QStringLiteral("trend_down");
+    case CatalogIcon::More: return QStringLiteral("more");
+    case CatalogIcon::Plus: return QStringLiteral("plus");
+    case CatalogIcon::Warning: return QStringLiteral("warning");
+    case CatalogIcon::Inventory: return QStringLiteral("inventory");
+    case CatalogIcon::Magic: return QStringLiteral("magic");
     }
     return {};
 }

@@ -1,30 +1,32 @@
 #include "products/product_actions.h"
 
-#include "products/product_pending_view.h"
+#include "core/async/detached.h"
+#include "products/attributes_page.h"
 #include "products/product_record.h"
 #include "products/product_texts.h"
+#include "products/stock_adjustment.h"
+#include "products/stock_history.h"
+#include "products/variants_browser.h"
 
-void openStockAdjustment(QWidget* context, AppContainer&, const ProductRecord& product, std::function<void()>)
+void openStockAdjustment(QWidget* context, AppContainer& container, const ProductRecord& product,
+                         std::function<void()> onAdjusted)
 {
-    // Nothing is adjusted here, so `onAdjusted` never runs.
-    auto* dialog = new ProductPendingDialog(ProductTexts::adjustStockAction, product, context);
+    auto* dialog = new StockAdjustmentDialog(container, product, std::move(onAdjusted), std::nullopt, context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
 
-void openStockHistory(QWidget* context, AppContainer&, const ProductRecord& product)
+void openStockHistory(QWidget* context, AppContainer& container, const ProductRecord& product)
 {
-    auto* dialog = new ProductPendingDialog(ProductTexts::stockHistoryAction, product, context);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    runDetached(openStockHistorySheet(context, container, product), "[openStockHistory]");
 }
 
-QWidget* createProductVariantsBrowser(AppContainer&, const ProductRecord& product, QWidget* parent)
+QWidget* createProductVariantsBrowser(AppContainer& container, const ProductRecord& product, QWidget* parent)
 {
-    return new ProductPendingView(ProductTexts::variantsAction, product, parent);
+    return new ProductVariantsBrowser(container, product, parent);
 }
 
-QWidget* createProductAttributesPage(AppContainer&, QWidget* parent)
+QWidget* createProductAttributesPage(AppContainer& container, QWidget* parent)
 {
-    return new ProductPendingView(ProductTexts::attributesEntry, std::nullopt, parent);
+    return new ProductAttributesPage(container, parent);
 }

@@ -8,8 +8,7 @@ class QWidget;
 struct ProductRecord;
 
 // Where the product lists hand over to the stock, variant and attribute
-// screens: one function per screen. Until those screens exist each shows a
-// card with the product and a line that the part is being prepared.
+// screens: one function per screen.
 
 // "اصلاح موجودی": the stock adjustment dialog of a product (no variant),
 // shown and not awaited; `onAdjusted` runs after an adjustment was saved.

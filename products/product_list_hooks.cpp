@@ -8,9 +8,9 @@
 #include "products/catalog_icons.h"
 #include "products/product_actions.h"
 #include "products/product_large_dialog.h"
-#include "products/product_pending_view.h"
 #include "products/product_texts.h"
 #include "products/products_resource.h"
+#include "products/stock_texts.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -51,7 +51,7 @@ void followPermission(QWidget* control, AppContainer& container)
 
 QDialog* openVariantsDialog(QWidget* context, AppContainer& container, const ProductRecord& product)
 {
-    auto* dialog = new ProductLargeDialog(ProductTexts::variantsAction,
+    auto* dialog = new ProductLargeDialog(StockTexts::variantsOf + product.name,
                                           createProductVariantsBrowser(container, product, nullptr), context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     AppContainer* c = &container;
@@ -74,7 +74,7 @@ QCoro::Task<void> showVariants(const RowActionContext& context, const ProductRec
     if (context.presentation == ListPresentation::panel)
         openVariantsDialog(context.view, *context.container, product);
     else
-        pushPage(context.view, new PageFrame(ProductTexts::variantsAction,
+        pushPage(context.view, new PageFrame(StockTexts::variantsOf + product.name,
                                                     createProductVariantsBrowser(*context.container, product, nullptr)));
     co_return;
 }

@@ -9,7 +9,10 @@
 #include "products/categories_screen.h"
 #include "products/product_large_dialog.h"
 #include "products/product_list_hooks.h"
-#include "products/product_pending_view.h"
+#include "products/stock_adjustment.h"
+#include "products/stock_history.h"
+#include "products/stock_texts.h"
+#include "products/variants_browser.h"
 #include "products/product_texts.h"
 #include "products/products_panel.h"
 #include "products/products_resource.h"
@@ -182,9 +185,11 @@ private Q_SLOTS:
         auto* dialog = waitForTopLevel<ProductLargeDialog>();
         QVERIFY(dialog);
         QCOMPARE(dialog->size(), QSize(960, 720));
-        auto* view = dialog->findChild<ProductPendingView*>();
+        auto* view = dialog->findChild<ProductVariantsBrowser*>();
         QVERIFY(view);
-        QCOMPARE(view->nameLabel()->text(), panel->shownRows().at(0).name);
+        QCOMPARE(view->product().name, panel->shownRows().at(0).name);
+        QCOMPARE(dialog->findChild<QLabel*>(u"productLargeDialogTitle"_qs)->text(),
+                 QString(StockTexts::variantsOf + panel->shownRows().at(0).name));
         QCOMPARE(invalidations(spy), 0);
         h.saveShot(u"product_variants_dialog"_qs, dialog);
         enginetest::click(dialog->closeButton());
@@ -225,13 +230,20 @@ private Q_SLOTS:
         QTRY_COMPARE(panel->grid()->rowCount(), 1);
         QSignalSpy spy(&h.container(), &AppContainer::invalidated);
         QVERIFY(tapAction(panel, action, 0));
-        auto* dialog = waitForTopLevel<ProductPendingDialog>();
-        QVERIFY(dialog);
-        QCOMPARE(dialog->view()->nameLabel()->text(), u"پنیر لیقوان"_qs);
-        QCOMPARE(dialog->view()->stockLabel()->text(), u"موجودی فعلی: 6.75 کیلوگرم"_qs);
-        if (action == ProductTexts::adjustStockAction)
-            h.saveShot(u"product_stock_pending"_qs, dialog);
-        dialog->accept();
+        QDialog* dialog = nullptr;
+        if (action == ProductTexts::adjustStockAction) {
+            auto* adjust = waitForTopLevel<StockAdjustmentDialog>();
+            QVERIFY(adjust);
+            QCOMPARE(adjust->titleLabel()->text(), u"اصلاح موجودی — پنیر لیقوان"_qs);
+            QCOMPARE(adjust->stockLabel()->text(), u"موجودی فعلی: 6.75 کیلوگرم (بر حسب واحد پایه)"_qs);
+            dialog = adjust;
+        } else {
+            auto* history = waitForTopLevel<StockAdjustmentHistory>();
+            QVERIFY(history);
+            QCOMPARE(history->heading()->text(), QString(StockTexts::historyHeading + u"پنیر لیقوان"_qs));
+            dialog = history;
+        }
+        dialog->reject();
         // Nothing was adjusted: the list stays as it is.
         QCOMPARE(invalidations(spy), 0);
     }
@@ -309,7 +321,7 @@ private Q_SLOTS:
         QVERIFY(tapped);
         auto* page = qobject_cast<PageFrame*>(h.navigator()->top());
         QVERIFY(page);
-        QCOMPARE(page->findChild<PageAppBar*>()->title(), ProductTexts::variantsAction);
+        QCOMPARE(page->findChild<PageAppBar*>()->title(), QString(StockTexts::variantsOf + rows.first().name));
         QVERIFY(h.navigator()->pop());
         QCoreApplication::processEvents();
         QCOMPARE(h.navigator()->top(), screen);

@@ -6,6 +6,7 @@
 #include "tools/standin/standin_money.h"
 #include "tools/standin/standin_invoices.h"
 #include "tools/standin/standin_server.h"
+#include "tools/standin/standin_stock.h"
 
 void installStandinModules(StandinServer& server)
 {
@@ -14,6 +15,7 @@ void installStandinModules(StandinServer& server)
     //   server.addModule(std::make_unique<StandinProducts>(server.auth()));
     server.addModule(std::make_unique<StandinAppVersion>());
     server.addModule(std::make_unique<StandinCatalog>());
+    server.addModule(std::make_unique<StandinStock>());
     server.addModule(std::make_unique<StandinCalendar>());
     server.addModule(std::make_unique<StandinMoney>());
     server.addModule(std::make_unique<StandinInvoices>());

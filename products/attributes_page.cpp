@@ -1,0 +1,502 @@
+#include "products/attributes_page.h"
+
+#include "core/async/detached.h"
+#include "core/net/api_client.h"
+#include "core/state/app_container.h"
+#include "products/catalog_feedback.h"
+#include "products/catalog_icons.h"
+#include "products/stock_texts.h"
+#include "products/stock_widgets.h"
+#include "resources/flow_layout.h"
+#include "widgets/common/dialog_await.h"
+#include "widgets/common/progress_ring.h"
+#include "widgets/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QWidget* makeChip(const QString& text, QWidget* parent, std::function<void()> onRemove, const QString& removeName)
+{
+    const auto& colors = Theme::colors();
+    auto* chip = new QFrame(parent);
+    chip->setObjectName(QStringLiteral("chip"));
+    chip->setStyleSheet(QStringLiteral("QFrame#chip { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                            .arg(colors.surfaceContainer.name(), colors.outlineVariant.name()));
+    auto* layout = new QHBoxLayout(chip);
+    layout->setContentsMargins(10, 2, onRemove ? 4 : 10, 2);
+    layout->setSpacing(4);
+    auto* label = new QLabel(text, chip);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("background: transparent; border: none; color: %1;").arg(colors.onSurface.name()));
+    layout->addWidget(label);
+    if (onRemove) {
+        auto* remove = new QToolButton(chip);
+        remove->setText(QStringLiteral("✕"));
+        remove->setAccessibleName(removeName);
+        remove->setToolTip(removeName);
+        remove->setCursor(Qt::PointingHandCursor);
+        remove->setAutoRaise(true);
+        remove->setFixedSize(22, 22);
+        remove->setStyleSheet(QStringLiteral("QToolButton { border: 2px solid transparent; border-radius: 11px;"
+                                             " color: %1; background: transparent; }"
+                                             "QToolButton:hover { background: %2; }"
+                                             "QToolButton:focus { border-color: %3; }")
+                                  .arg(colors.onSurfaceVariant.name(), colors.outlineVariant.name(),
+                                       colors.primary.name()));
+        QObject::connect(remove, &QToolButton::clicked, chip, [onRemove] { onRemove(); });
+        layout->addWidget(remove);
+    }
+    return chip;
+}
+
+// ---------------------------------------------------------------- dialog
+
+AttributeDialog::AttributeDialog(AppContainer& container, std::optional<AttributeRecord> attribute, QWidget* parent)
+    : QDialog(parent), m_container(container), m_attribute(std::move(attribute))
+{
+    const auto& colors = Theme::colors();
+    setObjectName(QStringLiteral("attributeDialog"));
+    const QString title = m_attribute ? StockTexts::editAttribute : StockTexts::newAttribute;
+    setWindowTitle(title);
+    setFixedWidth(420);
+    if (m_attribute)
+        m_values = m_attribute->values;
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 20, 24, 16);
+    outer->setSpacing(12);
+    auto* heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("dialogTitle"));
+    outer->addWidget(heading);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll);
+    auto* form = new QVBoxLayout(body);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(12);
+
+    m_name = makeLineEdit(StockTexts::attributeName, StockTexts::attributeNameHint);
+    m_name->setObjectName(QStringLiteral("attributeName"));
+    if (m_attribute)
+        m_name->setText(m_attribute->name);
+    form->addWidget(new CaptionedField(StockTexts::attributeName, m_name, {}, body));
+
+    auto* valueRow = new QHBoxLayout;
+    valueRow->setSpacing(8);
+    m_value = makeLineEdit(StockTexts::addValue, StockTexts::addValueHint);
+    m_value->setObjectName(QStringLiteral("attributeValue"));
+    valueRow->addWidget(new CaptionedField(StockTexts::addValue, m_value, {}, body), 1);
+    m_add = new QToolButton(body);
+    m_add->setObjectName(QStringLiteral("attributeAddValue"));
+    m_add->setIcon(catalogIcon(CatalogIcon::Plus, colors.onSurface));
+    m_add->setIconSize(QSize(20, 20));
+    m_add->setFixedSize(40, 40);
+    m_add->setAccessibleName(StockTexts::addValue);
+    m_add->setToolTip(StockTexts::addValue);
+    m_add->setCursor(Qt::PointingHandCursor);
+    m_add->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 2px solid transparent; border-radius: 20px; }"
+                                        "QToolButton:focus { border-color: %2; }")
+                             .arg(colors.secondaryContainer.name(), colors.primary.name()));
+    valueRow->addWidget(m_add, 0, Qt::AlignBottom);
+    form->addLayout(valueRow);
+    connect(m_value, &QLineEdit::returnPressed, this, &AttributeDialog::addTypedValues);
+    connect(m_add, &QToolButton::clicked, this, &AttributeDialog::addTypedValues);
+    connect(m_name, &QLineEdit::returnPressed, m_value, qOverload<>(&QWidget::setFocus));
+    connect(m_name, &QLineEdit::textEdited, this, [this] { setErrorLine(m_error, {}); });
+
+    m_chips = new QWidget(body);
+    new FlowLayout(m_chips, 6, 6);
+    form->addWidget(m_chips);
+
+    if (m_attribute) {
+        m_note = new QLabel(StockTexts::usedValueNote, body);
+        m_note->setWordWrap(true);
+        m_note->setStyleSheet(QStringLiteral("font-size: 9pt; color: %1;").arg(colors.onSurfaceVariant.name()));
+        form->addWidget(m_note);
+    }
+    m_error = makeErrorLine(body);
+    form->addWidget(m_error);
+    form->addStretch();
+    scroll->setWidget(body);
+    outer->addWidget(scroll, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_cancel = new QPushButton(StockTexts::cancel, this);
+    m_cancel->setProperty("variant", QStringLiteral("text"));
+    m_cancel->setAutoDefault(false);
+    m_save = makeBusyButton(StockTexts::save, this);
+    m_save->setObjectName(QStringLiteral("attributeSave"));
+    m_save->setAutoDefault(false);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_save);
+    outer->addLayout(buttons);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, [this] { runDetached(save(), "[AttributeDialog] save"); });
+
+    renderChips();
+    resize(420, 420);
+}
+
+void AttributeDialog::addTypedValues()
+{
+    m_values = addAttributeValues(m_values, m_value->text());
+    m_value->clear();
+    renderChips();
+}
+
+void AttributeDialog::removeValue(const QString& value)
+{
+    m_values.removeAll(value);
+    renderChips();
+    m_value->setFocus();
+}
+
+void AttributeDialog::renderChips()
+{
+    QLayout* layout = m_chips->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    for (const QString& value : m_values) {
+        layout->addWidget(makeChip(value, m_chips, [this, value] { removeValue(value); },
+                                   StockTexts::removeValue + value));
+    }
+    m_chips->setVisible(!m_values.isEmpty());
+}
+
+QCoro::Task<void> AttributeDialog::save()
+{
+    if (m_busy)
+        co_return;
+    if (!m_value->text().trimmed().isEmpty())
+        addTypedValues();
+    const QString name = m_name->text().trimmed();
+    if (name.isEmpty()) {
+        setErrorLine(m_error, StockTexts::attributeNameRequired);
+        m_name->setFocus();
+        co_return;
+    }
+    m_busy = true;
+    setButtonBusy(m_save, true);
+    m_cancel->setEnabled(false);
+    setErrorLine(m_error, {});
+    const JsonFields body{{QStringLiteral("name"), name},
+                          {QStringLiteral("values"), QJsonArray::fromStringList(m_values)}};
+    QPointer<AttributeDialog> self(this);
+    ApiClient* client = &m_container.read(apiClientProvider);
+    try {
+        if (m_attribute)
+            co_await client->patch(QStringLiteral("/attribute/") + m_attribute->id, ApiBody(body));
+        else
+            co_await client->post(QStringLiteral("/attribute"), ApiBody(body));
+        if (!self)
+            co_return;
+        m_busy = false;
+        accept();
+        co_return;
+    } catch (...) {
+        const auto error = std::current_exception();
+        if (!self)
+            co_return;
+        setErrorLine(m_error, serverMessageOr(error, StockTexts::attributeSaveFailed));
+    }
+    if (!self)
+        co_return;
+    m_busy = false;
+    setButtonBusy(m_save, false);
+    m_cancel->setEnabled(true);
+}
+
+QCoro::Task<void> openAttributeDialog(QWidget* context, AppContainer& container, std::optional<AttributeRecord> attribute)
+{
+    if (!context)
+        co_return;
+    auto* dialog = new AttributeDialog(container, std::move(attribute), context);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const std::optional<int> result = co_await dialogFinished(dialog);
+    if (result == QDialog::Accepted)
+        container.invalidate(attributesProvider);
+}
+
+QCoro::Task<void> toggleAttributeStatus(QWidget* context, AppContainer& container, AttributeRecord attribute)
+{
+    QPointer<QWidget> screen(context);
+    ApiClient* client = &container.read(apiClientProvider);
+    const QJsonObject body{{QStringLiteral("status"), attribute.isActive() ? QStringLiteral("inactive")
+                                                                           : QStringLiteral("active")}};
+    try {
+        co_await client->patch(QStringLiteral("/attribute/") + attribute.id, ApiBody(body));
+        container.invalidate(attributesProvider);
+    } catch (...) {
+        const auto error = std::current_exception();
+        if (screen)
+            showSnackText(screen, serverMessageOr(error, StockTexts::statusFailed));
+    }
+}
+
+QCoro::Task<void> deleteAttribute(QWidget* context, AppContainer& container, AttributeRecord attribute)
+{
+    QPointer<QWidget> screen(context);
+    const bool confirmed = co_await confirmDeletion(context, StockTexts::deleteAttributeQuestion.arg(attribute.name));
+    if (!confirmed || !screen)
+        co_return;
+    ApiClient* client = &container.read(apiClientProvider);
+    try {
+        co_await client->del(QStringLiteral("/attribute/") + attribute.id);
+        container.invalidate(attributesProvider);
+        if (screen)
+            showSnackText(screen, StockTexts::attributeDeleted);
+    } catch (...) {
+        const auto error = std::current_exception();
+        if (screen)
+            showSnackText(screen, serverMessageOr(error, StockTexts::attributeDeleteFailed));
+    }
+}
+
+// ---------------------------------------------------------------- page
+
+ProductAttributesPage::ProductAttributesPage(AppContainer& container, QWidget* parent)
+    : QWidget(parent), m_container(container)
+{
+    const auto& colors = Theme::colors();
+    setObjectName(QStringLiteral("productAttributesPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(this);
+    layout->addWidget(m_stack);
+
+    // loading
+    auto* loading = new QWidget(m_stack);
+    auto* loadingLayout = new QVBoxLayout(loading);
+    loadingLayout->addStretch();
+    loadingLayout->addWidget(new ProgressRing(36, loading), 0, Qt::AlignCenter);
+    loadingLayout->addStretch();
+    m_stack->addWidget(loading);
+
+    // error
+    auto* error = new QWidget(m_stack);
+    auto* errorLayout = new QVBoxLayout(error);
+    errorLayout->addStretch();
+    m_errorText = new QLabel(error);
+    m_errorText->setTextFormat(Qt::PlainText);
+    m_errorText->setAlignment(Qt::AlignCenter);
+    m_errorText->setWordWrap(true);
+    m_errorText->setStyleSheet(QStringLiteral("color: %1; font-size: 11pt;").arg(colors.error.name()));
+    errorLayout->addWidget(m_errorText);
+    m_retry = new QPushButton(StockTexts::retry, error);
+    m_retry->setAutoDefault(false);
+    errorLayout->addWidget(m_retry, 0, Qt::AlignCenter);
+    errorLayout->addStretch();
+    m_stack->addWidget(error);
+    connect(m_retry, &QPushButton::clicked, this, [this] { m_container.invalidate(attributesProvider); });
+
+    // empty
+    auto* empty = new QWidget(m_stack);
+    auto* emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->addStretch();
+    auto* emptyTitle = new QLabel(StockTexts::attributesEmpty, empty);
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    emptyTitle->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 600; color: %1;").arg(colors.onSurface.name()));
+    auto* emptyHint = new QLabel(StockTexts::attributesEmptyHint, empty);
+    emptyHint->setAlignment(Qt::AlignCenter);
+    emptyHint->setWordWrap(true);
+    emptyHint->setStyleSheet(QStringLiteral("color: %1;").arg(colors.onSurfaceVariant.name()));
+    emptyLayout->addWidget(emptyTitle);
+    emptyLayout->addWidget(emptyHint);
+    emptyLayout->addStretch();
+    m_stack->addWidget(empty);
+
+    // list
+    auto* scroll = new QScrollArea(m_stack);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* canvas = new QWidget(scroll);
+    auto* canvasLayout = new QHBoxLayout(canvas);
+    canvasLayout->setContentsMargins(16, 16, 16, 88);   // room for the floating button
+    m_listHost = new QWidget(canvas);
+    m_listHost->setMaximumWidth(800);
+    m_listLayout = new QVBoxLayout(m_listHost);
+    m_listLayout->setContentsMargins(0, 0, 0, 0);
+    m_listLayout->setSpacing(10);
+    m_listLayout->addStretch();
+    canvasLayout->addWidget(m_listHost, 1, Qt::AlignTop);
+    scroll->setWidget(canvas);
+    m_stack->addWidget(scroll);
+
+    m_new = new QPushButton(catalogIcon(CatalogIcon::Plus, colors.onPrimary), StockTexts::newAttribute, this);
+    m_new->setObjectName(QStringLiteral("newAttributeButton"));
+    m_new->setIconSize(QSize(18, 18));
+    m_new->setCursor(Qt::PointingHandCursor);
+    m_new->setAutoDefault(false);
+    m_new->setStyleSheet(QStringLiteral("QPushButton { padding: 10px 22px; border-radius: 16px; }"));
+    m_new->raise();
+    connect(m_new, &QPushButton::clicked, this,
+            [this] { runDetached(openAttributeDialog(this, m_container), "[ProductAttributesPage] new"); });
+
+    // Each opening fetches the list anew.
+    if (m_container.exists(attributesProvider))
+        m_container.invalidate(attributesProvider);
+    followProvider<AttributesNotifier>(m_container, attributesProvider, this,
+                                       [this](AttributesNotifier& notifier) { render(notifier.state()); });
+}
+
+QList<QWidget*> ProductAttributesPage::cards() const
+{
+    QList<QWidget*> cards;
+    for (int i = 0; i < m_listLayout->count(); ++i) {
+        if (QWidget* widget = m_listLayout->itemAt(i)->widget())
+            cards.append(widget);
+    }
+    return cards;
+}
+
+QToolButton* ProductAttributesPage::menuButton(const QString& attributeId) const
+{
+    for (QWidget* card : cards()) {
+        if (card->objectName() == attributeId)
+            return card->findChild<QToolButton*>(QStringLiteral("attributeMenu"));
+    }
+    return nullptr;
+}
+
+void ProductAttributesPage::render(const AsyncValue<QList<AttributeRecord>>& state)
+{
+    if (state.isLoading()) {
+        m_area = Area::loading;
+        m_stack->setCurrentIndex(0);
+        return;
+    }
+    if (state.hasError()) {
+        m_area = Area::error;
+        m_errorText->setText(serverMessageOr(state.exception(), StockTexts::attributesFailed));
+        m_stack->setCurrentIndex(1);
+        return;
+    }
+    const QList<AttributeRecord>& attributes = *state.value();
+    if (attributes.isEmpty()) {
+        m_area = Area::empty;
+        m_stack->setCurrentIndex(2);
+        return;
+    }
+    m_area = Area::list;
+    while (m_listLayout->count() > 1) {
+        QLayoutItem* item = m_listLayout->takeAt(0);
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    for (int i = 0; i < attributes.size(); ++i)
+        m_listLayout->insertWidget(i, makeCard(attributes.at(i)));
+    m_stack->setCurrentIndex(3);
+}
+
+QWidget* ProductAttributesPage::makeCard(const AttributeRecord& attribute)
+{
+    const auto& colors = Theme::colors();
+    auto* card = new QFrame(m_listHost);
+    card->setObjectName(attribute.id);
+    card->setProperty("card", true);
+    card->setAccessibleName(attribute.name);
+    card->setStyleSheet(QStringLiteral("QFrame[card=\"true\"] { background: white; border: 1px solid %1;"
+                                       " border-radius: 16px; }")
+                            .arg(colors.outlineVariant.name()));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(16, 10, 12, 12);
+    layout->setSpacing(8);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    auto* name = new QLabel(attribute.name, card);
+    name->setTextFormat(Qt::PlainText);
+    name->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 700; color: %1; border: none;")
+                            .arg(colors.onSurface.name()));
+    top->addWidget(name);
+    if (!attribute.isActive()) {
+        auto* chip = new QLabel(StockTexts::inactiveChip, card);
+        chip->setObjectName(QStringLiteral("inactiveChip"));
+        chip->setStyleSheet(QStringLiteral("background: %1; color: %2; border: none; border-radius: 9px;"
+                                           " padding: 1px 8px; font-size: 9pt;")
+                                .arg(colors.surfaceContainer.name(), colors.onSurfaceVariant.name()));
+        top->addWidget(chip, 0, Qt::AlignVCenter);
+    }
+    top->addStretch();
+    auto* menuButton = new QToolButton(card);
+    menuButton->setObjectName(QStringLiteral("attributeMenu"));
+    menuButton->setIcon(catalogIcon(CatalogIcon::More, colors.onSurfaceVariant));
+    menuButton->setIconSize(QSize(20, 20));
+    menuButton->setFixedSize(36, 36);
+    menuButton->setAccessibleName(StockTexts::moreActions + QStringLiteral(" ") + attribute.name);
+    menuButton->setToolTip(StockTexts::moreActions);
+    menuButton->setPopupMode(QToolButton::InstantPopup);
+    menuButton->setProperty("iconButton", true);
+    menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    auto* menu = new QMenu(menuButton);
+    QPointer<ProductAttributesPage> page(this);
+    AppContainer* c = &m_container;
+    menu->addAction(StockTexts::edit, this, [page, c, attribute] {
+        if (page)
+            runDetached(openAttributeDialog(page, *c, attribute), "[ProductAttributesPage] edit");
+    });
+    menu->addAction(attribute.isActive() ? StockTexts::deactivate : StockTexts::activate, this, [page, c, attribute] {
+        if (page)
+            runDetached(toggleAttributeStatus(page, *c, attribute), "[ProductAttributesPage] toggle");
+    });
+    QAction* remove = menu->addAction(StockTexts::remove, this, [page, c, attribute] {
+        if (page)
+            runDetached(deleteAttribute(page, *c, attribute), "[ProductAttributesPage] delete");
+    });
+    remove->setObjectName(QStringLiteral("deleteAction"));
+    menuButton->setMenu(menu);
+    top->addWidget(menuButton);
+    layout->addLayout(top);
+
+    if (attribute.values.isEmpty()) {
+        auto* none = new QLabel(StockTexts::noValues, card);
+        none->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(colors.outline.name()));
+        layout->addWidget(none);
+    } else {
+        auto* values = new QWidget(card);
+        values->setStyleSheet(QStringLiteral("border: none;"));
+        auto* flow = new FlowLayout(values, 6, 6);
+        for (const QString& value : attribute.values)
+            flow->addWidget(makeChip(value, values));
+        layout->addWidget(values);
+    }
+    return card;
+}
+
+void ProductAttributesPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeNewButton();
+}
+
+void ProductAttributesPage::placeNewButton()
+{
+    m_new->adjustSize();
+    const int margin = 20;
+    // At the end of the bottom edge: the left in a right-to-left layout.
+    const int x = isRightToLeft() ? margin : width() - m_new->width() - margin;
+    m_new->move(x, height() - m_new->height() - margin);
+    m_new->raise();
+}

@@ -1,0 +1,107 @@
+#include "products/stock_widgets.h"
+
+#include "widgets/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QVBoxLayout>
+
+CaptionedField::CaptionedField(const QString& caption, QWidget* input, const QString& helper, QWidget* parent)
+    : QWidget(parent)
+    , m_caption(new QLabel(caption, this))
+    , m_input(input)
+    , m_helper(new QLabel(helper, this))
+    , m_error(new QLabel(this))
+{
+    const auto& colors = Theme::colors();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    m_caption->setTextFormat(Qt::PlainText);
+    m_caption->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(colors.onSurfaceVariant.name()));
+    layout->addWidget(m_caption);
+    input->setParent(this);
+    input->setAccessibleName(caption);
+    m_caption->setBuddy(input);
+    layout->addWidget(input);
+    for (QLabel* line : {m_helper, m_error}) {
+        line->setTextFormat(Qt::PlainText);
+        line->setWordWrap(true);
+        layout->addWidget(line);
+    }
+    m_helper->setStyleSheet(QStringLiteral("font-size: 9pt; color: %1;").arg(colors.onSurfaceVariant.name()));
+    m_error->setStyleSheet(QStringLiteral("font-size: 9pt; color: %1;").arg(colors.error.name()));
+    m_helper->setVisible(!helper.isEmpty());
+    m_error->hide();
+}
+
+void CaptionedField::setCaption(const QString& caption)
+{
+    m_caption->setText(caption);
+    m_input->setAccessibleName(caption);
+}
+
+void CaptionedField::setHelper(const QString& helper)
+{
+    m_helper->setText(helper);
+    m_input->setAccessibleDescription(helper);
+    m_helper->setVisible(!helper.isEmpty() && m_error->isHidden());
+}
+
+void CaptionedField::setError(const QString& error)
+{
+    m_error->setText(error);
+    m_error->setVisible(!error.isEmpty());
+    m_helper->setVisible(error.isEmpty() && !m_helper->text().isEmpty());
+    m_input->setProperty("error", !error.isEmpty());
+    m_input->style()->unpolish(m_input);
+    m_input->style()->polish(m_input);
+}
+
+QString CaptionedField::error() const
+{
+    return m_error->text();
+}
+
+QLineEdit* makeLineEdit(const QString& accessibleName, const QString& placeholder, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setAccessibleName(accessibleName);
+    edit->setPlaceholderText(placeholder);
+    edit->setClearButtonEnabled(false);
+    return edit;
+}
+
+BusyButton* makeBusyButton(const QString& text, QWidget* parent)
+{
+    auto* button = new BusyButton(parent);
+    button->setLabel(text);
+    button->setAccessibleName(text);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void setButtonBusy(BusyButton* button, bool busy)
+{
+    button->setBusy(busy);
+    button->setEnabled(!busy);
+}
+
+QLabel* makeErrorLine(QWidget* parent)
+{
+    auto* line = new QLabel(parent);
+    line->setObjectName(QStringLiteral("dialogError"));
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::colors().error.name()));
+    line->hide();
+    return line;
+}
+
+void setErrorLine(QLabel* line, const QString& text)
+{
+    line->setText(text);
+    line->setVisible(!text.isEmpty());
+}
