@@ -41,14 +41,8 @@ class FittingScrollArea : public QScrollArea {
 public:
     explicit FittingScrollArea(QWidget* parent) : QScrollArea(parent)
     {
-        const auto& c = Theme::colors();
-        setStyleSheet(QStringLiteral(
-                          "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }"
-                          "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 32px; }"
-                          "QScrollBar::handle:vertical:hover { background: %2; }"
-                          "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; border: none; }"
-                          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-                          .arg(c.outlineVariant.name(), c.outline.name()));
+        // Thin scroll bars (the theme's "formScroll" rules).
+        setProperty("formScroll", true);
     }
     QSize sizeHint() const override
     {

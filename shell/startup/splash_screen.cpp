@@ -59,10 +59,6 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("SplashScreen"));
     setAttribute(Qt::WA_StyledBackground);
-    const auto& c = Theme::colors();
-    setStyleSheet(QStringLiteral("#SplashScreen { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                                 "stop:0 #FFFFFF, stop:1 %1); }")
-                      .arg(c.primaryContainer.lighter(112).name()));
 
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(3);
@@ -81,13 +77,10 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent)
     auto* name = new QLabel(productName, group);
     name->setObjectName(QStringLiteral("splashName"));
     name->setAlignment(Qt::AlignCenter);
-    name->setStyleSheet(QStringLiteral("font-family: \"%1\"; font-size: 30pt; font-weight: 800; color: %2;")
-                            .arg(QString::fromLatin1(Theme::fontFamily), c.primary.name()));
     brand->addWidget(name);
     auto* line = new QLabel(tagline, group);
     line->setObjectName(QStringLiteral("splashTagline"));
     line->setAlignment(Qt::AlignCenter);
-    line->setStyleSheet(QStringLiteral("font-size: 12.5pt; color: %1;").arg(c.onSurfaceVariant.name()));
     brand->addWidget(line);
     layout->addWidget(group, 0, Qt::AlignHCenter);
 

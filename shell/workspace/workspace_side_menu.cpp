@@ -20,7 +20,6 @@ WorkspaceSideMenu::WorkspaceSideMenu(OpenTabCallback onOpenTab, QWidget* parent)
 {
     setObjectName(QStringLiteral("workspaceSideMenu"));
     setFixedWidth(wideWidth);
-    const auto& c = Theme::colors();
     Q_ASSERT(WorkspaceMenu::groups().size() == static_cast<qsizetype>(m_open.size()));
 
     auto* layout = new QVBoxLayout(this);
@@ -49,12 +48,6 @@ WorkspaceSideMenu::WorkspaceSideMenu(OpenTabCallback onOpenTab, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, #sideMenuList { background: transparent; }"
-                                         "QScrollBar:vertical { width: 4px; margin: 4px 0; background: transparent; }"
-                                         "QScrollBar::handle:vertical { background: %1; border-radius: 2px; min-height: 40px; }"
-                                         "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                                         "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-                              .arg(QColor(c.outline.red(), c.outline.green(), c.outline.blue(), 70).name(QColor::HexArgb)));
     scroll->viewport()->setAutoFillBackground(false);
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("sideMenuList"));
