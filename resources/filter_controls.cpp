@@ -329,7 +329,6 @@ QWidget* FilterControls::buildDate(const FilterSpec& filter, FilterBox* box)
 
 QWidget* FilterControls::buildTextField(const FilterSpec& filter, FilterBox* box, bool number)
 {
-    const auto& c = Theme::colors();
     // A frameless field with its label floating above the text once there is some.
     auto* column = new QWidget(box);
     auto* columnLayout = new QVBoxLayout(column);

@@ -127,7 +127,7 @@ void ListPager::setModel(const PagerModel& model)
         m_text->setText(keepTextDirection(ResourceListTexts::pagerText(model.page, model.pageCount)));
     } else {
         m_badge->setText(QString::number(model.page));
-        m_count->setText(keepTextDirection(ResourceListTexts::ofWord + u' ' + QString::number(model.pageCount)));
+        m_count->setText(keepTextDirection(QString(ResourceListTexts::ofWord + u' ' + QString::number(model.pageCount))));
     }
 }
 
@@ -135,7 +135,7 @@ QString ListPager::text() const
 {
     const QString shown = m_style == Style::page
         ? m_text->text()
-        : m_word->text() + u' ' + m_badge->text() + u' ' + m_count->text();
+        : QString(m_word->text() + u' ' + m_badge->text() + u' ' + m_count->text());
     return withoutDirectionMarks(shown);
 }
 

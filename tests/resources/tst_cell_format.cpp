@@ -20,7 +20,7 @@ private Q_SLOTS:
         const QString dash = QStringLiteral("—");
         // A text that starts in Persian comes in a right-to-left isolate, so
         // that it reads from the right in a left-to-right interface too.
-        const auto isolated = [](const QString& text) { return QChar(0x2067) + text + QChar(0x2069); };
+        const auto isolated = [](const QString& text) -> QString { return QChar(0x2067) + text + QChar(0x2069); };
         QTest::newRow("none") << QVariant() << ColumnType::text << dash;
         QTest::newRow("null text") << QVariant(QString()) << ColumnType::currency << dash;
         QTest::newRow("empty") << QVariant(QString()) << ColumnType::text << dash;
