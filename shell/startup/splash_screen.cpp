@@ -7,6 +7,7 @@
 #include "widgets/nav/navigator.h"
 #include "widgets/net/connectivity_guard.h"
 #include "core/net/session_service.h"
+#include "widgets/common/app_logo.h"
 #include "widgets/common/progress_ring.h"
 #include "core/state/app_container.h"
 #include "widgets/theme/theme.h"
@@ -35,7 +36,7 @@ namespace {
 
 QPixmap roundedLogo(int size)
 {
-    const QPixmap source(QStringLiteral(":/assets/images/app.png"));
+    const QImage source = appLogo();
     const qreal ratio = 2.0;
     QPixmap out(static_cast<int>(size * ratio), static_cast<int>(size * ratio));
     out.setDevicePixelRatio(ratio);
@@ -49,7 +50,7 @@ QPixmap roundedLogo(int size)
     if (source.isNull())
         painter.fillRect(QRectF(0, 0, size, size), Theme::colors().seed);
     else
-        painter.drawPixmap(QRectF(0, 0, size, size), source, source.rect());
+        painter.drawImage(QRectF(0, 0, size, size), source, source.rect());
     return out;
 }
 
