@@ -13,6 +13,7 @@
 #include "resources/resource_field_slot.h"
 #include "resources/save_button.h"
 
+#include <QStyle>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -41,8 +42,13 @@ class FittingScrollArea : public QScrollArea {
 public:
     explicit FittingScrollArea(QWidget* parent) : QScrollArea(parent)
     {
-        // Thin scroll bars (the theme's "formScroll" rules).
+        // Thin scroll bars (the theme's "formScroll" rules). The bars were
+        // styled when the area was made, before the property: style them again.
         setProperty("formScroll", true);
+        for (QScrollBar* bar : {this->verticalScrollBar(), this->horizontalScrollBar()}) {
+            bar->style()->unpolish(bar);
+            bar->style()->polish(bar);
+        }
     }
     QSize sizeHint() const override
     {

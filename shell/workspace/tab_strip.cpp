@@ -4,6 +4,7 @@
 #include "widgets/theme/theme.h"
 #include "widgets/common/line_icons.h"
 
+#include <QStyle>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -105,6 +106,12 @@ TabStrip::TabStrip(IndexCallback onSelect, IndexCallback onClose, QWidget* paren
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 0, 10, 1);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The bars were styled when the area was made, before this strip had the
+    // name that the theme's rules select them by: style them again.
+    for (QScrollBar* bar : {m_scroll->verticalScrollBar(), m_scroll->horizontalScrollBar()}) {
+        bar->style()->unpolish(bar);
+        bar->style()->polish(bar);
+    }
     m_scroll->setWidgetResizable(true);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -8,6 +8,8 @@
 #include "shell/workspace/menu_group_tile.h"
 #include "shell/workspace/workspace_menu.h"
 
+#include <QStyle>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
@@ -49,6 +51,11 @@ WorkspaceSideMenu::WorkspaceSideMenu(OpenTabCallback onOpenTab, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    // The bars were styled before the area had its name: style them again.
+    for (QScrollBar* bar : {scroll->verticalScrollBar(), scroll->horizontalScrollBar()}) {
+        bar->style()->unpolish(bar);
+        bar->style()->polish(bar);
+    }
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("sideMenuList"));
     list->setAutoFillBackground(false);
