@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QToolButton>
 
 using namespace listtest;
@@ -202,6 +203,7 @@ private Q_SLOTS:
         ListHarness h;
         h.seedGadgets(2);
         QWidget* made = nullptr;
+        const auto restore = qScopeGuard([] { installAppBottomNav(); });
         MainMenuBar::setFactory([&made](MainMenuBar::TapCallback onTap, QWidget* parent) -> QWidget* {
             auto* button = new QToolButton(parent);
             QObject::connect(button, &QToolButton::clicked, button, [onTap] { onTap(2); });
@@ -222,7 +224,6 @@ private Q_SLOTS:
         auto* bare = h.show(new Screen(gadgetDefinition(), gadgetProvider(), options));
         QVERIFY(!bare->bottomNav());
         QVERIFY(waitForArea(bare, Area::content));
-        installAppBottomNav();
     }
 
     // ---------------------------------------------------------------- list area and pager
@@ -261,6 +262,11 @@ private Q_SLOTS:
         if (!shown)
             return;
         QCOMPARE(screen->pager()->text(), text);
+        // Shown in a right-to-left isolate, so that it reads from the right in
+        // the English interface too.
+        const auto* shownText = screen->pager()->findChild<QLabel*>(QStringLiteral("pagerText"));
+        QVERIFY(shownText);
+        QCOMPARE(shownText->text(), QString(QChar(0x2067) + text + QChar(0x2069)));
         QVERIFY(!screen->pager()->previousButton()->isEnabled());
         QCOMPARE(screen->pager()->nextButton()->isEnabled(), next);
     }
