@@ -1,6 +1,6 @@
 # The application's layers, each its own static library that links only the
-# layers below it: core, widgets, shell, resources (the engine), one library a
-# feature, app (the composition root).
+# layers below it: core, widgets, then the shell and resources (the engine)
+# side by side, one library a feature (on both), app (the composition root).
 #
 # A layer sees the headers of its own folder and of the layers it links, and no
 # others: its public include folder holds one link to its own source folder
@@ -41,8 +41,8 @@ set(ZORVEL_CORE_PCH <QtCore> <QtNetwork> <QCoro/QCoroTask>)
 set(ZORVEL_WIDGETS_PCH <QtCore> <QtGui> <QtWidgets> <QCoro/QCoroTask>)
 
 # zorvel_feature(<name> [LINKS <other features>...]): the library of the
-# feature folder <name> (target zorvel_<name>), on the engine.
+# feature folder <name> (target zorvel_<name>), on the engine and the shell.
 macro(zorvel_feature name)
   cmake_parse_arguments(F "" "" "LINKS" ${ARGN})
-  zorvel_layer(zorvel_${name} FOLDER ${name} LINKS zorvel_resources ${F_LINKS} PCH ${ZORVEL_WIDGETS_PCH})
+  zorvel_layer(zorvel_${name} FOLDER ${name} LINKS zorvel_resources zorvel_shell ${F_LINKS} PCH ${ZORVEL_WIDGETS_PCH})
 endmacro()

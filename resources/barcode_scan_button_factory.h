@@ -9,8 +9,8 @@
 
 class QWidget;
 
-// How barcode fields get their camera scan button. The products feature,
-// which owns the scanner, sets `make` at start-up to build its scan button;
+// How barcode fields get their camera scan button. The feature that owns
+// the scanner sets `make` at start-up to build its scan button;
 // the button calls `onCode` once with each code it scans. Until one is set,
 // barcode fields are plain text inputs.
 struct BarcodeScanButtonFactory {

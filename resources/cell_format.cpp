@@ -3,6 +3,7 @@
 #include "core/util/decimal.h"
 #include "core/util/number_format.h"
 #include "core/util/query_parameters.h"
+#include "widgets/common/bidi_text.h"
 
 #include <QRegularExpression>
 
@@ -43,9 +44,11 @@ QString formatCellValue(const QVariant& value, ColumnType type)
         return kNoValue;
     if (type == ColumnType::currency || type == ColumnType::number) {
         if (const auto number = readNumber(trimmed))
-            return type == ColumnType::currency ? formatToman(*number) : formatFaNumber(*number);
+            return keepTextDirection(type == ColumnType::currency ? formatToman(*number) : formatFaNumber(*number));
     }
-    return text;
+    // A record's text that starts in Persian keeps reading from the right in
+    // a left-to-right interface, Latin words and numbers inside it included.
+    return keepTextDirection(text);
 }
 
 QColor gridActionColor(const QString& label, const std::optional<QColor>& color)

@@ -10,7 +10,9 @@
 
 // The text of a plain list cell: "—" for no value or a blank text; for a
 // currency column a number in its text is shown as toman ("۱۲٬۵۰۰ تومان"), for
-// a number column grouped in Persian digits; anything else as it stands.
+// a number column grouped in Persian digits; anything else as it stands. A
+// text that starts in Persian is wrapped in a right-to-left isolate
+// (keepTextDirection) so that it reads the same in a left-to-right interface.
 QString formatCellValue(const QVariant& value, ColumnType type);
 
 // The colour of a row action's button in the grid: its own colour, else by a

@@ -39,17 +39,8 @@ FieldBox::FieldBox(QWidget* parent)
     setAttribute(Qt::WA_Hover);
     setFrameShape(QFrame::NoFrame);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // The inputs inside draw no frame of their own: the box is their frame.
-    setStyleSheet(QStringLiteral(
-        "QLineEdit, QPlainTextEdit, QComboBox { border: none; background: transparent; padding: 0px; }"
-        "QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus { border: none; }"
-        "QComboBox::drop-down { border: none; width: 22px; }"
-        "QComboBox::down-arrow { image: url(%1); width: 18px; height: 18px; }"
-        "QComboBox:disabled { color: %2; }"
-        "QToolButton { border: none; background: transparent; padding: 2px; border-radius: 14px; }"
-        "QToolButton:hover { background: %3; }")
-                      .arg(engineIconPath(QStringLiteral("expand_more")),
-                           Theme::colors().onSurfaceVariant.name(), Theme::colors().surfaceContainer.name()));
+    // The inputs inside draw no frame of their own: the box is their frame
+    // (the theme's "FieldBox" rules).
 
     m_layout->setSpacing(6);
     m_endIcon->hide();

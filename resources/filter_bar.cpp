@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -63,7 +64,6 @@ FilterBox* FilterBar::box(int index) const
 
 void FilterBar::refresh()
 {
-    const auto& c = Theme::colors();
     const QList<FilterSpec>& filters = m_controls->filters();
     for (int i = 0; i < filters.size(); ++i) {
         FilterBox* box = m_boxes.at(i);
@@ -72,8 +72,10 @@ void FilterBar::refresh()
         const bool active = m_controls->isActive(filters.at(i));
         box->setActive(active);
         if (auto* label = box->findChild<QLabel*>(QStringLiteral("filterToggleLabel"))) {
-            label->setStyleSheet(active ? QStringLiteral("color: %1; font-weight: 600;").arg(c.primary.name())
-                                        : QStringLiteral("color: %1;").arg(c.onSurface.name()));
+            // The theme colours an active filter's label.
+            label->setProperty("active", active);
+            label->style()->unpolish(label);
+            label->style()->polish(label);
         }
     }
 }

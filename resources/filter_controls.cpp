@@ -77,16 +77,8 @@ FilterBox::FilterBox(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setMinimumHeight(kBoxHeight);
-    const auto& c = Theme::colors();
-    // The inputs inside draw no frame of their own: the box is their frame.
-    setStyleSheet(QStringLiteral(
-        "QLineEdit, QComboBox { border: none; background: transparent; padding: 0px; }"
-        "QLineEdit:focus, QComboBox:focus { border: none; }"
-        "QComboBox::drop-down { border: none; width: 20px; }"
-        "QComboBox::down-arrow { image: url(%1); width: 18px; height: 18px; }"
-        "QToolButton { border: none; background: transparent; padding: 2px; border-radius: 12px; }"
-        "QToolButton:hover { background: %2; }")
-                      .arg(engineIconPath(QStringLiteral("expand_more")), c.surfaceContainer.name()));
+    // The inputs inside draw no frame of their own: the box is their frame
+    // (the theme's "FilterBox" rules).
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 2, 8, 2);
     layout->setSpacing(6);
@@ -337,7 +329,6 @@ QWidget* FilterControls::buildDate(const FilterSpec& filter, FilterBox* box)
 
 QWidget* FilterControls::buildTextField(const FilterSpec& filter, FilterBox* box, bool number)
 {
-    const auto& c = Theme::colors();
     // A frameless field with its label floating above the text once there is some.
     auto* column = new QWidget(box);
     auto* columnLayout = new QVBoxLayout(column);
@@ -345,7 +336,7 @@ QWidget* FilterControls::buildTextField(const FilterSpec& filter, FilterBox* box
     columnLayout->setSpacing(0);
     auto* caption = new QLabel(filter.label, column);
     caption->setFont(smallFont(caption->font()));
-    caption->setStyleSheet(QStringLiteral("color: %1;").arg(c.primary.name()));
+    caption->setObjectName(QStringLiteral("filterCaption"));
     QSizePolicy keepSpace = caption->sizePolicy();
     keepSpace.setRetainSizeWhenHidden(true);
     caption->setSizePolicy(keepSpace);

@@ -30,32 +30,6 @@ void repolish(QWidget* widget)
     widget->update();
 }
 
-QString pickerStyleSheet()
-{
-    const auto& c = Theme::colors();
-    QString css = QStringLiteral(R"(
-QToolButton#dayCell { border: none; border-radius: 20px; color: %onSurface; background: transparent; font-size: 10.5pt; }
-QToolButton#dayCell:hover { background: %hover; }
-QToolButton#dayCell[today="true"] { border: 2px solid %primary; color: %primary; font-weight: 700; }
-QToolButton#dayCell[selected="true"] { background: %primary; color: %onPrimary; font-weight: 700; border: none; }
-QToolButton#dayCell:disabled { color: %disabled; background: transparent; }
-QToolButton#dayCell[selected="true"]:disabled { background: %disabledFill; color: %onPrimary; }
-QToolButton#monthArrow { border: none; border-radius: 18px; background: transparent; }
-QToolButton#monthArrow:hover { background: %hover; }
-QLabel#monthTitle { font-size: 12pt; font-weight: 700; color: %onSurface; }
-QLabel#weekday { color: %onSurfaceVariant; font-weight: 600; }
-QLabel#selectedDate { color: %onSurfaceVariant; }
-QDialog { background: white; }
-)");
-    css.replace(QLatin1String("%onSurfaceVariant"), c.onSurfaceVariant.name());
-    css.replace(QLatin1String("%onSurface"), c.onSurface.name());
-    css.replace(QLatin1String("%onPrimary"), c.onPrimary.name());
-    css.replace(QLatin1String("%primary"), c.primary.name());
-    css.replace(QLatin1String("%hover"), c.primaryContainer.lighter(112).name());
-    css.replace(QLatin1String("%disabledFill"), c.outlineVariant.name());
-    css.replace(QLatin1String("%disabled"), c.outlineVariant.name());
-    return css;
-}
 } // namespace
 
 JalaliDatePickerDialog::JalaliDatePickerDialog(const JalaliDateTime& firstDate, const JalaliDateTime& initialDate,
@@ -80,7 +54,7 @@ JalaliDatePickerDialog::JalaliDatePickerDialog(const JalaliDateTime& firstDate, 
 
     setLayoutDirection(Qt::RightToLeft);
     setFixedWidth(kDialogWidth);
-    setStyleSheet(pickerStyleSheet());
+    setObjectName(QStringLiteral("jalaliDatePicker"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 16, 12, 16);

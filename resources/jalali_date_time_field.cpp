@@ -20,17 +20,6 @@ namespace {
 const JalaliDateTime kFirstDate = JalaliDateTime::startOfDay({1400, 1, 1});
 const JalaliDateTime kLastDate = JalaliDateTime::startOfDay({1410, 12, 1});
 
-QString chipStyleSheet()
-{
-    const auto& c = Theme::colors();
-    return QStringLiteral(
-               "QPushButton[chip=\"true\"] { background: white; color: %1; border: 1px solid %2; border-radius: 8px;"
-               " padding: 3px 14px; min-height: 22px; font-weight: 500; }"
-               "QPushButton[chip=\"true\"]:hover { background: %3; }"
-               "QPushButton[chip=\"true\"][selected=\"true\"] { background: %4; color: %5; border-color: %4; }")
-        .arg(c.onSurfaceVariant.name(), c.outlineVariant.name(), c.surface.name(), c.secondaryContainer.name(),
-             c.onSurface.name());
-}
 } // namespace
 
 std::optional<QDateTime> readIsoDateTime(const QString& text)
@@ -54,7 +43,6 @@ JalaliDateTimeField::JalaliDateTimeField(const InputDecoration& decoration, QWid
     , m_today(new QPushButton(EngineTexts::today, this))
     , m_tomorrow(new QPushButton(EngineTexts::tomorrow, this))
 {
-    setStyleSheet(chipStyleSheet());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);

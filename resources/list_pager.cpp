@@ -1,5 +1,6 @@
 #include "resources/list_pager.h"
 
+#include "widgets/common/bidi_text.h"
 #include "widgets/theme/theme.h"
 #include "resources/engine_icons.h"
 #include "resources/resource_list_view_texts.h"
@@ -88,7 +89,7 @@ ListPager::ListPager(Style style, QWidget* parent)
         auto* inner = new QHBoxLayout(frame);
         inner->setContentsMargins(8, 4, 8, 4);
         inner->setSpacing(8);
-        m_word = new QLabel(ResourceListTexts::pageWord, frame);
+        m_word = new QLabel(keepTextDirection(ResourceListTexts::pageWord), frame);
         m_word->setProperty("role", QStringLiteral("muted"));
         m_badge = new QLabel(frame);
         m_badge->setObjectName(QStringLiteral("pagerBadge"));
@@ -120,19 +121,22 @@ void ListPager::setModel(const PagerModel& model)
     setVisible(model.shown);
     m_previous->setEnabled(model.canPrevious);
     m_next->setEnabled(model.canNext);
+    // The Persian texts keep their direction in a left-to-right interface:
+    // "صفحه 2 از 5" reads from the right there too.
     if (m_style == Style::page) {
-        m_text->setText(ResourceListTexts::pagerText(model.page, model.pageCount));
+        m_text->setText(keepTextDirection(ResourceListTexts::pagerText(model.page, model.pageCount)));
     } else {
         m_badge->setText(QString::number(model.page));
-        m_count->setText(ResourceListTexts::ofWord + u' ' + QString::number(model.pageCount));
+        m_count->setText(keepTextDirection(QString(ResourceListTexts::ofWord + u' ' + QString::number(model.pageCount))));
     }
 }
 
 QString ListPager::text() const
 {
-    if (m_style == Style::page)
-        return m_text->text();
-    return m_word->text() + u' ' + m_badge->text() + u' ' + m_count->text();
+    const QString shown = m_style == Style::page
+        ? m_text->text()
+        : QString(m_word->text() + u' ' + m_badge->text() + u' ' + m_count->text());
+    return withoutDirectionMarks(shown);
 }
 
 void ListPager::changeEvent(QEvent* event)

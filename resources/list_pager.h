@@ -37,7 +37,8 @@ public:
 
     QToolButton* previousButton() const { return m_previous; }
     QToolButton* nextButton() const { return m_next; }
-    // The text between the buttons as read ("صفحه 2 از 5").
+    // The text between the buttons as read ("صفحه 2 از 5"), without the
+    // marks that keep its direction.
     QString text() const;
 
 Q_SIGNALS:

@@ -210,7 +210,7 @@ concept ResourceRecord = requires(const T& record, const QJsonObject& json) {
 template <typename Row>
 struct ResourceDefinition {
     QString title{};   // "افزودن " / "ویرایش " + title; base name of exports
-    QString apiPath{}; // "/product": collection path under the API base
+    QString apiPath{}; // "/gadget": collection path under the API base
     QList<ColumnSpec<Row>> columns{};
     QList<FieldSpec> formFields{}; // the create and edit form, in order
     QList<FilterSpec> filters{};

@@ -13,6 +13,7 @@
 #include "resources/resource_field_slot.h"
 #include "resources/save_button.h"
 
+#include <QStyle>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -41,14 +42,13 @@ class FittingScrollArea : public QScrollArea {
 public:
     explicit FittingScrollArea(QWidget* parent) : QScrollArea(parent)
     {
-        const auto& c = Theme::colors();
-        setStyleSheet(QStringLiteral(
-                          "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }"
-                          "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 32px; }"
-                          "QScrollBar::handle:vertical:hover { background: %2; }"
-                          "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; border: none; }"
-                          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-                          .arg(c.outlineVariant.name(), c.outline.name()));
+        // Thin scroll bars (the theme's "formScroll" rules). The bars were
+        // styled when the area was made, before the property: style them again.
+        setProperty("formScroll", true);
+        for (QScrollBar* bar : {this->verticalScrollBar(), this->horizontalScrollBar()}) {
+            bar->style()->unpolish(bar);
+            bar->style()->polish(bar);
+        }
     }
     QSize sizeHint() const override
     {

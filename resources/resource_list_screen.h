@@ -27,7 +27,7 @@ struct ResourceScreenOptions {
 // with search, filters, sorting, paging, row actions, an add button and
 // export, all drawn from the definition and fetched through its list provider.
 //
-//   new ResourceListScreen<ProductRecord>(productsResource(), productsProvider, {.showMainMenu = true}, parent)
+//   new ResourceListScreen<GadgetRecord>(gadgetsResource(), gadgetsProvider, {.showMainMenu = true}, parent)
 template <ResourceRecord Row>
 class ResourceListScreen : public ResourceListPresenter<Row, ResourceScreenView> {
 public:

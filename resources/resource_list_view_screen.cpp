@@ -1,8 +1,8 @@
 #include "resources/resource_list_view_screen.h"
 
+#include "widgets/common/main_menu_bar.h"
 #include "widgets/common/page_app_bar.h"
 #include "widgets/theme/theme.h"
-#include "shell/workspace/app_bottom_nav.h"
 #include "resources/data_list.h"
 #include "resources/engine_texts.h"
 #include "resources/filter_bar.h"
@@ -111,12 +111,14 @@ ResourceScreenView::ResourceScreenView(ScreenViewConfig config, QWidget* parent)
     stack()->installEventFilter(this);
 
     if (config.showMainMenu) {
-        // Without a handler a tap does nothing.
-        AppBottomNav::TapCallback onTap = [](int) {};
+        // The bar comes from whoever installed one (the shell); without a
+        // handler a tap does nothing.
+        MainMenuBar::TapCallback onTap = [](int) {};
         if (config.onMainMenuTap)
             onTap = config.onMainMenuTap;
-        m_bottomNav = new AppBottomNav(0, onTap, this);
-        column->addWidget(m_bottomNav);
+        m_bottomNav = MainMenuBar::make(std::move(onTap), this);
+        if (m_bottomNav)
+            column->addWidget(m_bottomNav);
     }
 }
 

@@ -5,7 +5,6 @@
 
 #include <functional>
 
-class AppBottomNav;
 class DataList;
 class FilterBar;
 class PageAppBar;
@@ -40,8 +39,9 @@ public:
     // Null when the definition has no filters.
     FilterBar* filterBar() const { return m_filterBar; }
     DataList* dataList() const { return m_dataList; }
-    // Null unless the page shows the main menu.
-    AppBottomNav* bottomNav() const { return m_bottomNav; }
+    // The main menu at the page's foot (widgets/common/main_menu_bar.h); null
+    // unless the page shows it and a maker is installed.
+    QWidget* bottomNav() const { return m_bottomNav; }
 
     void setAddOffered(bool offered);
     void setExportOffered(bool offered);
@@ -60,6 +60,6 @@ private:
     QToolButton* m_addButton;
     FilterBar* m_filterBar = nullptr;
     DataList* m_dataList;
-    AppBottomNav* m_bottomNav = nullptr;
+    QWidget* m_bottomNav = nullptr;
     bool m_addOffered = false;
 };

@@ -241,7 +241,6 @@ QDialog* makeConfirmDialog(QWidget* parent, const QString& title, const QString&
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setMinimumWidth(360);
     dialog->setMaximumWidth(480);
-    dialog->setStyleSheet(QStringLiteral("QDialog#resourceConfirmDialog { background: white; }"));
 
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(28, 24, 28, 20);
@@ -250,17 +249,17 @@ QDialog* makeConfirmDialog(QWidget* parent, const QString& title, const QString&
     const QColor accent = destructive ? c.error : c.primary;
     auto* head = new QHBoxLayout;
     head->setSpacing(12);
+    // The theme draws a destructive question in red.
+    dialog->setProperty("destructive", destructive);
     auto* badge = new QLabel(dialog);
+    badge->setObjectName(QStringLiteral("confirmBadge"));
     badge->setFixedSize(40, 40);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;")
-                             .arg(destructive ? QStringLiteral("#FDECEA") : c.primaryContainer.name()));
     badge->setPixmap(glyphPixmap(destructive ? Glyph::Alert : Glyph::Error, 20, accent));
     head->addWidget(badge);
     auto* titleLabel = new QLabel(title, dialog);
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
     titleLabel->setTextFormat(Qt::PlainText);
-    titleLabel->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 700; color: %1;").arg(c.onSurface.name()));
     head->addWidget(titleLabel, 1);
     layout->addLayout(head);
 
@@ -268,7 +267,6 @@ QDialog* makeConfirmDialog(QWidget* parent, const QString& title, const QString&
     message->setObjectName(QStringLiteral("dialogMessage"));
     message->setTextFormat(Qt::PlainText);   // may hold a record's name
     message->setWordWrap(true);
-    message->setStyleSheet(QStringLiteral("font-size: 11pt; color: %1;").arg(c.onSurfaceVariant.name()));
     layout->addWidget(message);
     layout->addSpacing(6);
 
@@ -284,11 +282,6 @@ QDialog* makeConfirmDialog(QWidget* parent, const QString& title, const QString&
     yes->setObjectName(QStringLiteral("confirmYes"));
     yes->setCursor(Qt::PointingHandCursor);
     yes->setAutoDefault(false);
-    if (destructive) {
-        yes->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }"
-                                          "QPushButton:hover { background: %2; }")
-                               .arg(c.error.name(), c.error.lighter(115).name()));
-    }
     actions->addWidget(no);
     actions->addWidget(yes);
     layout->addLayout(actions);

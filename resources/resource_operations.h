@@ -26,7 +26,7 @@ class QWidget;
 
 // ---------------------------------------------------------------- permissions
 
-// The first segment of a collection path: "/product" -> "product",
+// The first segment of a collection path: "/gadget" -> "gadget",
 // "/a/b" -> "a" (one leading "/" dropped).
 QString resourcePermissionPrefix(const QString& apiPath);
 

@@ -24,7 +24,7 @@ struct ResourcePanelOptions {
 // pager, 20 records to a page. A page without records shows the empty state
 // and no pager.
 //
-//   new ResourcePanel<ProductRecord>(productsPanelResource(), productsProvider, {.toolbarExtras = ...}, parent)
+//   new ResourcePanel<GadgetRecord>(gadgetsPanelResource(), gadgetsProvider, {.toolbarExtras = ...}, parent)
 template <ResourceRecord Row>
 class ResourcePanel : public ResourceListPresenter<Row, ResourcePanelView> {
 public:

@@ -30,7 +30,6 @@ ResourcePanelFormDialog::ResourcePanelFormDialog(const QString& title, QList<Fie
     auto* header = new QHBoxLayout;
     m_title->setObjectName(QStringLiteral("formTitle"));
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 700;"));
     m_close->setIcon(engineIcon(QStringLiteral("close"), Theme::colors().onSurfaceVariant));
     m_close->setIconSize(QSize(20, 20));
     m_close->setToolTip(EngineTexts::closeTooltip);
@@ -46,7 +45,7 @@ ResourcePanelFormDialog::ResourcePanelFormDialog(const QString& title, QList<Fie
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(Theme::colors().outlineVariant.name()));
+    divider->setObjectName(QStringLiteral("panelFormDivider"));
     layout->addWidget(divider);
     layout->addWidget(m_form, 1);
 

@@ -13,27 +13,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-QString timePickerStyleSheet()
-{
-    const auto& c = Theme::colors();
-    QString css = QStringLiteral(R"(
-QDialog { background: white; }
-QLabel#timeTitle { color: %onSurfaceVariant; font-weight: 600; }
-QPushButton#timeSegment { background: %container; color: %onSurface; border-radius: 12px;
-  font-size: 26pt; font-weight: 600; padding: 2px 10px; min-width: 84px; min-height: 64px; }
-QPushButton#timeSegment[current="true"] { background: %primaryContainer; color: %onPrimaryContainer; }
-QLabel#timeColon { font-size: 26pt; font-weight: 600; color: %onSurface; }
-)");
-    css.replace(QLatin1String("%onSurfaceVariant"), c.onSurfaceVariant.name());
-    css.replace(QLatin1String("%onSurface"), c.onSurface.name());
-    css.replace(QLatin1String("%container"), c.surfaceContainer.name());
-    css.replace(QLatin1String("%primaryContainer"), c.primaryContainer.name());
-    css.replace(QLatin1String("%onPrimaryContainer"), c.onPrimaryContainer.name());
-    return css;
-}
-} // namespace
-
 TimePickerDialog::TimePickerDialog(QTime initial, QWidget* parent)
     : QDialog(parent)
     , m_dial(new ClockDial(this))
@@ -43,7 +22,7 @@ TimePickerDialog::TimePickerDialog(QTime initial, QWidget* parent)
     , m_confirm(new QPushButton(EngineTexts::confirm, this))
 {
     setLayoutDirection(Qt::RightToLeft);
-    setStyleSheet(timePickerStyleSheet());
+    setObjectName(QStringLiteral("timePicker"));
     if (!initial.isValid())
         initial = QTime(0, 0);
     m_dial->setTime(initial.hour(), initial.minute());

@@ -7,7 +7,7 @@
 
 // Strict reading of the catalogue's JSON records: a key present with the
 // wrong kind fails the read of the whole answer (JsonFormatError), a null
-// value counts as absent. `what` names the record in the error ("product").
+// value counts as absent. `what` names the record in the error ("gadget").
 namespace StrictJson {
 
 QString requiredText(const QJsonObject& object, const char* key, const char* what);

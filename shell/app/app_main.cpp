@@ -2,6 +2,7 @@
 
 #include "shell/app/app_root.h"
 #include "shell/app/feature_registry.h"
+#include "shell/workspace/app_bottom_nav.h"
 #include "core/async/detached.h"
 #include "core/state/app_container.h"
 #include "widgets/theme/theme.h"
@@ -23,6 +24,7 @@ void prepareProcess(const HostContext& host)
     QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         Theme::apply(*app);
+    installAppBottomNav();
 }
 
 } // namespace

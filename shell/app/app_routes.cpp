@@ -84,10 +84,10 @@ RouteTable buildAppRouteTable()
     // (set keeps the row's place in the order; pass `true` for the two code
     // pages so that they keep their route settings).
     table.set(QStringLiteral("/loginwithpassword"), [](Arg) { return new PasswordLoginScreen; });
-    table.set(QStringLiteral("/phone"), [](Arg) { return new RegisterScreen(RegisterScreen::Presentation::routed); });
-    // The registration page in its first-start presentation (after the language choice).
-    table.set(QStringLiteral("/phone/first-start"),
-              [](Arg) { return new RegisterScreen(RegisterScreen::Presentation::firstStart); });
+    // Registration; the argument "first-start" asks for its first-start
+    // presentation (after the language choice and from the start-up gate).
+    table.set(QStringLiteral("/phone"),
+              [](Arg argument) { return new RegisterScreen(RegisterScreen::presentationFor(argument)); });
     table.set(QStringLiteral("/loginOtp"), [](Arg) { return new PhoneLoginScreen; });
     table.set(QStringLiteral("/verifyloginOtp"),
               [](Arg) { return new CodeVerifyScreen(CodeVerifyScreen::Variant::login); }, true);

@@ -2,6 +2,7 @@
 
 #include "widgets/feedback/feedback.h"
 #include "core/i18n/language_notifier.h"
+#include "shell/signin/signin_routes.h"
 #include "widgets/nav/navigator.h"
 #include "core/state/app_container.h"
 #include "widgets/theme/theme.h"
@@ -105,12 +106,6 @@ const QList<LanguageChoiceScreen::Choice>& LanguageChoiceScreen::choices()
     return list;
 }
 
-QString LanguageChoiceScreen::nextRoute()
-{
-    // The registration page in its first-start presentation.
-    return QStringLiteral("/phone/first-start");
-}
-
 LanguageChoiceScreen::LanguageChoiceScreen(QWidget* parent)
     : QWidget(parent), m_language(&AppContainer::instance().read(selectedLanguageProvider)),
       m_content(new QWidget(this)), m_list(new QWidget(m_content))
@@ -183,7 +178,7 @@ void LanguageChoiceScreen::leaveForRegistration()
         if (!self)
             return;
         if (auto* navigator = Navigator::of(self))
-            navigator->replace(self, nextRoute());
+            navigator->replace(self, SigninRoutes::phone, SigninRoutes::firstStartArgument);
     });
 }
 

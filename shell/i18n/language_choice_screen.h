@@ -18,8 +18,6 @@ public:
         QString flag;
     };
     static const QList<Choice>& choices();
-    // The route the screen opens after a choice.
-    static QString nextRoute();
 
     explicit LanguageChoiceScreen(QWidget* parent = nullptr);
 

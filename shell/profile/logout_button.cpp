@@ -32,16 +32,10 @@ QPixmap ringPixmap(qreal turn, const QColor& color)
 
 LogoutButton::LogoutButton(QWidget* parent) : QPushButton(parent)
 {
-    const auto& c = Theme::colors();
     setObjectName(QStringLiteral("logoutButton"));
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(46);
     setIconSize(QSize(20, 20));
-    setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1.5px solid %1;"
-                                 " border-radius: 18px; padding: 8px 22px; text-align: center; }"
-                                 "QPushButton:hover { background: #FDECEA; }"
-                                 "QPushButton:disabled { color: %2; border-color: %3; background: transparent; }")
-                      .arg(c.error.name(), c.outline.name(), c.outlineVariant.name()));
     m_spin.setStartValue(0.0);
     m_spin.setEndValue(1.0);
     m_spin.setDuration(1000);

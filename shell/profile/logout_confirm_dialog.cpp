@@ -28,9 +28,9 @@ LogoutConfirmDialog::LogoutConfirmDialog(QWidget* parent)
     auto* head = new QHBoxLayout;
     head->setSpacing(12);
     auto* badge = new QLabel(this);
+    badge->setObjectName(QStringLiteral("logoutBadge"));
     badge->setFixedSize(44, 44);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background: #FDECEA; border-radius: 22px;"));
     badge->setPixmap(glyphPixmap(Glyph::Logout, 22, c.error));
     head->addWidget(badge);
     auto* title = new QLabel(ProfileScreenTexts::confirmTitle, this);
@@ -52,9 +52,6 @@ LogoutConfirmDialog::LogoutConfirmDialog(QWidget* parent)
     m_cancel->setCursor(Qt::PointingHandCursor);
     m_confirm->setObjectName(QStringLiteral("confirmButton"));
     m_confirm->setCursor(Qt::PointingHandCursor);
-    m_confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }"
-                                            "QPushButton:hover { background: %2; }")
-                                 .arg(c.error.name(), c.error.lighter(115).name()));
     actions->addWidget(m_cancel);
     actions->addWidget(m_confirm);
     layout->addLayout(actions);

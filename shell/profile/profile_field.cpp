@@ -15,14 +15,11 @@ ProfileField::ProfileField(QWidget* parent)
     layout->setSpacing(6);
 
     m_caption->setObjectName(QStringLiteral("fieldCaption"));
-    m_caption->setStyleSheet(
-        QStringLiteral("font-weight: 600; color: %1;").arg(Theme::colors().onSurfaceVariant.name()));
     layout->addWidget(m_caption);
 
     m_edit->setObjectName(QStringLiteral("fieldInput"));
     m_edit->setMinimumHeight(46);
     m_edit->setClearButtonEnabled(true);
-    m_edit->setStyleSheet(QStringLiteral("QLineEdit { font-size: 11.5pt; }"));
     layout->addWidget(m_edit);
 
     m_error->setObjectName(QStringLiteral("fieldError"));

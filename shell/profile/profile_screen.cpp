@@ -67,7 +67,6 @@ ProfileScreen::ProfileScreen(QWidget* parent)
     const auto& c = Theme::colors();
     setObjectName(QStringLiteral("ProfileScreen"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#ProfileScreen { background: %1; }").arg(c.surface.name()));
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -112,7 +111,6 @@ ProfileScreen::ProfileScreen(QWidget* parent)
     errorIcon->setObjectName(QStringLiteral("errorIcon"));
     errorIcon->setFixedSize(72, 72);
     errorIcon->setAlignment(Qt::AlignCenter);
-    errorIcon->setStyleSheet(QStringLiteral("background: #FDECEA; border-radius: 36px;"));
     errorIcon->setPixmap(glyphPixmap(Glyph::Error, 38, c.error));
     failedLayout->addWidget(errorIcon, 0, Qt::AlignHCenter);
     m_errorText = new QLabel(failed);
@@ -120,14 +118,12 @@ ProfileScreen::ProfileScreen(QWidget* parent)
     m_errorText->setAlignment(Qt::AlignCenter);
     m_errorText->setWordWrap(true);
     m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_errorText->setStyleSheet(QStringLiteral("font-size: 11.5pt; color: %1;").arg(c.onSurface.name()));
     failedLayout->addWidget(m_errorText);
     m_retry = new QPushButton(ProfileScreenTexts::retry, failed);
     m_retry->setObjectName(QStringLiteral("retryButton"));
     m_retry->setCursor(Qt::PointingHandCursor);
     m_retry->setIcon(glyphIcon(Glyph::Refresh, 18, c.onPrimary));
     m_retry->setIconSize(QSize(18, 18));
-    m_retry->setStyleSheet(QStringLiteral("QPushButton { text-align: center; }"));
     m_retry->setMinimumHeight(42);
     failedLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
     failedLayout->addStretch(2);
@@ -138,8 +134,6 @@ ProfileScreen::ProfileScreen(QWidget* parent)
     scroll->setObjectName(QStringLiteral("profileFormScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QWidget#qt_scrollarea_viewport, QWidget#profileFormCanvas { background: transparent; }"));
     auto* canvas = new QWidget;
     canvas->setObjectName(QStringLiteral("profileFormCanvas"));
     auto* canvasLayout = new QVBoxLayout(canvas);
@@ -172,7 +166,6 @@ ProfileScreen::ProfileScreen(QWidget* parent)
     auto* divider = new QFrame(column);
     divider->setObjectName(QStringLiteral("logoutDivider"));
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(c.outlineVariant.name()));
     columnLayout->addWidget(divider);
     m_logout = new LogoutButton(column);
     columnLayout->addWidget(m_logout);

@@ -33,6 +33,12 @@ AppContainer& container()
 }
 } // namespace
 
+RegisterScreen::Presentation RegisterScreen::presentationFor(const QVariant& routeArgument)
+{
+    return routeArgument.toString() == SigninRoutes::firstStartArgument ? Presentation::firstStart
+                                                                        : Presentation::routed;
+}
+
 RegisterScreen::RegisterScreen(Presentation presentation, QWidget* parent)
     : SigninPage(parent), m_presentation(presentation)
 {

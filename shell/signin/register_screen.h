@@ -34,6 +34,9 @@ public:
     enum class Presentation { routed, firstStart };
 
     explicit RegisterScreen(Presentation presentation = Presentation::routed, QWidget* parent = nullptr);
+    // The presentation that the route argument of "/phone" asks for:
+    // SigninRoutes::firstStartArgument for the first start, else routed.
+    static Presentation presentationFor(const QVariant& routeArgument);
 
     Presentation presentation() const { return m_presentation; }
     SigninField* phoneField() const { return m_phone; }

@@ -1,5 +1,6 @@
 #include "shell/signin/signin_page.h"
 
+#include "widgets/common/app_logo.h"
 #include "widgets/feedback/feedback.h"
 #include "core/i18n/app_localizations.h"
 #include "core/state/app_container.h"
@@ -15,10 +16,11 @@
 namespace {
 QPixmap logoPixmap(int size, qreal ratio)
 {
-    QPixmap source(QStringLiteral(":/assets/images/app.png"));
+    const QImage source = appLogo();
     if (source.isNull())
         return {};
-    QPixmap scaled = source.scaled(QSize(size, size) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap scaled = QPixmap::fromImage(
+        source.scaled(QSize(size, size) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     scaled.setDevicePixelRatio(ratio);
     return scaled;
 }

@@ -7,6 +7,7 @@
 #include "widgets/nav/navigator.h"
 #include "widgets/net/connectivity_guard.h"
 #include "core/net/session_service.h"
+#include "widgets/common/app_logo.h"
 #include "widgets/common/progress_ring.h"
 #include "core/state/app_container.h"
 #include "widgets/theme/theme.h"
@@ -35,7 +36,7 @@ namespace {
 
 QPixmap roundedLogo(int size)
 {
-    const QPixmap source(QStringLiteral(":/assets/images/app.png"));
+    const QImage source = appLogo();
     const qreal ratio = 2.0;
     QPixmap out(static_cast<int>(size * ratio), static_cast<int>(size * ratio));
     out.setDevicePixelRatio(ratio);
@@ -49,7 +50,7 @@ QPixmap roundedLogo(int size)
     if (source.isNull())
         painter.fillRect(QRectF(0, 0, size, size), Theme::colors().seed);
     else
-        painter.drawPixmap(QRectF(0, 0, size, size), source, source.rect());
+        painter.drawImage(QRectF(0, 0, size, size), source, source.rect());
     return out;
 }
 
@@ -59,10 +60,6 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("SplashScreen"));
     setAttribute(Qt::WA_StyledBackground);
-    const auto& c = Theme::colors();
-    setStyleSheet(QStringLiteral("#SplashScreen { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                                 "stop:0 #FFFFFF, stop:1 %1); }")
-                      .arg(c.primaryContainer.lighter(112).name()));
 
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(3);
@@ -81,13 +78,10 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent)
     auto* name = new QLabel(productName, group);
     name->setObjectName(QStringLiteral("splashName"));
     name->setAlignment(Qt::AlignCenter);
-    name->setStyleSheet(QStringLiteral("font-family: \"%1\"; font-size: 30pt; font-weight: 800; color: %2;")
-                            .arg(QString::fromLatin1(Theme::fontFamily), c.primary.name()));
     brand->addWidget(name);
     auto* line = new QLabel(tagline, group);
     line->setObjectName(QStringLiteral("splashTagline"));
     line->setAlignment(Qt::AlignCenter);
-    line->setStyleSheet(QStringLiteral("font-size: 12.5pt; color: %1;").arg(c.onSurfaceVariant.name()));
     brand->addWidget(line);
     layout->addWidget(group, 0, Qt::AlignHCenter);
 

@@ -37,9 +37,12 @@ QCoro::Task<void> StartupGate::decide()
     if (!self)
         co_return;
     const bool languageChosen = container.read(selectedLanguageProvider).hasStoredChoice();
-    // The registration page in its first-start presentation.
-    const QString next = token ? QStringLiteral("/dashboard")
-                               : languageChosen ? SigninRoutes::firstStartPhone : QStringLiteral("/language");
-    if (auto* navigator = Navigator::of(self))
-        navigator->replace(self, next);
+    if (auto* navigator = Navigator::of(self)) {
+        if (token)
+            navigator->replace(self, QStringLiteral("/dashboard"));
+        else if (languageChosen) // registration in its first-start presentation
+            navigator->replace(self, SigninRoutes::phone, SigninRoutes::firstStartArgument);
+        else
+            navigator->replace(self, QStringLiteral("/language"));
+    }
 }

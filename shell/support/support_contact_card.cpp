@@ -16,7 +16,6 @@ SupportContactCard::SupportContactCard(const QPixmap& icon, const QColor& accent
     : QFrame(parent), m_onTap(std::move(onTap)), m_title(new QLabel(title, this)),
       m_subtitle(new QLabel(subtitle, this)), m_arrow(new QLabel(this))
 {
-    const auto& c = Theme::colors();
     setObjectName(QStringLiteral("supportContactCard"));
     applyCardDecoration(this);
     setCursor(Qt::PointingHandCursor);
@@ -24,11 +23,6 @@ SupportContactCard::SupportContactCard(const QPixmap& icon, const QColor& accent
     setAccessibleName(title);
     setAccessibleDescription(subtitle);
     setMinimumHeight(84);
-    setStyleSheet(QStringLiteral("QFrame#supportContactCard { background: white; border-radius: 16px;"
-                                 " border: 1px solid transparent; }"
-                                 "QFrame#supportContactCard:hover, QFrame#supportContactCard:focus"
-                                 " { border: 1px solid %1; }")
-                      .arg(c.primaryContainer.darker(108).name()));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(18, 14, 18, 14);
@@ -47,12 +41,8 @@ SupportContactCard::SupportContactCard(const QPixmap& icon, const QColor& accent
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     m_title->setObjectName(QStringLiteral("contactTitle"));
-    m_title->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 700; color: %1; border: none;")
-                               .arg(c.onSurface.name()));
     m_subtitle->setObjectName(QStringLiteral("contactSubtitle"));
     m_subtitle->setWordWrap(true);
-    m_subtitle->setStyleSheet(QStringLiteral("font-size: 10pt; color: %1; border: none;")
-                                  .arg(c.onSurfaceVariant.name()));
     texts->addStretch(1);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
@@ -60,7 +50,6 @@ SupportContactCard::SupportContactCard(const QPixmap& icon, const QColor& accent
     row->addLayout(texts, 1);
 
     m_arrow->setFixedSize(20, 20);
-    m_arrow->setStyleSheet(QStringLiteral("border: none;"));
     row->addWidget(m_arrow);
     updateArrow();
 }

@@ -44,7 +44,6 @@ SupportScreen::SupportScreen(QWidget* parent)
     const auto& c = Theme::colors();
     setObjectName(QStringLiteral("SupportScreen"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#SupportScreen { background: %1; }").arg(c.surface.name()));
     m_appBar->setTitle(SupportTexts::pageTitle);
 
     auto* page = new QVBoxLayout(this);
@@ -56,8 +55,6 @@ SupportScreen::SupportScreen(QWidget* parent)
     scroll->setObjectName(QStringLiteral("supportScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QWidget#qt_scrollarea_viewport, QWidget#supportCanvas { background: transparent; }"));
     page->addWidget(scroll, 1);
 
     auto* canvas = new QWidget;
@@ -79,7 +76,6 @@ SupportScreen::SupportScreen(QWidget* parent)
     badge->setObjectName(QStringLiteral("supportBadge"));
     badge->setFixedSize(76, 76);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 38px;").arg(c.primaryContainer.name()));
     badge->setPixmap(glyphPixmap(Glyph::Headset, 38, c.primary));
     layout->addWidget(badge, 0, Qt::AlignHCenter);
 
@@ -87,13 +83,11 @@ SupportScreen::SupportScreen(QWidget* parent)
     heading->setObjectName(QStringLiteral("supportHeading"));
     heading->setAlignment(Qt::AlignCenter);
     heading->setWordWrap(true);
-    heading->setStyleSheet(QStringLiteral("font-size: 17pt; font-weight: 700; color: %1;").arg(c.onSurface.name()));
     layout->addWidget(heading);
     auto* intro = new QLabel(SupportTexts::intro, column);
     intro->setObjectName(QStringLiteral("supportIntro"));
     intro->setAlignment(Qt::AlignCenter);
     intro->setWordWrap(true);
-    intro->setStyleSheet(QStringLiteral("font-size: 11pt; color: %1;").arg(c.onSurfaceVariant.name()));
     layout->addWidget(intro);
     layout->addSpacing(8);
 
@@ -117,6 +111,5 @@ SupportScreen::SupportScreen(QWidget* parent)
     auto* closing = new QLabel(SupportTexts::closing, column);
     closing->setObjectName(QStringLiteral("supportClosing"));
     closing->setAlignment(Qt::AlignCenter);
-    closing->setStyleSheet(QStringLiteral("font-size: 10.5pt; font-weight: 600; color: %1;").arg(c.primary.name()));
     layout->addWidget(closing);
 }

@@ -40,9 +40,6 @@ UpdateBanner::UpdateBanner(const QString& title, const QString& subtitle, std::f
 
     m_card->setObjectName(QStringLiteral("updateBannerCard"));
     applyCardDecoration(m_card);
-    m_card->setStyleSheet(QStringLiteral("QFrame#updateBannerCard { background: white; border-radius: 16px;"
-                                         " border: 1px solid %1; }")
-                              .arg(c.primaryContainer.name()));
 
     auto* row = new QHBoxLayout(m_card);
     row->setContentsMargins(18, 14, 18, 14);
@@ -51,8 +48,6 @@ UpdateBanner::UpdateBanner(const QString& title, const QString& subtitle, std::f
     badge->setObjectName(QStringLiteral("bannerIcon"));
     badge->setFixedSize(48, 48);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 24px; border: none;")
-                             .arg(c.primaryContainer.name()));
     badge->setPixmap(glyphPixmap(Glyph::Update, 24, c.primary));
     row->addWidget(badge);
 

@@ -18,7 +18,6 @@ VersionChangesPage::VersionChangesPage(QWidget* parent)
 {
     setObjectName(QStringLiteral("VersionChangesPage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#VersionChangesPage { background: %1; }").arg(Theme::colors().surface.name()));
     m_appBar->setTitle(UpdateTexts::changesTitle);
 
     auto* page = new QVBoxLayout(this);

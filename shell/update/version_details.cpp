@@ -8,6 +8,7 @@
 #include "widgets/theme/theme.h"
 #include "shell/update/app_version_provider.h"
 #include "shell/update/update_texts.h"
+#include <QStyle>
 #include "core/util/date_format.h"
 
 #include <QFrame>
@@ -36,7 +37,7 @@ QLabel* infoLine(QWidget* parent, Glyph glyph, QHBoxLayout*& row, const QString&
     text->setObjectName(objectName);
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText);
-    text->setStyleSheet(QStringLiteral("font-size: 11pt; color: %1;").arg(c.onSurface.name()));
+    text->setProperty("role", QStringLiteral("versionInfo"));
     row->addWidget(text, 1);
     return text;
 }
@@ -92,8 +93,8 @@ VersionDetails::VersionDetails(Presentation presentation, QWidget* parent)
         header->addWidget(m_close);
         column->addLayout(header);
         auto* divider = new QFrame(details);
+        divider->setObjectName(QStringLiteral("versionDivider"));
         divider->setFixedHeight(1);
-        divider->setStyleSheet(QStringLiteral("background: %1;").arg(c.outlineVariant.name()));
         column->addWidget(divider);
         connect(m_close, &QToolButton::clicked, this, &VersionDetails::closeClicked);
     }
@@ -104,8 +105,7 @@ VersionDetails::VersionDetails(Presentation presentation, QWidget* parent)
         applyCardDecoration(box);
     } else {
         box->setAttribute(Qt::WA_StyledBackground);
-        box->setStyleSheet(QStringLiteral("QFrame#versionBox { background: %1; border-radius: 14px; }")
-                               .arg(c.secondaryContainer.lighter(108).name()));
+        box->setProperty("presentation", QStringLiteral("dialog"));
     }
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(20, 18, 20, 18);
@@ -114,9 +114,9 @@ VersionDetails::VersionDetails(Presentation presentation, QWidget* parent)
         auto* head = new QHBoxLayout;
         head->setSpacing(12);
         auto* badge = new QLabel(box);
+        badge->setObjectName(QStringLiteral("versionBadge"));
         badge->setFixedSize(44, 44);
         badge->setAlignment(Qt::AlignCenter);
-        badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 22px;").arg(c.primaryContainer.name()));
         badge->setPixmap(glyphPixmap(Glyph::Update, 22, c.primary));
         head->addWidget(badge);
         auto* ready = new QLabel(UpdateTexts::newVersionReady, box);
@@ -143,17 +143,12 @@ VersionDetails::VersionDetails(Presentation presentation, QWidget* parent)
     auto* notes = new QFrame(details);
     notes->setObjectName(QStringLiteral("descriptionBox"));
     notes->setAttribute(Qt::WA_StyledBackground);
-    notes->setStyleSheet(QStringLiteral("QFrame#descriptionBox { background: white; border: 1px solid %1;"
-                                        " border-radius: 12px; }")
-                             .arg(c.outlineVariant.name()));
     auto* notesLayout = new QVBoxLayout(notes);
     notesLayout->setContentsMargins(1, 1, 1, 1);
     m_descriptionArea = new QScrollArea(notes);
     m_descriptionArea->setObjectName(QStringLiteral("descriptionArea"));
     m_descriptionArea->setWidgetResizable(true);
     m_descriptionArea->setFrameShape(QFrame::NoFrame);
-    m_descriptionArea->setStyleSheet(QStringLiteral("QScrollArea#descriptionArea, QWidget#descriptionCanvas"
-                                                    " { background: transparent; border: none; }"));
     m_descriptionArea->viewport()->setAutoFillBackground(false);
     auto* canvas = new QWidget;
     canvas->setObjectName(QStringLiteral("descriptionCanvas"));
@@ -165,8 +160,6 @@ VersionDetails::VersionDetails(Presentation presentation, QWidget* parent)
     m_description->setWordWrap(true);
     m_description->setAlignment(Qt::AlignTop | Qt::AlignLeading);
     m_description->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_description->setStyleSheet(QStringLiteral("font-size: 10.5pt; color: %1; border: none;")
-                                     .arg(c.onSurfaceVariant.name()));
     canvasLayout->addWidget(m_description);
     canvasLayout->addStretch(1);
     m_descriptionArea->setWidget(canvas);
@@ -180,7 +173,6 @@ VersionDetails::VersionDetails(Presentation presentation, QWidget* parent)
     m_download->setMinimumHeight(46);
     m_download->setIcon(glyphIcon(Glyph::Update, 18, c.onPrimary));
     m_download->setIconSize(QSize(18, 18));
-    m_download->setStyleSheet(QStringLiteral("QPushButton { text-align: center; }"));
     column->addWidget(m_download);
     m_views->addWidget(details);
 
@@ -229,7 +221,10 @@ void VersionDetails::render()
     m_released->setText(UpdateTexts::releaseDatePrefix + jalaliLongDate(model.releasedAt));
     const QColor tone = model.forceUpdate ? c.error : c.success;
     m_requirement->setText(model.forceUpdate ? UpdateTexts::required : UpdateTexts::optional);
-    m_requirement->setStyleSheet(QStringLiteral("font-size: 11pt; font-weight: 600; color: %1;").arg(tone.name()));
+    // The theme colours the line by its tone.
+    m_requirement->setProperty("tone", model.forceUpdate ? QStringLiteral("required") : QStringLiteral("optional"));
+    m_requirement->style()->unpolish(m_requirement);
+    m_requirement->style()->polish(m_requirement);
     m_requirementIcon->setPixmap(glyphPixmap(model.forceUpdate ? Glyph::Alert : Glyph::Shield, 20, tone));
     m_description->setText(model.description);
     m_views->setCurrentIndex(DetailsPage);

@@ -1,5 +1,7 @@
 #include "shell/workspace/app_bottom_nav.h"
 
+#include "widgets/common/main_menu_bar.h"
+
 #include "widgets/nav/navigator.h"
 #include "core/session/current_user.h"
 #include "core/state/app_container.h"
@@ -115,8 +117,6 @@ AppBottomNav::AppBottomNav(int selectedIndex, TapCallback onTap, QWidget* parent
 {
     setObjectName(QStringLiteral("appBottomNav"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#appBottomNav { background: white; border-top: 1px solid %1; }")
-                      .arg(Theme::colors().outlineVariant.name()));
     setFixedHeight(66);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(24, 2, 24, 4);
@@ -167,6 +167,13 @@ QStringList AppBottomNav::labels() const
 QAbstractButton* AppBottomNav::itemAt(int position) const
 {
     return position >= 0 && position < m_items.size() ? m_items[position] : nullptr;
+}
+
+void installAppBottomNav()
+{
+    MainMenuBar::setFactory([](MainMenuBar::TapCallback onTap, QWidget* parent) -> QWidget* {
+        return new AppBottomNav(0, std::move(onTap), parent);
+    });
 }
 
 QStringList bottomNavRoutes(const CurrentUser& user)

@@ -54,6 +54,10 @@ QStringList bottomNavRoutes(const CurrentUser& user);
 // A position outside the bar does nothing.
 void openBottomNavTab(QWidget* context, AppContainer& container, int position);
 
+// Makes AppBottomNav the main menu of full-screen pages (widgets/common/
+// main_menu_bar.h), its first item selected. Called once at start.
+void installAppBottomNav();
+
 // The bar's tap handler bound to one screen; usable as an AppBottomNav::TapCallback.
 class MainMenuNavigation {
 public:

@@ -37,9 +37,9 @@ QWidget* preparingCard(const QString& title, QLabel*& detail, QWidget* parent)
     layout->setSpacing(10);
 
     auto* badge = new QLabel(card);
+    badge->setObjectName(QStringLiteral("placeholderBadge"));
     badge->setFixedSize(72, 72);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 36px;").arg(c.primaryContainer.name()));
     badge->setPixmap(lineIconPixmap(LineIcon::Preparing, 34, {c.primary}));
     layout->addWidget(badge, 0, Qt::AlignHCenter);
     layout->addSpacing(6);
@@ -69,14 +69,12 @@ PlaceholderPage::PlaceholderPage(const QString& title, Kind kind, QWidget* paren
     : QWidget(parent), m_title(title), m_kind(kind)
 {
     setAttribute(Qt::WA_StyledBackground);
-    const auto& c = Theme::colors();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     if (kind == Kind::Screen) {
         setObjectName(QStringLiteral("placeholderScreen"));
-        setStyleSheet(QStringLiteral("#placeholderScreen { background: %1; }").arg(c.surface.name()));
         auto* appBar = new QWidget(this);
         appBar->setProperty("appBar", true);
         appBar->setAttribute(Qt::WA_StyledBackground);

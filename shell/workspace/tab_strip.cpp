@@ -4,6 +4,7 @@
 #include "widgets/theme/theme.h"
 #include "widgets/common/line_icons.h"
 
+#include <QStyle>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,15 +23,13 @@ StripTab::StripTab(const QString& title, bool selected, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(title);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    const auto& c = Theme::colors();
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(18, 0, 10, 0);
     layout->setSpacing(8);
     m_label->setObjectName(QStringLiteral("workspaceTabTitle"));
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_label->setStyleSheet(QStringLiteral("color: %1; font-size: 10.5pt; font-weight: %2; background: transparent;")
-                               .arg((selected ? c.primary : c.onSurfaceVariant).name(), selected ? "700" : "500"));
+    m_label->setProperty("selected", selected);
     layout->addWidget(m_label);
 
     m_close->setObjectName(QStringLiteral("workspaceTabClose"));
@@ -103,18 +102,16 @@ TabStrip::TabStrip(IndexCallback onSelect, IndexCallback onClose, QWidget* paren
 {
     setObjectName(QStringLiteral("tabStrip"));
     setAttribute(Qt::WA_StyledBackground);
-    const auto& c = Theme::colors();
-    setStyleSheet(QStringLiteral("#tabStrip { background: white; border-bottom: 1px solid %1; }"
-                                 "#tabStripRow { background: transparent; }"
-                                 "#tabStrip QScrollArea { background: transparent; border: none; }"
-                                 "#tabStrip QScrollBar:horizontal { height: 5px; background: transparent; }"
-                                 "#tabStrip QScrollBar::handle:horizontal { background: %1; border-radius: 2px; }"
-                                 "#tabStrip QScrollBar::add-line, #tabStrip QScrollBar::sub-line { width: 0; }")
-                      .arg(c.outlineVariant.name()));
     setFixedHeight(56);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 0, 10, 1);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The bars were styled when the area was made, before this strip had the
+    // name that the theme's rules select them by: style them again.
+    for (QScrollBar* bar : {m_scroll->verticalScrollBar(), m_scroll->horizontalScrollBar()}) {
+        bar->style()->unpolish(bar);
+        bar->style()->polish(bar);
+    }
     m_scroll->setWidgetResizable(true);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -61,8 +61,6 @@ WorkspaceShell::WorkspaceShell(QWidget* parent)
     column->addWidget(m_strip);
     m_pageArea->setObjectName(QStringLiteral("workspacePageArea"));
     m_pageArea->setAttribute(Qt::WA_StyledBackground);
-    m_pageArea->setStyleSheet(
-        QStringLiteral("#workspacePageArea { background: %1; }").arg(Theme::colors().surface.name()));
     m_pageLayout->setContentsMargins(0, 0, 0, 0);
     m_pageLayout->addWidget(m_empty);
     column->addWidget(m_pageArea, 1);

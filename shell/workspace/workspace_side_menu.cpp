@@ -8,6 +8,8 @@
 #include "shell/workspace/menu_group_tile.h"
 #include "shell/workspace/workspace_menu.h"
 
+#include <QStyle>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
@@ -20,7 +22,6 @@ WorkspaceSideMenu::WorkspaceSideMenu(OpenTabCallback onOpenTab, QWidget* parent)
 {
     setObjectName(QStringLiteral("workspaceSideMenu"));
     setFixedWidth(wideWidth);
-    const auto& c = Theme::colors();
     Q_ASSERT(WorkspaceMenu::groups().size() == static_cast<qsizetype>(m_open.size()));
 
     auto* layout = new QVBoxLayout(this);
@@ -49,13 +50,12 @@ WorkspaceSideMenu::WorkspaceSideMenu(OpenTabCallback onOpenTab, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, #sideMenuList { background: transparent; }"
-                                         "QScrollBar:vertical { width: 4px; margin: 4px 0; background: transparent; }"
-                                         "QScrollBar::handle:vertical { background: %1; border-radius: 2px; min-height: 40px; }"
-                                         "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                                         "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-                              .arg(QColor(c.outline.red(), c.outline.green(), c.outline.blue(), 70).name(QColor::HexArgb)));
     scroll->viewport()->setAutoFillBackground(false);
+    // The bars were styled before the area had its name: style them again.
+    for (QScrollBar* bar : {scroll->verticalScrollBar(), scroll->horizontalScrollBar()}) {
+        bar->style()->unpolish(bar);
+        bar->style()->polish(bar);
+    }
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("sideMenuList"));
     list->setAutoFillBackground(false);

@@ -7,6 +7,8 @@
 #include "widgets/nav/route_not_found_page.h"
 #include "widgets/nav/route_table.h"
 #include "shell/workspace/placeholder_page.h"
+#include "shell/signin/register_screen.h"
+#include "shell/signin/signin_routes.h"
 #include "tests/support/net_harness.h"
 #include "tests/shell/workspace/workspace_test_util.h"
 #include "tests/support/test_main.h"
@@ -60,11 +62,7 @@ private Q_SLOTS:
             "/bank/withdraw", "/bank/transfer", "/bank/transactions", "/cash/withdraw", "/cash/deposit-to-bank",
             "/cash/transactions", "/category", "/checkbank", "/loginOtp", "/verifyloginOtp", "/verify", "/startup",
             "/complete-profile"};
-        QStringList names = buildAppRouteTable().names();
-        // The sign-in pages add one route of their own for the first-start
-        // registration page, which the language choice and the gate open.
-        names.removeOne(QStringLiteral("/phone/first-start"));
-        QCOMPARE(names, expected);
+        QCOMPARE(buildAppRouteTable().names(), expected);
     }
 
     void eachNameOpensItsScreen_data()
@@ -159,6 +157,27 @@ private Q_SLOTS:
         QVERIFY(!navigator.settingsOf(products).has_value());
     }
 
+    // "/phone" opens registration; its argument "first-start" asks for the
+    // first-start presentation, anything else for the routed one.
+    void phoneArgumentPicksThePresentation_data()
+    {
+        QTest::addColumn<QVariant>("argument");
+        QTest::addColumn<bool>("firstStart");
+        QTest::newRow("none") << QVariant() << false;
+        QTest::newRow("first start") << QVariant(SigninRoutes::firstStartArgument) << true;
+        QTest::newRow("other text") << QVariant(QStringLiteral("09121234567")) << false;
+    }
+    void phoneArgumentPicksThePresentation()
+    {
+        QFETCH(QVariant, argument);
+        QFETCH(bool, firstStart);
+        const RouteTable table = buildAppRouteTable();
+        std::unique_ptr<QWidget> page(table.build({SigninRoutes::phone, argument}).page);
+        auto* registration = qobject_cast<RegisterScreen*>(page.get());
+        QVERIFY(registration);
+        QCOMPARE(registration->presentation() == RegisterScreen::Presentation::firstStart, firstStart);
+    }
+
     void unknownNamesShowTheNotFoundText_data()
     {
         QTest::addColumn<QString>("name");
@@ -167,6 +186,8 @@ private Q_SLOTS:
         QTest::newRow("no name") << "" << "مسیر یافت نشد: ";
         QTest::newRow("case differs") << "/Products" << "مسیر یافت نشد: /Products";
         QTest::newRow("trailing slash") << "/products/" << "مسیر یافت نشد: /products/";
+        // The first-start registration is "/phone" with an argument, not a path of its own.
+        QTest::newRow("phone sub-path") << "/phone/first-start" << "مسیر یافت نشد: /phone/first-start";
     }
     void unknownNamesShowTheNotFoundText()
     {

@@ -346,11 +346,12 @@ private Q_SLOTS:
         QVERIFY(waitForArea(page, Area::content));
         QTEST(page->appBar()->title(), "title");
         QVERIFY(!page->filterBar());
-        QVERIFY(page->bottomNav());
-        QTRY_COMPARE(page->bottomNav()->count(), 4);
-        QCOMPARE(page->bottomNav()->selectedIndex(), 0);
+        auto* menu = qobject_cast<AppBottomNav*>(page->bottomNav());
+        QVERIFY(menu);
+        QTRY_COMPARE(menu->count(), 4);
+        QCOMPARE(menu->selectedIndex(), 0);
         h.saveShot(brands ? u"brands_page"_qs : u"categories_page"_qs);
-        enginetest::click(page->bottomNav()->itemAt(3));
+        enginetest::click(menu->itemAt(3));
         QTRY_COMPARE(h.topStandIn(), u"/support"_qs);
     }
 };

@@ -18,32 +18,35 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
 
         const QString dash = QStringLiteral("—");
+        // A text that starts in Persian comes in a right-to-left isolate, so
+        // that it reads from the right in a left-to-right interface too.
+        const auto isolated = [](const QString& text) -> QString { return QChar(0x2067) + text + QChar(0x2069); };
         QTest::newRow("none") << QVariant() << ColumnType::text << dash;
         QTest::newRow("null text") << QVariant(QString()) << ColumnType::currency << dash;
         QTest::newRow("empty") << QVariant(QString()) << ColumnType::text << dash;
         QTest::newRow("spaces only") << QVariant(QStringLiteral("   ")) << ColumnType::number << dash;
         QTest::newRow("text as is") << QVariant(QStringLiteral(" چای سبز ")) << ColumnType::text
-                                    << QStringLiteral(" چای سبز ");
+                                    << isolated(QStringLiteral(" چای سبز "));
         QTest::newRow("digits in a text column stay") << QVariant(QStringLiteral("12500")) << ColumnType::text
                                                       << QStringLiteral("12500");
         QTest::newRow("currency zero is an amount") << QVariant(0) << ColumnType::currency
-                                                    << QStringLiteral("۰ تومان");
+                                                    << isolated(QStringLiteral("۰ تومان"));
         QTest::newRow("currency zero text") << QVariant(QStringLiteral("0")) << ColumnType::currency
-                                            << QStringLiteral("۰ تومان");
+                                            << isolated(QStringLiteral("۰ تومان"));
         QTest::newRow("currency int") << QVariant(1250000) << ColumnType::currency
-                                      << QStringLiteral("۱٬۲۵۰٬۰۰۰ تومان");
+                                      << isolated(QStringLiteral("۱٬۲۵۰٬۰۰۰ تومان"));
         QTest::newRow("currency text trimmed") << QVariant(QStringLiteral(" 185000 ")) << ColumnType::currency
-                                               << QStringLiteral("۱۸۵٬۰۰۰ تومان");
+                                               << isolated(QStringLiteral("۱۸۵٬۰۰۰ تومان"));
         QTest::newRow("currency decimal") << QVariant(QStringLiteral("2500.5")) << ColumnType::currency
-                                          << QStringLiteral("۲٬۵۰۰٫۵ تومان");
+                                          << isolated(QStringLiteral("۲٬۵۰۰٫۵ تومان"));
         QTest::newRow("currency double") << QVariant(1234.25) << ColumnType::currency
-                                         << QStringLiteral("۱٬۲۳۴٫۲۵ تومان");
+                                         << isolated(QStringLiteral("۱٬۲۳۴٫۲۵ تومان"));
         QTest::newRow("currency decimal type") << QVariant::fromValue(Decimal::fromMillis(7500500))
-                                               << ColumnType::currency << QStringLiteral("۷٬۵۰۰٫۵ تومان");
+                                               << ColumnType::currency << isolated(QStringLiteral("۷٬۵۰۰٫۵ تومان"));
         QTest::newRow("currency negative") << QVariant(QStringLiteral("-3000")) << ColumnType::currency
                                            << QStringLiteral("\u200E\u2212۳٬۰۰۰ تومان");
         QTest::newRow("currency non-number unchanged") << QVariant(QStringLiteral("نامشخص")) << ColumnType::currency
-                                                       << QStringLiteral("نامشخص");
+                                                       << isolated(QStringLiteral("نامشخص"));
         QTest::newRow("currency grouped text unchanged") << QVariant(QStringLiteral("1,000"))
                                                          << ColumnType::currency << QStringLiteral("1,000");
         QTest::newRow("currency not a number word") << QVariant(QStringLiteral("NaN")) << ColumnType::currency
@@ -56,11 +59,20 @@ private Q_SLOTS:
         QTest::newRow("number exponent") << QVariant(QStringLiteral("1e3")) << ColumnType::number
                                          << QStringLiteral("۱٬۰۰۰");
         QTest::newRow("number with unit unchanged") << QVariant(QStringLiteral("12 عدد")) << ColumnType::number
-                                                    << QStringLiteral("12 عدد");
+                                                    << isolated(QStringLiteral("12 عدد"));
         QTest::newRow("number too large unchanged") << QVariant(QStringLiteral("123456789012345678901234"))
                                                     << ColumnType::number
                                                     << QStringLiteral("123456789012345678901234");
         QTest::newRow("flag") << QVariant(true) << ColumnType::text << QStringLiteral("true");
+        QTest::newRow("Persian then Latin isolated") << QVariant(QStringLiteral("گوشی Galaxy A54 (128GB)"))
+                                                     << ColumnType::text
+                                                     << isolated(QStringLiteral("گوشی Galaxy A54 (128GB)"));
+        QTest::newRow("Latin then Persian as is") << QVariant(QStringLiteral("Galaxy A54 مشکی")) << ColumnType::text
+                                                  << QStringLiteral("Galaxy A54 مشکی");
+        QTest::newRow("digits then Persian isolated") << QVariant(QStringLiteral("2 کیلو برنج")) << ColumnType::text
+                                                      << isolated(QStringLiteral("2 کیلو برنج"));
+        QTest::newRow("isolated once") << QVariant(isolated(QStringLiteral("چای"))) << ColumnType::text
+                                       << isolated(QStringLiteral("چای"));
     }
     void formatCellValue()
     {

@@ -1,3 +1,4 @@
+#include "widgets/common/bidi_text.h"
 #include "widgets/theme/theme.h"
 #include "core/util/number_format.h"
 #include "resources/data_grid_actions_delegate.h"
@@ -101,7 +102,11 @@ struct Grid {
     QTableView* actions() const { return view()->actionsView(); }
     QHeaderView* header() const { return view()->horizontalHeader(); }
 
-    QString cell(int row, int column) const { return model()->index(row, column).data().toString(); }
+    // A cell's text as read, without the isolate that keeps a Persian text's direction.
+    QString cell(int row, int column) const
+    {
+        return withoutDirectionMarks(model()->index(row, column).data().toString());
+    }
     QList<int> shownActions(int row) const
     {
         return model()->index(row, model()->actionsColumn()).data(DataGridModel::VisibleActionsRole).value<QList<int>>();

@@ -46,7 +46,8 @@ QStringList lineTexts(QWidget* card)
     for (QLabel* label : card->findChildren<QLabel*>()) {
         if (label->property("role").toString() == QLatin1String("cardTitle")
             || label->property("role").toString() == QLatin1String("cardValue"))
-            out.append(label->text().remove(QChar(0x200F)));
+            // As read: without the list's leading mark and a Persian text's isolate.
+            out.append(label->text().remove(QChar(0x200F)).remove(QChar(0x2067)).remove(QChar(0x2069)));
     }
     return out;
 }

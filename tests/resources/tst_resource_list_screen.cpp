@@ -4,6 +4,7 @@
 
 #include "widgets/common/page_app_bar.h"
 #include "shell/workspace/app_bottom_nav.h"
+#include "widgets/common/main_menu_bar.h"
 #include "platform/fakes/fake_file_saver.h"
 #include "resources/data_list.h"
 #include "resources/filter_bar.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QToolButton>
 
 using namespace listtest;
@@ -165,9 +167,10 @@ private Q_SLOTS:
         QCOMPARE(entries[1]->text(), QStringLiteral("خروجی CSV"));
         QCOMPARE(screen->searchField()->placeholderText(), QStringLiteral("جستجو..."));
         QVERIFY(screen->filterBar());
-        QVERIFY(screen->bottomNav());
-        QCOMPARE(screen->bottomNav()->selectedIndex(), 0);
-        QTest::mouseClick(screen->bottomNav()->itemAt(1), Qt::LeftButton);
+        auto* menu = qobject_cast<AppBottomNav*>(screen->bottomNav());
+        QVERIFY(menu);
+        QCOMPARE(menu->selectedIndex(), 0);
+        QTest::mouseClick(menu->itemAt(1), Qt::LeftButton);
         QCOMPARE(taps, 1);
         // Ten to a page.
         QCOMPARE(value(h.lastListQuery(), QStringLiteral("limit")), QStringLiteral("10"));
@@ -187,9 +190,40 @@ private Q_SLOTS:
     {
         ListHarness h;
         auto* screen = h.show(new Screen(gadgetDefinition(), gadgetProvider(), {.showMainMenu = true}));
-        QVERIFY(screen->bottomNav());
-        QTest::mouseClick(screen->bottomNav()->itemAt(1), Qt::LeftButton);
+        auto* menu = qobject_cast<AppBottomNav*>(screen->bottomNav());
+        QVERIFY(menu);
+        QTest::mouseClick(menu->itemAt(1), Qt::LeftButton);
         QCOMPARE(h.navigator()->top(), screen);
+    }
+
+    // The engine takes its main menu from whoever installed a maker; a page
+    // that asks for one without a maker shows its list all the same.
+    void menuComesFromTheInstalledMaker()
+    {
+        ListHarness h;
+        h.seedGadgets(2);
+        QWidget* made = nullptr;
+        const auto restore = qScopeGuard([] { installAppBottomNav(); });
+        MainMenuBar::setFactory([&made](MainMenuBar::TapCallback onTap, QWidget* parent) -> QWidget* {
+            auto* button = new QToolButton(parent);
+            QObject::connect(button, &QToolButton::clicked, button, [onTap] { onTap(2); });
+            made = button;
+            return button;
+        });
+        int taps = -1;
+        ResourceScreenOptions<Gadget> options;
+        options.showMainMenu = true;
+        options.onMainMenuTap = [&taps](int index) { taps = index; };
+        auto* screen = h.show(new Screen(gadgetDefinition(), gadgetProvider(), options));
+        QCOMPARE(screen->bottomNav(), made);
+        QCOMPARE(made->parentWidget(), screen);
+        QTest::mouseClick(made, Qt::LeftButton);
+        QCOMPARE(taps, 2);
+
+        MainMenuBar::setFactory({});
+        auto* bare = h.show(new Screen(gadgetDefinition(), gadgetProvider(), options));
+        QVERIFY(!bare->bottomNav());
+        QVERIFY(waitForArea(bare, Area::content));
     }
 
     // ---------------------------------------------------------------- list area and pager
@@ -228,6 +262,11 @@ private Q_SLOTS:
         if (!shown)
             return;
         QCOMPARE(screen->pager()->text(), text);
+        // Shown in a right-to-left isolate, so that it reads from the right in
+        // the English interface too.
+        const auto* shownText = screen->pager()->findChild<QLabel*>(QStringLiteral("pagerText"));
+        QVERIFY(shownText);
+        QCOMPARE(shownText->text(), QString(QChar(0x2067) + text + QChar(0x2069)));
         QVERIFY(!screen->pager()->previousButton()->isEnabled());
         QCOMPARE(screen->pager()->nextButton()->isEnabled(), next);
     }

@@ -1,6 +1,7 @@
 #include "tests/support/screen_harness.h"
 
 #include "core/i18n/app_localizations.h"
+#include "shell/workspace/app_bottom_nav.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ ScreenHarness::ScreenHarness(const QString& origin, const QString& language, QSi
 {
     // The program's look, as the screens are meant to be seen.
     Theme::apply(*qApp);
+    installAppBottomNav();
     m_locale->apply(language);
 
     m_window = std::make_unique<QWidget>();

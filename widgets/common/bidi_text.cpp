@@ -21,6 +21,19 @@ bool startsRightToLeft(QStringView text)
     return false;
 }
 
+QString withoutDirectionMarks(QStringView text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0x200E || u == 0x200F || (u >= 0x2066 && u <= 0x2069))
+            continue;
+        plain += c;
+    }
+    return plain;
+}
+
 QString keepTextDirection(QStringView text)
 {
     if (text.isEmpty() || text.front() == QChar(rightToLeftIsolate) || !startsRightToLeft(text))

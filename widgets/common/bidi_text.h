@@ -12,5 +12,9 @@
 // Persian-only string, whatever the interface language.
 QString keepTextDirection(QStringView text);
 
+// `text` without the isolates and marks that keepTextDirection() and the
+// lists add (U+200E, U+200F, U+2066 .. U+2069): the text as read.
+QString withoutDirectionMarks(QStringView text);
+
 // True when the first letter of `text` is written right to left.
 bool startsRightToLeft(QStringView text);

@@ -14,7 +14,6 @@
 PageAppBar::PageAppBar(TitlePlacement placement, QWidget* parent)
     : QWidget(parent), m_back(new QToolButton(this)), m_title(new QLabel(this))
 {
-    const auto& c = Theme::colors();
     setObjectName(QStringLiteral("pageAppBar"));
     setProperty("appBar", true);
     setAttribute(Qt::WA_StyledBackground);
@@ -100,7 +99,6 @@ PageFrame::PageFrame(const QString& title, QWidget* content, QWidget* parent)
 {
     setObjectName(QStringLiteral("pageFrame"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#pageFrame { background: %1; }").arg(Theme::colors().surface.name()));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

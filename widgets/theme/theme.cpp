@@ -97,6 +97,75 @@ QLabel#pendingTitle { font-size: 14pt; font-weight: 700; color: %onSurface; }
 QLabel#pendingName { font-size: 11.5pt; font-weight: 600; color: %primary; }
 QLabel#pendingDetail { font-size: 10.5pt; color: %onSurface; }
 QLabel#pendingText { font-size: 10pt; color: %onSurfaceVariant; padding-top: 6px; }
+/* field and filter boxes: the inputs inside draw no frame of their own, the box is their frame */
+FieldBox QLineEdit, FieldBox QPlainTextEdit, FieldBox QComboBox,
+FilterBox QLineEdit, FilterBox QComboBox { border: none; background: transparent; padding: 0px; }
+FieldBox QLineEdit:focus, FieldBox QPlainTextEdit:focus, FieldBox QComboBox:focus, FieldBox QLineEdit[error="true"],
+FilterBox QLineEdit:focus, FilterBox QComboBox:focus, FilterBox QLineEdit[error="true"] { border: none; }
+FieldBox QComboBox::drop-down { border: none; width: 22px; }
+FilterBox QComboBox::drop-down { border: none; width: 20px; }
+FieldBox QComboBox::down-arrow, FilterBox QComboBox::down-arrow {
+  image: url(:/engine/icons/expand_more.svg); width: 18px; height: 18px;
+}
+FieldBox QComboBox:disabled { color: %onSurfaceVariant; }
+FieldBox QToolButton { border: none; background: transparent; padding: 2px; border-radius: 14px; }
+FilterBox QToolButton { border: none; background: transparent; padding: 2px; border-radius: 12px; }
+FieldBox QToolButton:hover, FilterBox QToolButton:hover { background: %surfaceContainer; }
+QLabel#filterCaption { color: %primary; }
+QLabel#filterToggleLabel { color: %onSurface; }
+QLabel#filterToggleLabel[active="true"] { color: %primary; font-weight: 600; }
+/* forms */
+QScrollArea[formScroll="true"] QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
+QScrollArea[formScroll="true"] QScrollBar::handle:vertical {
+  background: %outlineVariant; border-radius: 3px; min-height: 32px;
+}
+QScrollArea[formScroll="true"] QScrollBar::handle:vertical:hover { background: %outline; }
+QScrollArea[formScroll="true"] QScrollBar::add-line:vertical,
+QScrollArea[formScroll="true"] QScrollBar::sub-line:vertical { height: 0px; border: none; }
+QScrollArea[formScroll="true"] QScrollBar::add-page:vertical,
+QScrollArea[formScroll="true"] QScrollBar::sub-page:vertical { background: none; }
+QFrame#panelFormDivider { background: %outlineVariant; border: none; }
+JalaliDateTimeField QPushButton[chip="true"] {
+  background: white; color: %onSurfaceVariant; border: 1px solid %outlineVariant; border-radius: 8px;
+  padding: 3px 14px; min-height: 22px; font-weight: 500;
+}
+JalaliDateTimeField QPushButton[chip="true"]:hover { background: %surface; }
+JalaliDateTimeField QPushButton[chip="true"][selected="true"] {
+  background: %secondaryContainer; color: %onSurface; border-color: %secondaryContainer;
+}
+/* date picker */
+QDialog#jalaliDatePicker, QDialog#timePicker { background: white; }
+QDialog#jalaliDatePicker QToolButton#dayCell {
+  border: none; border-radius: 20px; color: %onSurface; background: transparent; font-size: 10.5pt;
+}
+QDialog#jalaliDatePicker QToolButton#dayCell:hover { background: %bandTop; }
+QDialog#jalaliDatePicker QToolButton#dayCell[today="true"] { border: 2px solid %primary; color: %primary; font-weight: 700; }
+QDialog#jalaliDatePicker QToolButton#dayCell[selected="true"] {
+  background: %primary; color: %onPrimary; font-weight: 700; border: none;
+}
+QDialog#jalaliDatePicker QToolButton#dayCell:disabled { color: %outlineVariant; background: transparent; }
+QDialog#jalaliDatePicker QToolButton#dayCell[selected="true"]:disabled { background: %outlineVariant; color: %onPrimary; }
+QDialog#jalaliDatePicker QToolButton#monthArrow { border: none; border-radius: 18px; background: transparent; }
+QDialog#jalaliDatePicker QToolButton#monthArrow:hover { background: %bandTop; }
+QDialog#jalaliDatePicker QLabel#monthTitle { font-size: 12pt; font-weight: 700; color: %onSurface; }
+QDialog#jalaliDatePicker QLabel#weekday { color: %onSurfaceVariant; font-weight: 600; }
+QDialog#jalaliDatePicker QLabel#selectedDate { color: %onSurfaceVariant; }
+/* time picker */
+QDialog#timePicker QLabel#timeTitle { color: %onSurfaceVariant; font-weight: 600; }
+QDialog#timePicker QPushButton#timeSegment {
+  background: %surfaceContainer; color: %onSurface; border-radius: 12px;
+  font-size: 26pt; font-weight: 600; padding: 2px 10px; min-width: 84px; min-height: 64px;
+}
+QDialog#timePicker QPushButton#timeSegment[current="true"] { background: %primaryContainer; color: %onPrimaryContainer; }
+QDialog#timePicker QLabel#timeColon { font-size: 26pt; font-weight: 600; color: %onSurface; }
+/* the engine's confirmation question */
+QDialog#resourceConfirmDialog { background: white; }
+QDialog#resourceConfirmDialog QLabel#confirmBadge { background: %primaryContainer; border-radius: 20px; }
+QDialog#resourceConfirmDialog[destructive="true"] QLabel#confirmBadge { background: #FDECEA; }
+QDialog#resourceConfirmDialog QLabel#dialogTitle { font-size: 13pt; font-weight: 700; color: %onSurface; }
+QDialog#resourceConfirmDialog QLabel#dialogMessage { font-size: 11pt; color: %onSurfaceVariant; }
+QDialog#resourceConfirmDialog[destructive="true"] QPushButton#confirmYes { background: %error; color: white; }
+QDialog#resourceConfirmDialog[destructive="true"] QPushButton#confirmYes:hover { background: %errorHover; }
 )");
 }
 
@@ -171,6 +240,70 @@ QLabel#changesHeading { font-size: 11.5pt; font-weight: 700; color: %onSurface; 
 QLabel#bannerTitle { font-size: 12pt; font-weight: 700; color: %onSurface; border: none; }
 QLabel#bannerSubtitle { font-size: 10pt; color: %onSurfaceVariant; border: none; }
 QLabel#dialogMessage { font-size: 11pt; color: %onSurfaceVariant; }
+/* start-up */
+QWidget#SplashScreen {
+  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FFFFFF, stop:1 %bandTop);
+}
+QLabel#splashName { font-family: "Vazirmatn"; font-size: 30pt; font-weight: 800; color: %primary; }
+QLabel#splashTagline { font-size: 12.5pt; color: %onSurfaceVariant; }
+/* pages of the shell: the same surface under the app bar */
+QWidget#ProfileScreen, QWidget#SupportScreen, QWidget#VersionChangesPage, QWidget#placeholderScreen,
+QWidget#workspacePageArea, QWidget#pageFrame { background: %surface; }
+QScrollArea#profileFormScroll, QScrollArea#profileFormScroll QWidget#qt_scrollarea_viewport,
+QWidget#profileFormCanvas, QScrollArea#supportScroll, QScrollArea#supportScroll QWidget#qt_scrollarea_viewport,
+QWidget#supportCanvas { background: transparent; }
+/* profile */
+QLineEdit#fieldInput { font-size: 11.5pt; }
+QWidget#profileErrorView QLabel#errorIcon { background: #FDECEA; border-radius: 36px; }
+QWidget#profileErrorView QLabel#errorText { font-size: 11.5pt; color: %onSurface; }
+QPushButton#retryButton, QPushButton#downloadButton { text-align: center; }
+QFrame#logoutDivider, QFrame#versionDivider { background: %outlineVariant; }
+QPushButton#logoutButton {
+  background: transparent; color: %error; border: 1.5px solid %error;
+  border-radius: 18px; padding: 8px 22px; text-align: center;
+}
+QPushButton#logoutButton:hover { background: #FDECEA; }
+QPushButton#logoutButton:disabled { color: %outline; border-color: %outlineVariant; background: transparent; }
+QLabel#logoutBadge { background: #FDECEA; border-radius: 22px; }
+QDialog#LogoutConfirmDialog QPushButton#confirmButton { background: %error; color: white; }
+QDialog#LogoutConfirmDialog QPushButton#confirmButton:hover { background: %errorHover; }
+/* support */
+QLabel#supportBadge { background: %primaryContainer; border-radius: 38px; }
+QLabel#supportHeading { font-size: 17pt; font-weight: 700; color: %onSurface; }
+QLabel#supportIntro { font-size: 11pt; color: %onSurfaceVariant; }
+QLabel#supportClosing { font-size: 10.5pt; font-weight: 600; color: %primary; }
+QFrame#supportContactCard { background: white; border-radius: 16px; border: 1px solid transparent; }
+QFrame#supportContactCard:hover, QFrame#supportContactCard:focus { border: 1px solid %cardEdge; }
+QFrame#supportContactCard QLabel { border: none; }
+QLabel#contactTitle { font-size: 12pt; font-weight: 700; color: %onSurface; }
+QLabel#contactSubtitle { font-size: 10pt; color: %onSurfaceVariant; }
+/* update check */
+QFrame#updateBannerCard { background: white; border-radius: 16px; border: 1px solid %primaryContainer; }
+QLabel#bannerIcon { background: %primaryContainer; border-radius: 24px; border: none; }
+QLabel#versionBadge { background: %primaryContainer; border-radius: 22px; }
+QFrame#versionBox[presentation="dialog"] { background: %versionBox; border-radius: 14px; }
+QLabel[role="versionInfo"] { font-size: 11pt; color: %onSurface; }
+QLabel[role="versionInfo"][tone="required"] { font-weight: 600; color: %error; }
+QLabel[role="versionInfo"][tone="optional"] { font-weight: 600; color: %success; }
+QFrame#descriptionBox { background: white; border: 1px solid %outlineVariant; border-radius: 12px; }
+QScrollArea#descriptionArea, QWidget#descriptionCanvas { background: transparent; border: none; }
+QLabel#description { font-size: 10.5pt; color: %onSurfaceVariant; border: none; }
+/* workspace: tab strip, side menu, placeholders and the bottom bar of pages */
+#tabStrip { background: white; border-bottom: 1px solid %outlineVariant; }
+#tabStripRow { background: transparent; }
+#tabStrip QScrollArea { background: transparent; border: none; }
+#tabStrip QScrollBar:horizontal { height: 5px; background: transparent; }
+#tabStrip QScrollBar::handle:horizontal { background: %outlineVariant; border-radius: 2px; }
+#tabStrip QScrollBar::add-line, #tabStrip QScrollBar::sub-line { width: 0; }
+QLabel#workspaceTabTitle { color: %onSurfaceVariant; font-size: 10.5pt; font-weight: 500; background: transparent; }
+QLabel#workspaceTabTitle[selected="true"] { color: %primary; font-weight: 700; }
+QScrollArea#sideMenuScroll, QScrollArea#sideMenuScroll #sideMenuList { background: transparent; }
+QScrollArea#sideMenuScroll QScrollBar:vertical { width: 4px; margin: 4px 0; background: transparent; }
+QScrollArea#sideMenuScroll QScrollBar::handle:vertical { background: %scrollHandle; border-radius: 2px; min-height: 40px; }
+QScrollArea#sideMenuScroll QScrollBar::add-line, QScrollArea#sideMenuScroll QScrollBar::sub-line { height: 0; }
+QScrollArea#sideMenuScroll QScrollBar::add-page, QScrollArea#sideMenuScroll QScrollBar::sub-page { background: transparent; }
+QLabel#placeholderBadge { background: %primaryContainer; border-radius: 36px; }
+#appBottomNav { background: white; border-top: 1px solid %outlineVariant; }
 )");
 }
 
@@ -213,6 +346,14 @@ QDialog { background: %surface; }
     css += engineStyleSheet();
     css += shellStyleSheet();
     const auto hex = [](const QColor& color) { return color.name(QColor::HexRgb); };
+    // The derived tones first: their names begin with a base colour's name.
+    css.replace(QLatin1String("%errorHover"), hex(c.error.lighter(115)));
+    css.replace(QLatin1String("%cardEdge"), hex(c.primaryContainer.darker(108)));
+    css.replace(QLatin1String("%versionBox"), hex(c.secondaryContainer.lighter(108)));
+    css.replace(QLatin1String("%scrollHandle"),
+                QColor(c.outline.red(), c.outline.green(), c.outline.blue(), 70).name(QColor::HexArgb));
+    css.replace(QLatin1String("%success"), hex(c.success));
+    css.replace(QLatin1String("%onPrimaryContainer"), hex(c.onPrimaryContainer));
     css.replace(QLatin1String("%primaryHover"), hex(c.primary.lighter(120)));
     css.replace(QLatin1String("%primaryContainer"), hex(c.primaryContainer));
     css.replace(QLatin1String("%surfaceContainer"), hex(c.surfaceContainer));

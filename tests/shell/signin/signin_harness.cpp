@@ -16,9 +16,8 @@ SigninHarness::SigninHarness(const QString& origin, const QString& language)
     using Arg = const QVariant&;
     routes().add(QStringLiteral("/language"), [](Arg) { return new LanguageChoiceScreen; });
     routes().add(SigninRoutes::loginWithPassword, [](Arg) { return new PasswordLoginScreen; });
-    routes().add(SigninRoutes::phone, [](Arg) { return new RegisterScreen(RegisterScreen::Presentation::routed); });
-    routes().add(SigninRoutes::firstStartPhone,
-                 [](Arg) { return new RegisterScreen(RegisterScreen::Presentation::firstStart); });
+    routes().add(SigninRoutes::phone,
+                 [](Arg argument) { return new RegisterScreen(RegisterScreen::presentationFor(argument)); });
     routes().add(SigninRoutes::loginOtp, [](Arg) { return new PhoneLoginScreen; });
     const auto codePage = [this](CodeVerifyScreen::Variant variant) {
         auto ticks = std::make_unique<ManualTickSource>();

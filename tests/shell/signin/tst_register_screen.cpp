@@ -38,7 +38,7 @@ private:
     RegisterScreen* openFirstStart()
     {
         m_ui->open(QStringLiteral("/base"));
-        return qobject_cast<RegisterScreen*>(m_ui->open(SigninRoutes::firstStartPhone));
+        return qobject_cast<RegisterScreen*>(m_ui->open(SigninRoutes::phone, SigninRoutes::firstStartArgument));
     }
     static QLineEdit* input(RegisterScreen* screen) { return screen->phoneField()->lineEdit(); }
     static std::optional<QString> fieldError(RegisterScreen* screen) { return screen->phoneField()->error(); }

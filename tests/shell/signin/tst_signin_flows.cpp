@@ -145,7 +145,7 @@ private Q_SLOTS:
 
         // First start, after a refused request.
         m_server.scriptNext("/auth/send-otp", 1, StandinReply::failure(429, "تعداد درخواست‌ها زیاد است، لطفاً دو دقیقه دیگر دوباره تلاش کنید"));
-        auto* first = qobject_cast<RegisterScreen*>(m_ui->open(SigninRoutes::firstStartPhone));
+        auto* first = qobject_cast<RegisterScreen*>(m_ui->open(SigninRoutes::phone, SigninRoutes::firstStartArgument));
         QTest::keyClicks(first->phoneField()->lineEdit(), "9123456789");
         QTest::mouseClick(first->sendButton(), Qt::LeftButton);
         QTRY_VERIFY(first->errorBox()->isVisible());

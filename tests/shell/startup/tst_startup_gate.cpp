@@ -38,9 +38,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("route");
         QTest::newRow("token") << "any.token.text" << true << false << "/dashboard";
         QTest::newRow("expired token, first start") << "expired" << false << false << "/dashboard";
-        QTest::newRow("no token") << "" << true << false << "/phone/first-start";
+        QTest::newRow("no token") << "" << true << false << "/phone";
         QTest::newRow("no token, first start") << "" << false << false << "/language";
-        QTest::newRow("unreadable storage") << "t" << true << true << "/phone/first-start";
+        QTest::newRow("unreadable storage") << "t" << true << true << "/phone";
     }
     void decides()
     {

@@ -337,7 +337,10 @@ private Q_SLOTS:
         // 2026-12-10T09:30Z is 19 Azar 1405 in Tehran.
         QCOMPARE(details->releaseLabel()->text(), QStringLiteral("تاریخ انتشار: 19 آذر 1405"));
         QCOMPARE(details->requirementLabel()->text(), sentence);
-        QVERIFY(details->requirementLabel()->styleSheet().contains(tone.name()));
+        // The theme colours the line by its tone.
+        QLabel* requirement = details->requirementLabel();
+        requirement->ensurePolished();
+        QCOMPARE(requirement->palette().color(requirement->foregroundRole()), tone);
         QVERIFY(details->descriptionLabel()->text().contains(QStringLiteral("گزارش سود و زیان ماهانه")));
         QCOMPARE(details->downloadButton()->text(), QStringLiteral("دانلود نسخه جدید"));
         if (offer == Offer::ForcedUpdate)

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QImage>
+
+// The program's logo (assets/images/app.png), read once with Qt's own PNG
+// reader; a null image when the resource is missing. Loading it as
+// QPixmap(path) would first load every image-format plug-in to ask each
+// whether it reads PNG: on the splash that came before the first frame.
+QImage appLogo();
+
+// Reads the PNG at `path` with the built-in reader only: format detection is
+// off, so no image-format plug-in is loaded for it.
+QImage readPng(const QString& path);
