@@ -110,7 +110,8 @@ bool isTransportError(QNetworkReply::NetworkError error)
 
 bool isJsonType(const QByteArray& contentType)
 {
-    const QByteArray type = contentType.left(contentType.indexOf(';')).trimmed().toLower();
+    const qsizetype end = contentType.indexOf(';');
+    const QByteArray type = (end < 0 ? contentType : contentType.left(end)).trimmed().toLower();
     return type == "application/json" || type.endsWith("+json");
 }
 
@@ -119,7 +120,8 @@ bool isJsonType(const QByteArray& contentType)
 // finished without an error: with a Content-Length it stops short of it, and
 // a chunked body simply ends without its last chunk. The length shows the
 // first; for the second the body itself does, as a JSON answer that does not
-// parse (a JSON body that cannot be read is never a success either).
+// parse or is empty (a JSON body that cannot be read is never a success
+// either).
 bool isCutOff(const QNetworkReply& reply, const QByteArray& method, int status, const QByteArray& body)
 {
     if (method == "HEAD" || status == 204 || status == 304)
@@ -130,8 +132,12 @@ bool isCutOff(const QNetworkReply& reply, const QByteArray& method, int status, 
     // A compressed body arrives unpacked, longer than the length it was sent with.
     if (hasLength && (encoding.isEmpty() || encoding == "identity") && body.size() < length)
         return true;
-    if (!isJsonType(reply.header(QNetworkRequest::ContentTypeHeader).toByteArray()) || body.trimmed().isEmpty())
+    if (!isJsonType(reply.header(QNetworkRequest::ContentTypeHeader).toByteArray()))
         return false;
+    // An empty chunked body ends with its last (empty) chunk at once; one that
+    // broke off before its first chunk looks the same when it ends.
+    if (body.trimmed().isEmpty())
+        return reply.rawHeader("Transfer-Encoding").toLower().contains("chunked");
     // Wrapped, as any JSON value may stand alone.
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson("[" + body + "]", &error);

@@ -33,7 +33,7 @@ public:
                     m_request += socket->readAll();
                     if (!m_request.contains("\r\n\r\n"))
                         return;
-                    answer(socket);
+                    reply(socket);
                 });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
@@ -42,7 +42,7 @@ public:
     QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
 
 private:
-    void answer(QTcpSocket* socket)
+    void reply(QTcpSocket* socket)
     {
         const qsizetype headEnd = m_answer.indexOf("\r\n\r\n");
         if (m_pause.count() == 0 || headEnd < 0) {
@@ -386,6 +386,7 @@ private Q_SLOTS:
                    + R"({"_id":"a1","name":"one"},{"_id")";
         QTest::newRow("chunked, cut after a whole chunk") << chunked + chunk(json);
         QTest::newRow("chunked, cut inside a chunk's size line") << chunked + chunk(json.left(20)) + "1";
+        QTest::newRow("chunked, cut before the first chunk") << chunked + "1";
         QTest::newRow("headers cut off") << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: applic");
         QTest::newRow("nothing at all") << QByteArray();
     }
