@@ -432,7 +432,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("sent");
         QTest::newRow("waiting for the answer") << true;
-        QTest::newRow("not sent yet") << false;
+        QTest::newRow("just started") << false;
     }
     void requestInFlightWhenClientGoes()
     {
