@@ -5,9 +5,9 @@
 # The tests run with the options below; the leak suppressions name only
 # leaks of the system libraries, each with its reason (cmake/lsan.supp).
 option(ZORVEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-# The leak check is off for now: requests and timers still on their way when
-# a test (or the program) ends leave their waiting coroutine frames behind,
-# which the leak checker reports at exit. Turn it on when those end cleanly.
+# The leak check (on in scripts/test): a leak in our code fails its test at
+# exit. Requests still on their way when their client goes end with a cancel,
+# so their waiting coroutine frames are freed too.
 option(ZORVEL_DETECT_LEAKS "Fail a sanitizer run on a leak" OFF)
 
 set(ZORVEL_SANITIZER_ENV "")

@@ -7,6 +7,7 @@
 #include "core/state/app_container.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 
 const Provider<ApiClient> apiClientProvider{[](AppContainer& c) {
@@ -23,7 +24,25 @@ ApiClient::ApiClient(ApiClientOptions options, QObject* parent)
     prepareNetworkManager(m_network);
 }
 
-ApiClient::~ApiClient() = default;
+ApiClient::~ApiClient()
+{
+    // Requests still on their way end here with a cancel (ApiError of kind
+    // Cancelled): the code awaiting them resumes now, while this client and its
+    // manager still exist, instead of waiting forever on replies the manager
+    // is about to delete (their coroutine frames would never be freed).
+    // Code that resumes may send again; those requests end the same way.
+    bool aborted = true;
+    for (int round = 0; aborted && round < 8; ++round) {
+        aborted = false;
+        const auto replies = m_network->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+        for (QNetworkReply* reply : replies) {
+            if (reply->isRunning()) {
+                reply->abort();
+                aborted = true;
+            }
+        }
+    }
+}
 
 void ApiClient::setInterceptor(std::unique_ptr<ApiInterceptor> interceptor)
 {

@@ -1,6 +1,9 @@
 #include "core/net/http_exchange.h"
 
 #include <QCoro/QCoroNetworkReply>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -105,6 +108,42 @@ bool isTransportError(QNetworkReply::NetworkError error)
     return error != QNetworkReply::NoError && error < 100;
 }
 
+bool isJsonType(const QByteArray& contentType)
+{
+    const qsizetype end = contentType.indexOf(';');
+    const QByteArray type = (end < 0 ? contentType : contentType.left(end)).trimmed().toLower();
+    return type == "application/json" || type.endsWith("+json");
+}
+
+// Whether a success answer lost part of its body on the way. When the server
+// closes the connection early, the network stack may report the reply as
+// finished without an error: with a Content-Length it stops short of it, and
+// a chunked body simply ends without its last chunk. The length shows the
+// first; for the second the body itself does, as a JSON answer that does not
+// parse or is empty (a JSON body that cannot be read is never a success
+// either).
+bool isCutOff(const QNetworkReply& reply, const QByteArray& method, int status, const QByteArray& body)
+{
+    if (method == "HEAD" || status == 204 || status == 304)
+        return false;
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    bool hasLength = false;
+    const qint64 length = reply.rawHeader("Content-Length").trimmed().toLongLong(&hasLength);
+    // A compressed body arrives unpacked, longer than the length it was sent with.
+    if (hasLength && (encoding.isEmpty() || encoding == "identity") && body.size() < length)
+        return true;
+    if (!isJsonType(reply.header(QNetworkRequest::ContentTypeHeader).toByteArray()))
+        return false;
+    // An empty chunked body ends with its last (empty) chunk at once; one that
+    // broke off before its first chunk looks the same when it ends.
+    if (body.trimmed().isEmpty())
+        return reply.rawHeader("Transfer-Encoding").toLower().contains("chunked");
+    // Wrapped, as any JSON value may stand alone.
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + body + "]", &error);
+    return error.error != QJsonParseError::NoError || doc.array().size() != 1;
+}
+
 QNetworkReply* sendRequest(QNetworkAccessManager* manager, const QNetworkRequest& request, const QByteArray& method,
                            const QByteArray& payload)
 {
@@ -166,6 +205,8 @@ QCoro::Task<ApiResponse> performExchange(QNetworkAccessManager* manager, ApiRequ
     for (const auto& [name, value] : reply->rawHeaderPairs())
         response.headers.append({name, value});
     response.bytes = reply->readAll();
+    if (success && isCutOff(*reply, request.method, status, response.bytes))
+        throw fail(ApiError::noAnswer(ClientErrorKind::ConnectionError, ApiTexts::connectionFailed));
     if (!success) {
         const QJsonValue body = decodeJsonBody(response.bytes);
         throw fail(ApiError(ClientErrorKind::BadResponse, apiErrorText(body, status), status, body, true));

@@ -751,7 +751,7 @@ private Q_SLOTS:
 
         auto* empty = new DataGridTable;
         empty->setContent(columns, QList<Product>{}, actions);
-        layout->replaceWidget(table, empty);
+        delete layout->replaceWidget(table, empty); // the old item is ours to delete
         table->hide();
         QTest::qWait(20);
         QVERIFY(window.grab().save(kShots + QStringLiteral("/data_grid_empty.png")));

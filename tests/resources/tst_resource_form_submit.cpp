@@ -380,6 +380,9 @@ private Q_SLOTS:
         host.save();
         QTRY_COMPARE(server.received.size(), 2);
         QVERIFY(host.slot(QStringLiteral("name"))->errorLabel()->isHidden());
+        // The second save ends too, so nothing is left waiting on the gate.
+        gate.release();
+        QTRY_VERIFY(!host.form->isSaving());
     }
 
     void aFormClosedWhileSavingStaysQuiet()

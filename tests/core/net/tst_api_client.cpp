@@ -11,15 +11,20 @@
 #include <QJsonArray>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 using namespace std::chrono_literals;
 
 namespace {
 // A server that answers every request with the bytes it is given and then
-// closes the connection: an answer cut off on the way.
+// closes the connection: an answer cut off on the way. With `pause` the head
+// (up to the blank line) goes first and the rest after the pause, so the
+// client has started reading the body when the connection closes; without
+// it the answer and the close arrive together.
 class CutOffServer {
 public:
-    explicit CutOffServer(QByteArray answer) : m_answer(std::move(answer))
+    explicit CutOffServer(QByteArray answer, std::chrono::milliseconds pause = {})
+        : m_answer(std::move(answer)), m_pause(pause)
     {
         m_server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
@@ -28,8 +33,7 @@ public:
                     m_request += socket->readAll();
                     if (!m_request.contains("\r\n\r\n"))
                         return;
-                    socket->write(m_answer);
-                    socket->disconnectFromHost();
+                    reply(socket);
                 });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
@@ -38,10 +42,32 @@ public:
     QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
 
 private:
+    void reply(QTcpSocket* socket)
+    {
+        const qsizetype headEnd = m_answer.indexOf("\r\n\r\n");
+        if (m_pause.count() == 0 || headEnd < 0) {
+            socket->write(m_answer);
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(m_answer.left(headEnd + 4));
+        socket->flush();
+        QTimer::singleShot(m_pause, socket, [socket, rest = m_answer.mid(headEnd + 4)] {
+            socket->write(rest);
+            socket->disconnectFromHost();
+        });
+    }
+
     QTcpServer m_server;
     QByteArray m_answer;
+    std::chrono::milliseconds m_pause;
     QByteArray m_request;
 };
+
+QByteArray chunk(const QByteArray& data)
+{
+    return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
+}
 } // namespace
 
 class ApiClientTest : public QObject {
@@ -350,22 +376,94 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("answer");
         const QByteArray json = R"({"success":true,"data":[{"_id":"a1","name":"one"},{"_id":"a2")";
+        const QByteArray chunked = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
         QTest::newRow("body shorter than its length")
             << "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 400\r\n\r\n" + json;
+        QTest::newRow("plain body shorter than its length")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/csv\r\nContent-Length: 400\r\n\r\na;b\n1;2\n");
+        QTest::newRow("chunked, cut inside a chunk")
+            << chunked + chunk(R"({"success":true,"data":[)") + QByteArray::number(200, 16) + "\r\n"
+                   + R"({"_id":"a1","name":"one"},{"_id")";
+        QTest::newRow("chunked, cut after a whole chunk") << chunked + chunk(json);
+        QTest::newRow("chunked, cut inside a chunk's size line") << chunked + chunk(json.left(20)) + "1";
+        QTest::newRow("chunked, cut before the first chunk") << chunked + "1";
         QTest::newRow("headers cut off") << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: applic");
         QTest::newRow("nothing at all") << QByteArray();
     }
     void cutOffAnswer()
     {
         QFETCH(QByteArray, answer);
-        CutOffServer server(answer);
-        NetApp app(server.origin(), 2s);
-        const auto error = awaitError(app.client().get(QStringLiteral("/product")));
-        QVERIFY(error);
-        QCOMPARE(error->kind, ClientErrorKind::ConnectionError);
-        QCOMPARE(error->status, std::nullopt);
-        QVERIFY(!error->serverAnswered());
-        QCOMPARE(error->message(), ApiTexts::connectionFailed);
+        // The network stack takes two different paths depending on whether
+        // the close comes with the last bytes or after them: both are tried.
+        for (const auto pause : {0ms, 50ms}) {
+            CutOffServer server(answer, pause);
+            NetApp app(server.origin(), 2s);
+            const auto error = awaitError(app.client().get(QStringLiteral("/product")));
+            QVERIFY2(error, pause.count() ? "head first" : "all at once");
+            QCOMPARE(error->kind, ClientErrorKind::ConnectionError);
+            QCOMPARE(error->status, std::nullopt);
+            QVERIFY(!error->serverAnswered());
+            QCOMPARE(error->message(), ApiTexts::connectionFailed);
+        }
+    }
+
+    // The counterpart: a chunked answer that arrives whole is a success, also
+    // when the server closes the connection right after it.
+    void chunkedAnswerInFull()
+    {
+        const QByteArray json = R"({"success":true,"data":[{"_id":"a1","name":"one"}]})";
+        for (const auto pause : {0ms, 50ms}) {
+            CutOffServer server("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                    + chunk(json.left(10)) + chunk(json.mid(10)) + "0\r\n\r\n",
+                                pause);
+            NetApp app(server.origin(), 2s);
+            const ApiResponse response = await(app.client().get(QStringLiteral("/product")));
+            QCOMPARE(response.bytes, json);
+            QCOMPARE(response.object().value("data").toArray().size(), 1);
+        }
+    }
+
+    // A request still on its way when its client goes away (a test ending, a
+    // container torn down) ends at once with a cancel: the code awaiting it
+    // resumes, so no coroutine frame is left waiting for ever (the leak check
+    // of the sanitizer run would report it), and nothing touches the client
+    // after it is gone (the address check would report that).
+    void requestInFlightWhenClientGoes_data()
+    {
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("waiting for the answer") << true;
+        QTest::newRow("just started") << false;
+    }
+    void requestInFlightWhenClientGoes()
+    {
+        QFETCH(bool, sent);
+        SilentServer silent;
+        auto app = std::make_unique<NetApp>(silent.origin(), 10s);
+        struct Outcome {
+            bool done = false;
+            std::optional<ApiError> error;
+        };
+        auto outcome = std::make_shared<Outcome>();
+        const auto awaiting = [](ApiClient& client, std::shared_ptr<Outcome> outcome) -> QCoro::Task<void> {
+            try {
+                co_await client.get(QStringLiteral("/product"));
+            } catch (const ApiError& error) {
+                outcome->error = error;
+            }
+            outcome->done = true;
+        };
+        QCoro::Task<void> task = awaiting(app->client(), outcome);
+        if (sent)
+            QTest::qWait(300);
+        QVERIFY(!outcome->done);
+        app.reset();
+        if (sent)
+            QVERIFY(outcome->done); // at once, while the client was going away
+        QTRY_VERIFY(outcome->done);
+        QVERIFY(outcome->error);
+        QCOMPARE(outcome->error->kind, ClientErrorKind::Cancelled);
+        QCOMPARE(outcome->error->status, std::nullopt);
+        QVERIFY(!outcome->error->serverAnswered());
     }
 
     void redirectsStayOnTheOrigin()
