@@ -328,18 +328,22 @@ QCoro::Task<void> AccountMoveForm::press(QPointer<AccountMoveForm> self)
     const bool hasDestination = spec.destination != AccountMoveSpec::Destination::none;
     const QString destinationId = self->destinationName().isEmpty() ? QString() : self->m_destinationId;
     if (hasDestination && destinationId.isEmpty()) {
-        showErrorSnack(self, spec.chooseDestinationText);
+        showErrorSnack(snackContext(self), spec.chooseDestinationText);
         co_return;
     }
     if (amount < Decimal::fromInteger(1) || amount > spec.balance) {
-        showErrorSnack(self, spec.amountRefusedText);
+        showErrorSnack(snackContext(self), spec.amountRefusedText);
         co_return;
     }
     if (!self->m_guard->begin())
         co_return;
     if (!spec.confirmTitle.isEmpty()) {
-        const bool yes = co_await confirmRowAction(self, spec.confirmTitle, spec.confirmText(self->destinationName(), amount),
-                                                   MoneyFormTexts::cancel, spec.confirmYes, false);
+        QWidget* context = self.data();
+        const QString title = spec.confirmTitle;
+        const QString question = spec.confirmText(self->destinationName(), amount);
+        const QString no = MoneyFormTexts::cancel;
+        const QString yesLabel = spec.confirmYes;
+        const bool yes = co_await confirmRowAction(context, title, question, no, yesLabel, false);
         if (!self)
             co_return;
         if (!yes) {
@@ -363,11 +367,12 @@ QCoro::Task<void> AccountMoveForm::send(QPointer<AccountMoveForm> self, AppConta
     if (!self)
         co_return;
     try {
-        const JsonFields body = spec.body(destinationId, amount, description);
-        co_await container->read(apiClientProvider).post(spec.path, ApiBody(body));
+        const ApiBody body(spec.body(destinationId, amount, description));
+        const QString path = spec.path;
+        co_await container->read(apiClientProvider).post(path, body);
     } catch (...) {
         if (self)
-            showErrorSnack(self, spec.failureWithServerMessage ? serverErrorText(std::current_exception(), spec.failureText)
+            showErrorSnack(snackContext(self), spec.failureWithServerMessage ? serverErrorText(std::current_exception(), spec.failureText)
                                                                : spec.failureText);
         co_return;
     }

@@ -37,7 +37,7 @@ AccountMoveSpec withdrawSpec(const QString& id, const QString& name, const Decim
     if (realPage) {
         spec.confirmTitle = T::confirmWithdrawTitle;
         spec.confirmYes = T::confirmWithdrawYes;
-        spec.confirmText = [name](const QString&, const Decimal& amount) {
+        spec.confirmText = [name](const QString&, const Decimal& amount) -> QString {
             return T::amountPrefix + groupedNumberFormat().format(amount) + T::tomanSuffix + name + T::withdrawQuestionEnd;
         };
     }

@@ -36,7 +36,7 @@ AccountMoveSpec cashToBankSpec(const CashBoxRecord& source, AccountMoveSpec::Pre
     if (page) {
         spec.confirmTitle = T::confirmDepositTitle;
         spec.confirmYes = T::confirmDepositYes;
-        spec.confirmText = [sourceName](const QString& bank, const Decimal& amount) {
+        spec.confirmText = [sourceName](const QString& bank, const Decimal& amount) -> QString {
             return T::amountPrefix + groupedNumberFormat().format(amount) + T::tomanSuffix + sourceName + T::intoBank
                 + bank + T::depositQuestionEnd;
         };

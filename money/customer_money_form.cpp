@@ -328,26 +328,30 @@ QCoro::Task<void> CustomerMoneyForm::press(QPointer<CustomerMoneyForm> self)
     const CustomerMoneySpec& spec = self->m_spec;
     const Decimal amount = self->m_amount->amount();
     if (amount < Decimal::fromInteger(1)) {
-        showErrorSnack(self, C::amountRefused);
+        showErrorSnack(snackContext(self), C::amountRefused);
         co_return;
     }
     if (self->m_methodValue.isEmpty()) {
-        showErrorSnack(self, spec.chooseMethodText);
+        showErrorSnack(snackContext(self), spec.chooseMethodText);
         co_return;
     }
     if (self->m_methodValue == kBank && self->m_bankId.isEmpty()) {
-        showErrorSnack(self, C::chooseBank);
+        showErrorSnack(snackContext(self), C::chooseBank);
         co_return;
     }
     if (self->m_methodValue == kCash && self->m_cashBoxId.isEmpty()) {
-        showErrorSnack(self, C::chooseCashBox);
+        showErrorSnack(snackContext(self), C::chooseCashBox);
         co_return;
     }
     if (!self->m_guard->begin())
         co_return;
     if (spec.overDebtBase && *spec.overDebtBase > Decimal() && amount > *spec.overDebtBase) {
-        const bool yes = co_await confirmRowAction(self, C::overDebtTitle, overDebtQuestion(amount, *spec.overDebtBase),
-                                                   MoneyFormTexts::cancel, C::overDebtYes, false);
+        QWidget* context = self.data();
+        const QString title = C::overDebtTitle;
+        const QString question = overDebtQuestion(amount, *spec.overDebtBase);
+        const QString no = MoneyFormTexts::cancel;
+        const QString yesLabel = C::overDebtYes;
+        const bool yes = co_await confirmRowAction(context, title, question, no, yesLabel, false);
         if (!self)
             co_return;
         if (!yes) {
@@ -376,11 +380,12 @@ QCoro::Task<void> CustomerMoneyForm::send(QPointer<CustomerMoneyForm> self, AppC
     if (!self)
         co_return;
     try {
-        const JsonFields body = spec.body(request);
-        co_await container->read(apiClientProvider).post(spec.path, ApiBody(body));
+        const ApiBody body(spec.body(request));
+        const QString path = spec.path;
+        co_await container->read(apiClientProvider).post(path, body);
     } catch (...) {
         if (self)
-            showErrorSnack(self, spec.failureText);
+            showErrorSnack(snackContext(self), spec.failureText);
         co_return;
     }
     // The customer's balance and the account's changed: every list, history

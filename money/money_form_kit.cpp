@@ -302,6 +302,14 @@ void MoneySubmitButton::setBusy(bool busy)
     }
 }
 
+QWidget* snackContext(QWidget* form)
+{
+    QWidget* window = form->window();
+    if (qobject_cast<QDialog*>(window) && window->parentWidget())
+        return window->parentWidget();
+    return form;
+}
+
 QLabel* makePlainLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);

@@ -134,6 +134,10 @@ private:
     bool m_busy = false;
 };
 
+// Where a form's snack bars show: over the window under a dialog (the
+// snack bar of the program's window), else the form's own window.
+QWidget* snackContext(QWidget* form);
+
 // A line with the wallet icon and "موجودی لحظه‌ای: " + the balance, in green.
 QWidget* makeBalanceLine(const Decimal& balance, QWidget* parent);
 // A bold label (names of accounts and people).

@@ -148,18 +148,21 @@ private Q_SLOTS:
 
         h.takeSnackTexts();
         enginetest::click(form->submitButton());   // untouched
-        QTRY_COMPARE(h.takeSnackTexts(), QStringList{C::amountRefused});
+        QTRY_VERIFY(h.snacks()->isShowing());
+        QCOMPARE(h.takeSnackTexts(), QStringList{C::amountRefused});
         typeAmount(form, u"1500000"_qs);
         QCOMPARE(form->amountField()->text(), u"1,500,000"_qs);
         enginetest::click(form->submitButton());
-        QTRY_COMPARE(h.takeSnackTexts(), QStringList{C::choosePayMethod});
+        QTRY_VERIFY(h.snacks()->isShowing());
+        QCOMPARE(h.takeSnackTexts(), QStringList{C::choosePayMethod});
 
         form->pickMethod(u"cash"_qs);
         QCOMPARE(entryValues(form->cashBoxChoice()->box()), QStringList{box});   // the empty one is not offered
         QCOMPARE(form->cashBoxChoice()->box()->itemText(0),
                  h.record(u"/cashregister"_qs, 0).value(u"name"_qs).toString() + u" — موجودی: "_qs + formatToman(200000));
         enginetest::click(form->submitButton());
-        QTRY_COMPARE(h.takeSnackTexts(), QStringList{C::chooseCashBox});
+        QTRY_VERIFY(h.snacks()->isShowing());
+        QCOMPARE(h.takeSnackTexts(), QStringList{C::chooseCashBox});
         form->pickAccount(box);
         QCOMPARE(form->amountError(), C::overCashBox);
         QVERIFY(!form->submitButton()->isEnabled());
@@ -177,7 +180,8 @@ private Q_SLOTS:
         QVERIFY(form->bankChoice()->isVisibleTo(dialog));
         QCOMPARE(form->bankChoice()->box()->currentIndex(), -1);
         enginetest::click(form->submitButton());
-        QTRY_COMPARE(h.takeSnackTexts(), QStringList{C::chooseBank});
+        QTRY_VERIFY(h.snacks()->isShowing());
+        QCOMPARE(h.takeSnackTexts(), QStringList{C::chooseBank});
         typeAmount(form, u"۱۲"_qs);
         QCOMPARE(form->amountField()->text(), u"12"_qs);
         h.saveShot(u"money_pay_dialog"_qs, dialog);
@@ -321,7 +325,8 @@ private Q_SLOTS:
         }
         QVERIFY(waitForForm(form));
         form->pickMethod(u"cash"_qs);
-        QCOMPARE(entryValues(form->cashBoxChoice()->box()), page ? QStringList{zero, negative} : QStringList{zero});
+        const QStringList offered = page ? QStringList{zero, negative} : QStringList{zero};
+        QCOMPARE(entryValues(form->cashBoxChoice()->box()), offered);
         if (page) {
             QVERIFY(!form->debtLabel());   // the business owes: no debt line
         } else {
@@ -353,7 +358,8 @@ private Q_SLOTS:
         h.standin().failNext(path, 1, 500, {{u"message"_qs, u"خطای سرور"_qs}});
         h.takeSnackTexts();
         enginetest::click(form->submitButton());
-        QTRY_COMPARE(h.takeSnackTexts(), QStringList{C::receiveFailed});
+        QTRY_VERIFY(h.snacks()->isShowing());
+        QCOMPARE(h.takeSnackTexts(), QStringList{C::receiveFailed});
         QVERIFY(open);
         QCOMPARE(form->amountField()->text(), u"50,000"_qs);
 

@@ -8,6 +8,7 @@
 #include "money/account_withdraw.h"
 #include "money/bank_transfer.h"
 #include "money/cash_to_bank.h"
+#include "money/money_actions.h"
 #include "money/money_feature.h"
 #include "money/money_form_kit.h"
 #include "money/money_form_texts.h"
@@ -22,6 +23,7 @@
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_money.h"
 #include "tools/standin/standin_resources.h"
+#include "widgets/feedback/feedback.h"
 #include "widgets/net/no_internet_dialog.h"
 
 #include <QComboBox>
@@ -159,7 +161,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("amount");
         QTest::newRow("grouped") << u"1,500,000"_qs << u"1500000"_qs;
-        QTest::newRow("persian") << u"۲٬۵۰۰"_qs << u"0"_qs;   // "٬" is not the formatter's mark
+        QTest::newRow("persian grouped") << u"۲٬۵۰۰"_qs << u"2500"_qs;
         QTest::newRow("persian plain") << u"۲۵۰۰"_qs << u"2500"_qs;
         QTest::newRow("fraction") << u"1000.75"_qs << u"1000.75"_qs;
         QTest::newRow("letters") << u"abc"_qs << u"0"_qs;
@@ -272,8 +274,10 @@ private Q_SLOTS:
         QVERIFY(waitForForm(dialog->form()));
         QCOMPARE(dialog->form()->destinationChoice()->box()->count(), 0);
         h.takeSnackTexts();
+        QVERIFY(dialog->form()->submitButton()->isEnabled());
         enginetest::click(dialog->form()->submitButton());
-        QTRY_COMPARE(h.takeSnackTexts(), QStringList{T::chooseDestination});
+        QTRY_VERIFY(h.snacks()->isShowing());
+        QCOMPARE(h.takeSnackTexts(), QStringList{T::chooseDestination});
         dialog->reject();
 
         auto* page = h.show(new BankTransferScreen(h.container(), source));
@@ -366,6 +370,8 @@ private Q_SLOTS:
         }
         h.show(page);
         QVERIFY(waitForForm(page));
+        if (page->destinationChoice())
+            QTRY_VERIFY(page->destinationChoice()->box()->count() > 0);
         if (page->destinationChoice() && page->destinationId().isEmpty()) {
             page->destinationChoice()->box()->setCurrentIndex(0);
             Q_EMIT page->destinationChoice()->box()->activated(0);
@@ -376,8 +382,11 @@ private Q_SLOTS:
         h.standin().delayNext(route, 1, std::chrono::milliseconds(300));
         QPointer<AccountMoveForm> alive(page);
         enginetest::click(page->submitButton());
-        if (QDialog* confirm = waitForConfirm(); confirm && !page->spec().confirmTitle.isEmpty())
+        if (!page->spec().confirmTitle.isEmpty()) {
+            QDialog* confirm = waitForConfirm();
+            QVERIFY(confirm);
             enginetest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
+        }
         QPointer<NoInternetDialog> notice = waitForTopLevel<NoInternetDialog>();
         QVERIFY(notice);
         QVERIFY(page->guard()->isBusy());
@@ -427,7 +436,8 @@ private Q_SLOTS:
         QVERIFY(!form->amountError());
         h.takeSnackTexts();
         enginetest::click(form->submitButton());
-        QTRY_COMPARE(h.takeSnackTexts(), QStringList{T::chooseBank});
+        QTRY_VERIFY(h.snacks()->isShowing());
+        QCOMPARE(h.takeSnackTexts(), QStringList{T::chooseBank});
         form->destinationChoice()->box()->setCurrentIndex(2);
         Q_EMIT form->destinationChoice()->box()->activated(2);
         QCOMPARE(form->summary()->lines().at(1), T::toBank + bank.name);
@@ -541,8 +551,11 @@ private Q_SLOTS:
         h.setBalance(path, id, 500);
         h.takeSnackTexts();
         enginetest::click(form->submitButton());
-        if (QDialog* confirm = waitForConfirm(); confirm && !form->spec().confirmTitle.isEmpty())
+        if (!form->spec().confirmTitle.isEmpty()) {
+            QDialog* confirm = waitForConfirm();
+            QVERIFY(confirm);
             enginetest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
+        }
         QTRY_COMPARE(h.standin().requestCount(bank ? u"/bank/withdraw"_qs : u"/cashregister/withdraw"_qs), 1);
         QTRY_VERIFY(!form->guard()->isBusy());
         const QStringList snacks = h.takeSnackTexts();
@@ -627,8 +640,8 @@ private Q_SLOTS:
         QCOMPARE(h.standin().requestCount(u"/cashregister/withdraw"_qs), 1);
         QCOMPARE(h.navigator()->top()->metaObject()->className(), "CashBoxesScreen");
         QCOMPARE(h.stored(u"/cashregister"_qs, cash.id), cash.finalBalance.toDouble() - 250000);
-        QCOMPARE(h.standin().transactions(StandinMoney::Account::cashBox, cash.id).first().value(u"amount"_qs).toDouble(),
-                 250000.0);
+        QCOMPARE(h.lastBody(u"/cashregister/withdraw"_qs),
+                 (u"{\"cash_register_id\":\""_qs + cash.id + u"\",\"amount\":250000,\"description\":\"\"}"_qs).toUtf8());
     }
 
     // The transfer page: loading, then the form; a failure of the list shows
