@@ -399,6 +399,7 @@ AccountMoveDialog::AccountMoveDialog(AppContainer& container, AccountMoveSpec sp
 {
     spec.presentation = AccountMoveSpec::Presentation::dialog;
     m_form = new AccountMoveForm(container, std::move(spec), this);
+    m_form->setFixedWidth(m_form->spec().dialogWidth - 48);
     body()->addWidget(m_form);
     connect(m_form, &AccountMoveForm::succeeded, this, &QDialog::accept);
 }

@@ -409,6 +409,7 @@ CustomerMoneyDialog::CustomerMoneyDialog(AppContainer& container, CustomerMoneyS
 {
     spec.presentation = CustomerMoneySpec::Presentation::dialog;
     m_form = new CustomerMoneyForm(container, std::move(spec), this);
+    m_form->setFixedWidth(480 - 48);
     body()->addWidget(m_form);
     connect(m_form, &CustomerMoneyForm::succeeded, this, &QDialog::accept);
 }

@@ -278,6 +278,7 @@ MoneySubmitButton::MoneySubmitButton(const QString& text, Tone tone, int height,
     setIcon(m_icon);
     setIconSize(QSize(18, 18));
     setFixedHeight(height);
+    setProperty("tall", height > 46);
     setCursor(Qt::PointingHandCursor);
     setAutoDefault(false);
     m_ring->hide();
@@ -381,7 +382,8 @@ QString formStyle()
                "QLabel#moneySummaryHeading { font-weight: 700; }"
                "QLabel#moneyBalanceText { color: #2E7D32; font-weight: 600; }"
                "QPushButton#moneySubmit { border: none; border-radius: 12px; color: white; font-weight: 700;"
-               " font-size: 11pt; padding: 0 16px; }"
+               " font-size: 11pt; padding: 0 16px; min-height: 46px; max-height: 46px; }"
+               "QPushButton#moneySubmit[tall=\"true\"] { min-height: 50px; max-height: 50px; }"
                "QPushButton#moneySubmit[tone=\"green\"] { background: %2; }"
                "QPushButton#moneySubmit[tone=\"blue\"] { background: %3; }"
                "QPushButton#moneySubmit:focus { border: 2px solid %4; }"
@@ -406,6 +408,8 @@ MoneyDialogFrame::MoneyDialogFrame(const QString& title, int maxWidth, QWidget* 
     setMaximumWidth(maxWidth);
     setMinimumWidth(std::min(maxWidth, 440));
     auto* outer = new QVBoxLayout(this);
+    // The dialog follows its content (the form grows once its lists are in).
+    outer->setSizeConstraint(QLayout::SetFixedSize);
     outer->setContentsMargins(24, 18, 24, 22);
     outer->setSpacing(12);
     auto* header = new QHBoxLayout;
