@@ -267,21 +267,38 @@ QStringList MoneySummaryBox::lines() const
 }
 
 MoneySubmitButton::MoneySubmitButton(const QString& text, Tone tone, int height, QWidget* parent)
-    : QPushButton(text, parent)
+    : QPushButton(parent)
     , m_idleText(text)
-    , m_icon(kitIcon("check", Qt::white))
+    , m_icon(new QLabel(this))
+    , m_text(new QLabel(text, this))
     , m_ring(new ProgressRing(16, this))
 {
+    // The icon and the text sit side by side in the middle, in the reading
+    // order of the interface (the button's own icon placement ignores it).
     setObjectName(QStringLiteral("moneySubmit"));
     setProperty("tone", tone == Tone::green ? QStringLiteral("green") : QStringLiteral("blue"));
     setAccessibleName(text);
-    setIcon(m_icon);
-    setIconSize(QSize(18, 18));
     setFixedHeight(height);
     setProperty("tall", height > 46);
     setCursor(Qt::PointingHandCursor);
     setAutoDefault(false);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 0, 12, 0);
+    layout->setSpacing(8);
+    layout->addStretch(1);
+    m_icon->setPixmap(kitIcon("check", Qt::white).pixmap(18, 18));
+    m_text->setTextFormat(Qt::PlainText);
+    for (QWidget* part : {static_cast<QWidget*>(m_icon), static_cast<QWidget*>(m_ring), static_cast<QWidget*>(m_text)}) {
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(part, 0, Qt::AlignVCenter);
+    }
+    layout->addStretch(1);
     m_ring->hide();
+}
+
+QString MoneySubmitButton::shownText() const
+{
+    return m_text->text();
 }
 
 void MoneySubmitButton::setBusy(bool busy)
@@ -289,18 +306,10 @@ void MoneySubmitButton::setBusy(bool busy)
     if (busy == m_busy)
         return;
     m_busy = busy;
-    setText(busy ? MoneyFormTexts::sending : m_idleText);
-    setIcon(busy ? QIcon() : m_icon);
-    if (busy) {
-        // The ring sits where the icon was, at the text's start.
-        const int textWidth = fontMetrics().horizontalAdvance(text());
-        const int x = layoutDirection() == Qt::RightToLeft ? (width() + textWidth) / 2 + 8
-                                                          : (width() - textWidth) / 2 - 24;
-        m_ring->move(qBound(4, x, width() - 20), (height() - 16) / 2);
-        m_ring->show();
-    } else {
-        m_ring->hide();
-    }
+    m_text->setText(busy ? MoneyFormTexts::sending : m_idleText);
+    setAccessibleName(m_text->text());
+    m_icon->setVisible(!busy);
+    m_ring->setVisible(busy);
 }
 
 QWidget* snackContext(QWidget* form)
@@ -388,6 +397,8 @@ QString formStyle()
                "QPushButton#moneySubmit[tone=\"blue\"] { background: %3; }"
                "QPushButton#moneySubmit:focus { border: 2px solid %4; }"
                "QPushButton#moneySubmit:disabled { background: #D6D6D6; color: #7A7A7A; }"
+               "QPushButton#moneySubmit QLabel { color: white; font-weight: 700; font-size: 11pt; background: transparent; }"
+               "QPushButton#moneySubmit QLabel:disabled { color: #7A7A7A; }"
                "QLabel#moneyMuted { color: %5; }"
                "QLabel#moneyDanger { color: #D32F2F; font-weight: 700; }"
                "QFrame#moneyWarning { background: #FFF3E0; border: 1px solid #FFB74D; border-radius: 12px; }"

@@ -126,10 +126,13 @@ public:
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
     QString idleText() const { return m_idleText; }
+    // What the button reads now.
+    QString shownText() const;
 
 private:
     QString m_idleText;
-    QIcon m_icon;
+    QLabel* m_icon;
+    QLabel* m_text;
     ProgressRing* m_ring;
     bool m_busy = false;
 };

@@ -319,7 +319,7 @@ private Q_SLOTS:
         enginetest::click(form->submitButton());
         QTRY_VERIFY(form->submitButton()->isBusy());
         QVERIFY(!form->submitButton()->isEnabled());
-        QCOMPARE(form->submitButton()->text(), T::sending);
+        QCOMPARE(form->submitButton()->shownText(), T::sending);
         form->submit();
         QTest::keyClick(form->amountField()->edit(), Qt::Key_Return);
         QTRY_COMPARE(h.standin().requestCount(u"/bank/transfer"_qs), 1);
