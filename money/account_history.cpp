@@ -4,6 +4,7 @@
 #include "core/state/app_container.h"
 #include "core/util/jalali_calendar.h"
 #include "core/util/number_format.h"
+#include "money/money_form_kit.h"
 #include "money/money_icons.h"
 #include "money/money_texts.h"
 #include "widgets/common/page_app_bar.h"
@@ -319,6 +320,12 @@ AccountHistoryView::AccountHistoryView(AppContainer& container, AccountKind kind
                 reload();
         });
     }
+    // Money moved somewhere: the shown page is fetched again.
+    const MoneyPlace place = kind == AccountKind::bank ? MoneyPlace::banks : MoneyPlace::cashBoxes;
+    connect(&moneyBooks(m_container), &MoneyBooks::moved, this, [this, place](MoneyPlaces places) {
+        if (places.testFlag(place))
+            reload();
+    });
     requery();
 }
 

@@ -2,20 +2,15 @@
 #include "widgets/common/page_app_bar.h"
 
 #include "core/util/number_format.h"
+#include "money/account_withdraw.h"
+#include "money/bank_transfer.h"
+#include "money/cash_to_bank.h"
+#include "money/customer_pay.h"
+#include "money/customer_receive.h"
 #include "money/money_pending_view.h"
 #include "money/money_texts.h"
 
 namespace {
-
-QString balanceLine(const BankAccountRecord& account)
-{
-    return MoneyTexts::currentBalancePrefix + formatToman(account.finalBalance);
-}
-
-QString balanceLine(const CashBoxRecord& cashBox)
-{
-    return MoneyTexts::currentBalancePrefix + formatToman(cashBox.finalBalance);
-}
 
 QString balanceLine(const CustomerRecord& customer)
 {
@@ -36,34 +31,34 @@ QWidget* pendingPage(const QString& title, const Record& record)
 
 } // namespace
 
-QDialog* createBankWithdrawDialog(QWidget* parent, AppContainer&, const BankAccountRecord& account)
+QDialog* createBankWithdrawDialog(QWidget* parent, AppContainer& container, const BankAccountRecord& account)
 {
-    return pendingDialog(parent, MoneyTexts::withdrawAction, account);
+    return new BankWithdrawDialog(container, account, parent);
 }
 
-QDialog* createBankTransferDialog(QWidget* parent, AppContainer&, const BankAccountRecord& account)
+QDialog* createBankTransferDialog(QWidget* parent, AppContainer& container, const BankAccountRecord& account)
 {
-    return pendingDialog(parent, MoneyTexts::transferAction, account);
+    return new BankTransferDialog(container, account, parent);
 }
 
-QDialog* createCashWithdrawDialog(QWidget* parent, AppContainer&, const CashBoxRecord& cashBox)
+QDialog* createCashWithdrawDialog(QWidget* parent, AppContainer& container, const CashBoxRecord& cashBox)
 {
-    return pendingDialog(parent, MoneyTexts::withdrawAction, cashBox);
+    return new CashWithdrawDialog(container, cashBox, parent);
 }
 
-QDialog* createCashToBankDialog(QWidget* parent, AppContainer&, const CashBoxRecord& cashBox)
+QDialog* createCashToBankDialog(QWidget* parent, AppContainer& container, const CashBoxRecord& cashBox)
 {
-    return pendingDialog(parent, MoneyTexts::depositToBankTitle, cashBox);
+    return new CashToBankDialog(container, cashBox, parent);
 }
 
-QDialog* createReceiveFromCustomerDialog(QWidget* parent, AppContainer&, const CustomerRecord& customer)
+QDialog* createReceiveFromCustomerDialog(QWidget* parent, AppContainer& container, const CustomerRecord& customer)
 {
-    return pendingDialog(parent, MoneyTexts::receiveTitle, customer);
+    return new ReceiveFromCustomerDialog(container, customer, parent);
 }
 
-QDialog* createPayToCustomerDialog(QWidget* parent, AppContainer&, const CustomerRecord& customer)
+QDialog* createPayToCustomerDialog(QWidget* parent, AppContainer& container, const CustomerRecord& customer)
 {
-    return pendingDialog(parent, MoneyTexts::payTitle, customer);
+    return new PayToCustomerDialog(container, customer, parent);
 }
 
 QDialog* createCustomerHistoryDialog(QWidget* parent, AppContainer&, const CustomerRecord& customer)
@@ -73,32 +68,32 @@ QDialog* createCustomerHistoryDialog(QWidget* parent, AppContainer&, const Custo
 
 QWidget* createBankWithdrawPage(const BankAccountRecord& account)
 {
-    return pendingPage(MoneyTexts::withdrawAction, account);
+    return new BankWithdrawScreen(account);
 }
 
 QWidget* createBankTransferPage(const BankAccountRecord& account)
 {
-    return pendingPage(MoneyTexts::transferAction, account);
+    return new BankTransferScreen(account);
 }
 
 QWidget* createCashWithdrawPage(const CashBoxRecord& cashBox)
 {
-    return pendingPage(MoneyTexts::withdrawAction, cashBox);
+    return new CashWithdrawScreen(cashBox);
 }
 
 QWidget* createCashToBankPage(const CashBoxRecord& cashBox)
 {
-    return pendingPage(MoneyTexts::depositToBankTitle, cashBox);
+    return new CashToBankScreen(cashBox);
 }
 
 QWidget* createReceiveFromCustomerPage(const CustomerRecord& customer)
 {
-    return pendingPage(MoneyTexts::receiveTitle, customer);
+    return new ReceiveFromCustomerScreen(customer);
 }
 
 QWidget* createPayToCustomerPage(const CustomerRecord& customer)
 {
-    return pendingPage(MoneyTexts::payTitle, customer);
+    return new PayToCustomerScreen(customer);
 }
 
 QWidget* createCustomerHistoryPage(const CustomerRecord& customer)

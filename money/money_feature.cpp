@@ -2,6 +2,7 @@
 
 #include "money/account_history.h"
 #include "money/account_lists.h"
+#include "money/customer_payments.h"
 #include "money/customers_lists.h"
 #include "money/money_actions.h"
 #include "shell/app/feature_registry.h"
@@ -48,6 +49,8 @@ void registerMoneyFeature(FeatureRegistry& registry)
     setRecordRoute<CustomerRecord>(registry, "/customer/receive", createReceiveFromCustomerPage);
     setRecordRoute<CustomerRecord>(registry, "/customer/pay", createPayToCustomerPage);
     setRecordRoute<CustomerRecord>(registry, "/customer/history", createCustomerHistoryPage);
+    setRecordRoute<CustomerRecord>(registry, "/customer/payment",
+                                   [](const CustomerRecord& c) { return new CustomerPaymentsScreen(c); });
 
     registry.setWorkspacePanel(QStringLiteral("customers"), [] { return new CustomersPanel; });
     registry.setWorkspacePanel(QStringLiteral("banks"), [] { return new BanksPanel; });

@@ -1,6 +1,8 @@
 #include "money/money_row_actions.h"
 
 #include "money/account_history.h"
+#include "money/account_move_form.h"
+#include "money/customer_money_form.h"
 #include "money/accounts_resource.h"
 #include "money/customers_resource.h"
 #include "money/money_actions.h"
@@ -13,8 +15,10 @@
 
 namespace {
 
-// Opens `dialog` over the panel; when it closes accepted, every entry of
-// `provider` is fetched again and, while the panel is shown, `done` is said.
+// Opens `dialog` over the panel; when it closes accepted, while the panel is
+// shown, `done` is said. The money forms refresh every list and history whose
+// balances changed themselves, as soon as their request succeeded; for any
+// other dialog every entry of `provider` is fetched again.
 template <typename Row>
 void openMoneyDialog(QDialog* dialog, const RowActionContext& context, const ResourceListProvider<Row>& provider,
                      const QString& done)
@@ -22,11 +26,14 @@ void openMoneyDialog(QDialog* dialog, const RowActionContext& context, const Res
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     AppContainer* container = context.container;
     const ResourceListProvider<Row>* family = &provider;
+    const bool refreshesItself =
+        qobject_cast<AccountMoveDialog*>(dialog) != nullptr || qobject_cast<CustomerMoneyDialog*>(dialog) != nullptr;
     QPointer<QWidget> panel(context.view);
-    QObject::connect(dialog, &QDialog::finished, container, [container, family, panel, done](int result) {
+    QObject::connect(dialog, &QDialog::finished, container, [container, family, panel, done, refreshesItself](int result) {
         if (result != QDialog::Accepted)
             return;
-        container->invalidate(*family);
+        if (!refreshesItself)
+            container->invalidate(*family);
         if (panel)
             showSnackMessage(panel.data(), done);
     });

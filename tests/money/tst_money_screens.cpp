@@ -10,6 +10,10 @@
 #include "money/copy_cells.h"
 #include "money/customers_lists.h"
 #include "money/money_feature.h"
+#include "money/account_withdraw.h"
+#include "money/bank_transfer.h"
+#include "money/customer_receive.h"
+#include "money/money_form_texts.h"
 #include "money/money_pending_view.h"
 #include "money/money_texts.h"
 #include "resources/data_grid_table.h"
@@ -324,20 +328,22 @@ private Q_SLOTS:
         const int lists = h.standin().requestCount(u"/bank"_qs);
 
         QVERIFY(tapAction(panel, MoneyTexts::withdrawAction, account));
-        QPointer<MoneyPendingDialog> dialog = waitForTopLevel<MoneyPendingDialog>();
-        QVERIFY(dialog);
-        QCOMPARE(dialog->view()->nameLabel()->text(), account.name);
-        h.saveShot(u"money_withdraw_pending"_qs, dialog);
-        enginetest::click(dialog->findChild<QPushButton*>(u"moneyPendingClose"_qs));
-        QTRY_VERIFY(!dialog);
+        QPointer<BankWithdrawDialog> withdraw = waitForTopLevel<BankWithdrawDialog>();
+        QVERIFY(withdraw);
+        QCOMPARE(withdraw->titleLabel()->text(), MoneyFormTexts::bankWithdrawTitle);
+        enginetest::click(withdraw->closeButton());
+        QTRY_VERIFY(!withdraw);
         QTest::qWait(50);
         QCOMPARE(h.standin().requestCount(u"/bank"_qs), lists);
         QVERIFY(h.takeSnackTexts().isEmpty());
 
         QVERIFY(tapAction(panel, MoneyTexts::transferAction, account));
-        dialog = waitForTopLevel<MoneyPendingDialog>();
-        QVERIFY(dialog);
-        dialog->accept();   // what the transfer dialog does after its request succeeded
+        QPointer<BankTransferDialog> transfer = waitForTopLevel<BankTransferDialog>();
+        QVERIFY(transfer);
+        QTRY_COMPARE(transfer->form()->shown(), AccountMoveForm::Shown::form);
+        testinput::typeText(transfer->form()->amountField()->edit(), u"1000"_qs);
+        enginetest::click(transfer->form()->submitButton());
+        QTRY_VERIFY(!transfer);
         QTRY_VERIFY(h.standin().requestCount(u"/bank"_qs) > lists);
         QTRY_VERIFY(h.snacks()->isShowing());
         QCOMPARE(h.takeSnackTexts(), QStringList{MoneyTexts::transferDone});
@@ -501,9 +507,15 @@ private Q_SLOTS:
         QTRY_VERIFY(firstEntry->state().hasData());
         h.takeSnackTexts();
         QVERIFY(tapAction(panel, MoneyTexts::receiveAction, panel->shownRows().at(0)));
-        QPointer<MoneyPendingDialog> dialog = waitForTopLevel<MoneyPendingDialog>();
+        QPointer<ReceiveFromCustomerDialog> dialog = waitForTopLevel<ReceiveFromCustomerDialog>();
         QVERIFY(dialog);
-        dialog->accept();
+        CustomerMoneyForm* form = dialog->form();
+        QTRY_COMPARE(form->shown(), CustomerMoneyForm::Shown::form);
+        testinput::typeText(form->amountField()->edit(), u"1000"_qs);
+        form->pickMethod(u"cash"_qs);
+        form->pickAccount(form->cashBoxChoice()->box()->itemData(0).toString());
+        enginetest::click(form->submitButton());
+        QTRY_VERIFY(!dialog);
         QTRY_VERIFY(h.snacks()->isShowing());
         QCOMPARE(h.takeSnackTexts(), QStringList{MoneyTexts::receiveDone});
         QVERIFY(h.container().get(customersProvider, other) != firstEntry);

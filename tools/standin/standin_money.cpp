@@ -435,4 +435,5 @@ void StandinMoney::install(StandinServer& server)
             return server.resources().handle(changed);
         });
     }
+    installMoves(server);
 }

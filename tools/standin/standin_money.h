@@ -42,10 +42,22 @@ public:
     // The seed records (fresh copies), for tests.
     static QList<QJsonObject> seedCustomers();
 
+    // The payments to and receipts from a customer, newest first: "action"
+    // "deposit" (paid to the customer) or "withdrawal" (received), "amount",
+    // "created_at", "description" when given.
+    QList<QJsonObject> customerPayments(const QString& customerId) const;
+
 private:
+    // Money moving (standin_money_moves.cpp): POST "/bank/transfer",
+    // "/cashregister/deposit-to-bank", "/bank/withdraw",
+    // "/cashregister/withdraw", "/customer/<id>/pay" and "/receive", and GET
+    // "/customer/<id>/payments". An amount above the paying account's current
+    // balance is refused (422 with a Persian "message").
+    void installMoves(StandinServer& server);
     StandinReply listTransactions(Account account, const StandinRequest& request) const;
     QString collectionPath(Account account) const;
 
     StandinServer* m_server = nullptr;
     QHash<QString, QList<QJsonObject>> m_transactions; // by account id, oldest first
+    QHash<QString, QList<QJsonObject>> m_customerPayments; // by customer id, oldest first
 };

@@ -1,0 +1,405 @@
+#include "money/account_move_form.h"
+
+#include "core/async/detached.h"
+#include "core/net/api_client.h"
+#include "core/state/app_container.h"
+#include "core/util/error_text.h"
+#include "money/accounts_resource.h"
+#include "money/money_form_texts.h"
+#include "money/money_list_gate.h"
+#include "resources/resource_operations.h"
+#include "widgets/common/progress_ring.h"
+#include "widgets/feedback/feedback.h"
+#include "widgets/nav/navigator.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedLayout>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kDoneGreen(0x43, 0xA0, 0x47);
+
+QWidget* progressArea(QWidget* parent, int height)
+{
+    auto* area = new QWidget(parent);
+    if (height > 0)
+        area->setFixedHeight(height);
+    auto* layout = new QVBoxLayout(area);
+    layout->addStretch(1);
+    layout->addWidget(new ProgressRing(30, area), 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return area;
+}
+
+} // namespace
+
+AccountMoveForm::AccountMoveForm(AppContainer& container, AccountMoveSpec spec, QWidget* parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_spec(std::move(spec))
+{
+    setObjectName(QStringLiteral("accountMoveForm"));
+    m_guard = new MoneySendGuard(this);
+    build();
+    connect(m_guard, &MoneySendGuard::busyChanged, this, [this] { refresh(); });
+    if (m_spec.destination != AccountMoveSpec::Destination::none) {
+        m_banks = std::make_unique<PreloadWatch<BankAccountRecord>>(m_container, bankAccountsProvider,
+                                                                    accountChoiceQuery(), this,
+                                                                    [this] { candidatesChanged(); });
+        m_banks->start();
+        candidatesChanged();
+    }
+    refresh();
+}
+
+AccountMoveForm::~AccountMoveForm() = default;
+
+void AccountMoveForm::build()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QWidget* stackHolder = nullptr;
+    if (isPage()) {
+        auto* frame = new MoneyPageFrame(m_spec.title, this);
+        outer->addWidget(frame);
+        stackHolder = new QWidget(this);
+        frame->column()->addWidget(stackHolder);
+        frame->column()->addStretch(1);
+        m_bottom = frame->bottomBar()->parentWidget();
+        m_submit = new MoneySubmitButton(m_spec.submitText, MoneySubmitButton::Tone::green,
+                                         m_spec.amountKind == MoneyField::Kind::realAmount ? 52 : 50, this);
+        frame->bottomBar()->addWidget(m_submit);
+    } else {
+        stackHolder = new QWidget(this);
+        outer->addWidget(stackHolder);
+        m_submit = new MoneySubmitButton(m_spec.submitText, MoneySubmitButton::Tone::green, 46, this);
+    }
+    m_stack = new QStackedLayout(stackHolder);
+    m_loading = progressArea(stackHolder, isPage() ? 0 : 200);
+    m_stack->addWidget(m_loading);
+    m_message = makePlainLabel(QString(), stackHolder);
+    m_message->setObjectName(QStringLiteral("moneyMuted"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    if (isPage())
+        m_message->setMinimumHeight(240);
+    else
+        m_message->setFixedHeight(100);
+    m_stack->addWidget(m_message);
+    m_formPage = buildForm(stackHolder);
+    m_stack->addWidget(m_formPage);
+    m_stack->setCurrentWidget(m_formPage);
+    if (!isPage())
+        m_formPage->layout()->addWidget(m_submit);
+
+    connect(m_submit, &QPushButton::clicked, this, &AccountMoveForm::submit);
+    connect(m_amount, &MoneyField::edited, this, &AccountMoveForm::amountEdited);
+    for (MoneyField* field : {m_amount, m_description})
+        connect(field->edit(), &QLineEdit::returnPressed, this, [this] {
+            if (m_submit->isEnabled())
+                submit();
+        });
+}
+
+QWidget* AccountMoveForm::buildForm(QWidget* parent)
+{
+    auto* form = new QWidget(parent);
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+
+    const bool hasDestination = m_spec.destination != AccountMoveSpec::Destination::none;
+    m_amount = new MoneyField(m_spec.amountKind, m_spec.amountLabel, m_spec.amountHint, form);
+    m_amount->setObjectName(QStringLiteral("moneyAmount"));
+    m_description = new MoneyField(MoneyField::Kind::text, MoneyFormTexts::descriptionLabel, {}, form);
+    m_description->setObjectName(QStringLiteral("moneyDescription"));
+    m_summary = new MoneySummaryBox(form);
+    m_summary->hide();
+    if (hasDestination) {
+        m_destinationChoice = new MoneyChoice(m_spec.destinationLabel, form);
+        connect(m_destinationChoice, &MoneyChoice::picked, this, [this](const QString& id) {
+            m_destinationId = id;
+            refresh();
+        });
+    }
+
+    if (!isPage()) {
+        layout->addWidget(makeBoldLabel(m_spec.sourceName, form));
+        layout->addWidget(makeBalanceLine(m_spec.balance, form));
+        if (m_destinationChoice)
+            layout->addWidget(m_destinationChoice);
+        layout->addWidget(m_amount);
+        layout->addWidget(m_description);
+        layout->addWidget(m_summary);
+        return form;
+    }
+
+    // Page: the source card, the destination card, the amount card.
+    QFrame* source = makeMoneyCard(form, m_spec.sourceNameAsCardTitle ? m_spec.sourceName : QString());
+    if (!m_spec.sourceNameAsCardTitle)
+        source->layout()->addWidget(makeBoldLabel(m_spec.sourceName, source));
+    source->layout()->addWidget(makeBalanceLine(m_spec.balance, source));
+    layout->addWidget(source);
+    if (hasDestination) {
+        QFrame* destination = makeMoneyCard(form, m_spec.destinationLabel);
+        destination->setObjectName(QStringLiteral("moneyDestinationCard"));
+        m_destinationMessage = makePlainLabel(QString(), destination);
+        m_destinationMessage->setObjectName(m_spec.noDestinationIsError ? QStringLiteral("moneyDanger")
+                                                                        : QStringLiteral("moneyMuted"));
+        m_destinationMessage->setWordWrap(true);
+        m_destinationMessage->hide();
+        destination->layout()->addWidget(m_destinationMessage);
+        if (m_spec.destination == AccountMoveSpec::Destination::deposit) {
+            m_destinationLoading = new ProgressRing(22, destination);
+            destination->layout()->addWidget(m_destinationLoading);
+            m_retry = new QPushButton(MoneyFormTexts::retry, destination);
+            m_retry->setProperty("variant", QStringLiteral("text"));
+            m_retry->setAccessibleName(MoneyFormTexts::retry);
+            m_retry->hide();
+            destination->layout()->addWidget(m_retry);
+            connect(m_retry, &QPushButton::clicked, this, [this] {
+                m_container.invalidate(bankAccountsProvider, accountChoiceQuery());
+            });
+        }
+        destination->layout()->addWidget(m_destinationChoice);
+        layout->addWidget(destination);
+    }
+    QFrame* amountCard = makeMoneyCard(form, m_spec.amountCardTitle);
+    amountCard->layout()->addWidget(m_amount);
+    amountCard->layout()->addWidget(m_description);
+    amountCard->layout()->addWidget(m_summary);
+    layout->addWidget(amountCard);
+    return form;
+}
+
+void AccountMoveForm::setShown(Shown shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    m_stack->setCurrentWidget(shown == Shown::loading ? m_loading : shown == Shown::failed ? static_cast<QWidget*>(m_message)
+                                                                                            : m_formPage);
+    if (m_bottom)
+        m_bottom->setVisible(shown == Shown::form);
+    Q_EMIT shownChanged();
+}
+
+void AccountMoveForm::candidatesChanged()
+{
+    const auto& state = m_banks->state();
+    const bool inCard = isPage() && m_spec.destination == AccountMoveSpec::Destination::deposit;
+    const bool loaded = state.hasData();
+    // A list fetched again after a change elsewhere keeps the form as it is
+    // until the new answer is in.
+    const bool keep = !loaded && !m_candidates.isEmpty() && state.isLoading();
+    if (!inCard && !keep) {
+        if (state.isLoading())
+            setShown(Shown::loading);
+        else if (state.hasError()) {
+            m_message->setText(MoneyFormTexts::errorPrefix + state.errorMessage());
+            setShown(Shown::failed);
+        }
+    }
+    if (inCard && !keep) {
+        m_destinationLoading->setVisible(state.isLoading());
+        m_retry->setVisible(state.hasError());
+        if (state.hasError()) {
+            m_destinationMessage->setObjectName(QStringLiteral("moneyMuted"));
+            m_destinationMessage->setText(MoneyFormTexts::banksLoadFailed);
+        }
+    }
+    if (loaded) {
+        m_candidates.clear();
+        for (const BankAccountRecord& account : state.value()->data())
+            if (m_spec.destination != AccountMoveSpec::Destination::transfer || account.id != m_spec.sourceId)
+                m_candidates.append(account);
+        if (m_destinationId.isEmpty()) {
+            if (m_spec.destination == AccountMoveSpec::Destination::transfer && !m_candidates.isEmpty())
+                m_destinationId = m_candidates.first().id;
+            if (inCard && m_candidates.size() == 1)
+                m_destinationId = m_candidates.first().id;
+        }
+        QList<std::pair<QString, QString>> entries;
+        for (const BankAccountRecord& account : std::as_const(m_candidates))
+            entries.append({account.name, account.id});
+        m_destinationChoice->setEntries(entries, m_destinationId);
+        setShown(Shown::form);
+    }
+    if (isPage()) {
+        const bool none = loaded && m_candidates.isEmpty();
+        if (loaded) {
+            m_destinationMessage->setObjectName(m_spec.noDestinationIsError ? QStringLiteral("moneyDanger")
+                                                                            : QStringLiteral("moneyMuted"));
+            m_destinationMessage->setText(m_spec.noDestinationText);
+        }
+        m_destinationMessage->style()->unpolish(m_destinationMessage);
+        m_destinationMessage->style()->polish(m_destinationMessage);
+        m_destinationMessage->setVisible(none || (inCard && state.hasError()));
+        m_destinationChoice->setVisible(loaded && !none);
+        if (inCard && loaded) {
+            m_destinationLoading->hide();
+            m_retry->hide();
+        }
+    }
+    refresh();
+}
+
+std::optional<QString> AccountMoveForm::computedError() const
+{
+    const Decimal amount = m_amount->amount();
+    if (m_amount->isBlank())
+        return std::nullopt;
+    if (amount <= Decimal())
+        return MoneyFormTexts::amountInvalid;
+    if (amount > m_spec.balance)
+        return m_spec.overBalanceText;
+    return std::nullopt;
+}
+
+std::optional<QString> AccountMoveForm::amountError() const
+{
+    return wholeForm() ? m_storedError : computedError();
+}
+
+void AccountMoveForm::amountEdited()
+{
+    if (wholeForm()) {
+        // Set on every change the user makes; an emptied field reads 0.
+        const Decimal amount = m_amount->amount();
+        if (amount <= Decimal())
+            m_storedError = MoneyFormTexts::amountInvalid;
+        else if (amount > m_spec.balance)
+            m_storedError = m_spec.overBalanceText;
+        else
+            m_storedError.reset();
+    }
+    refresh();
+}
+
+QString AccountMoveForm::destinationName() const
+{
+    for (const BankAccountRecord& account : m_candidates)
+        if (account.id == m_destinationId)
+            return account.name;
+    return {};
+}
+
+void AccountMoveForm::refresh()
+{
+    const std::optional<QString> error = amountError();
+    m_amount->setError(error);
+    const Decimal amount = m_amount->amount();
+    const bool hasDestination = m_spec.destination != AccountMoveSpec::Destination::none;
+    const bool destinationSet = !hasDestination || !destinationName().isEmpty();
+    const bool busy = m_guard->isBusy();
+
+    bool summary = amount >= Decimal::fromInteger(1) && destinationSet;
+    if (!wholeForm())
+        summary = amount > Decimal() && !error && destinationSet;
+    if (summary)
+        m_summary->setContent(m_spec.summaryHeading, m_spec.summaryLines(destinationName(), amount));
+    m_summary->setVisible(summary);
+
+    bool enabled = !error && !busy;
+    if (isPage()) {
+        if (wholeForm())
+            enabled = enabled && amount > Decimal() && destinationSet;
+        else
+            enabled = !busy && destinationSet && amount > Decimal() && amount <= m_spec.balance;
+    }
+    m_submit->setBusy(busy);
+    m_submit->setEnabled(enabled && m_shown == Shown::form);
+}
+
+void AccountMoveForm::submit()
+{
+    if (m_guard->isBusy() || m_shown != Shown::form)
+        return;
+    runDetached(press(QPointer<AccountMoveForm>(this)), "[AccountMoveForm] press");
+}
+
+QCoro::Task<void> AccountMoveForm::press(QPointer<AccountMoveForm> self)
+{
+    const AccountMoveSpec& spec = self->m_spec;
+    const Decimal amount = self->m_amount->amount();
+    const bool hasDestination = spec.destination != AccountMoveSpec::Destination::none;
+    const QString destinationId = self->destinationName().isEmpty() ? QString() : self->m_destinationId;
+    if (hasDestination && destinationId.isEmpty()) {
+        showErrorSnack(snackContext(self), spec.chooseDestinationText);
+        co_return;
+    }
+    if (amount < Decimal::fromInteger(1) || amount > spec.balance) {
+        showErrorSnack(snackContext(self), spec.amountRefusedText);
+        co_return;
+    }
+    if (!self->m_guard->begin())
+        co_return;
+    if (!spec.confirmTitle.isEmpty()) {
+        QWidget* context = self.data();
+        const QString title = spec.confirmTitle;
+        const QString question = spec.confirmText(self->destinationName(), amount);
+        const QString no = MoneyFormTexts::cancel;
+        const QString yesLabel = spec.confirmYes;
+        const bool yes = co_await confirmRowAction(context, title, question, no, yesLabel, false);
+        if (!self)
+            co_return;
+        if (!yes) {
+            self->m_guard->release();
+            co_return;
+        }
+    }
+    AppContainer* container = &self->m_container;
+    const AccountMoveSpec copy = self->m_spec;
+    MoneySendGuard::Send sendNow = [self, container, copy, destinationId, amount] {
+        // The description as it reads when the request leaves.
+        const QString description = self ? self->m_description->text() : QString();
+        return send(self, container, copy, destinationId, amount, description);
+    };
+    co_await self->m_guard->proceed(sendNow, spec.checkConnectivity);
+}
+
+QCoro::Task<void> AccountMoveForm::send(QPointer<AccountMoveForm> self, AppContainer* container, AccountMoveSpec spec,
+                                        QString destinationId, Decimal amount, QString description)
+{
+    if (!self)
+        co_return;
+    try {
+        const ApiBody body(spec.body(destinationId, amount, description));
+        const QString path = spec.path;
+        co_await container->read(apiClientProvider).post(path, body);
+    } catch (...) {
+        if (self)
+            showErrorSnack(snackContext(self), spec.failureWithServerMessage ? serverErrorText(std::current_exception(), spec.failureText)
+                                                               : spec.failureText);
+        co_return;
+    }
+    // The money moved: every list and history that shows these balances
+    // fetches again, also when the form has been closed meanwhile.
+    refreshAfterMoneyMoved(*container, spec.places);
+    if (!self)
+        co_return;
+    if (spec.presentation == AccountMoveSpec::Presentation::page) {
+        if (spec.greenDone)
+            showColoredSnack(self, spec.doneText, kDoneGreen);
+        else
+            showSnackMessage(self, spec.doneText);
+    }
+    Q_EMIT self->succeeded();
+    if (spec.presentation == AccountMoveSpec::Presentation::page && !spec.listRoute.isEmpty()) {
+        if (Navigator* navigator = Navigator::of(self))
+            navigator->replace(self, spec.listRoute);
+    }
+}
+
+AccountMoveDialog::AccountMoveDialog(AppContainer& container, AccountMoveSpec spec, QWidget* parent)
+    : MoneyDialogFrame(spec.title, spec.dialogWidth, parent)
+{
+    spec.presentation = AccountMoveSpec::Presentation::dialog;
+    m_form = new AccountMoveForm(container, std::move(spec), this);
+    m_form->setFixedWidth(m_form->spec().dialogWidth - 48);
+    body()->addWidget(m_form);
+    connect(m_form, &AccountMoveForm::succeeded, this, &QDialog::accept);
+}
