@@ -181,8 +181,11 @@ ProductVariantsBrowser::ProductVariantsBrowser(AppContainer& container, ProductR
     m_attributes = new QToolButton(bar);
     m_attributes->setObjectName(QStringLiteral("variantsAttributesButton"));
     m_attributes->setIcon(catalogIcon(CatalogIcon::Attributes, colors.onSurface));
-    m_attributes->setIconSize(QSize(22, 22));
-    m_attributes->setFixedSize(40, 40);
+    m_attributes->setIconSize(QSize(20, 20));
+    m_attributes->setText(StockTexts::manageAttributes);
+    m_attributes->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_attributes->setMinimumHeight(36);
+    m_attributes->setCursor(Qt::PointingHandCursor);
     m_attributes->setToolTip(StockTexts::manageAttributes);
     m_attributes->setAccessibleName(StockTexts::manageAttributes);
     m_attributes->setProperty("iconButton", true);
