@@ -1,0 +1,25 @@
+#include "platform/fakes/fake_printing.h"
+
+QCoro::Task<QList<SystemPrinter>> FakePrinting::listPrinters()
+{
+    ++listCalls;
+    if (failListing)
+        throw PrintingError("the printing service is not running");
+    co_return printers;
+}
+
+QCoro::Task<int> FakePrinting::printPdf(PdfPrintJob job)
+{
+    jobs.append(job);
+    if (refuseJob == jobs.size())
+        co_return 0;
+    co_return 100 + int(jobs.size());
+}
+
+QCoro::Task<std::optional<int>> FakePrinting::printWithDialog(QWidget*, PdfPrintJob job)
+{
+    dialogJobs.append(job);
+    if (!dialogChoice)
+        co_return std::nullopt;
+    co_return 500 + int(dialogJobs.size());
+}
