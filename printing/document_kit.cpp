@@ -301,16 +301,26 @@ void LabelValue::collectText(QStringList& out) const
 
 // --- Box
 
+qreal Box::boxWidth(Context& ctx, qreal width)
+{
+    qreal w = m_look.width > 0 ? std::min(m_look.width, width) : width;
+    if (m_look.hug) {
+        const qreal inner = m_child->intrinsicWidth(ctx);
+        if (inner >= 0)
+            w = std::min(w, inner + m_look.padding.left() + m_look.padding.right() + 0.5);
+    }
+    return w;
+}
+
 QRectF Box::frame(qreal x, qreal y, qreal width) const
 {
-    const qreal w = m_look.width > 0 ? std::min(m_look.width, width) : width;
-    return QRectF(x + sideOffset(m_look.side, width, w), y, w, m_height);
+    return QRectF(x + sideOffset(m_look.side, width, m_width), y, m_width, m_height);
 }
 
 qreal Box::measure(Context& ctx, qreal width)
 {
-    const qreal w = m_look.width > 0 ? std::min(m_look.width, width) : width;
-    const qreal inner = std::max<qreal>(1, w - m_look.padding.left() - m_look.padding.right());
+    m_width = boxWidth(ctx, width);
+    const qreal inner = std::max<qreal>(1, m_width - m_look.padding.left() - m_look.padding.right());
     m_height = m_look.padding.top() + m_child->measure(ctx, inner) + m_look.padding.bottom();
     return m_height;
 }
@@ -400,9 +410,10 @@ qreal Table::rowHeight(Context& ctx, const QStringList& cells, const TextStyle& 
 qreal Table::measure(Context& ctx, qreal width)
 {
     const std::vector<qreal> widths = columnWidths(width);
+    m_captionHeight = m_caption ? m_caption->measure(ctx, width) : 0;
     m_headerHeight = m_header.isEmpty() ? 0 : rowHeight(ctx, m_header, m_look.header, widths);
     m_rowHeights.clear();
-    qreal height = m_headerHeight;
+    qreal height = m_captionHeight + m_headerHeight;
     for (const QStringList& row : m_rows) {
         m_rowHeights.push_back(rowHeight(ctx, row, m_look.cell, widths));
         height += m_rowHeights.back();
@@ -443,6 +454,10 @@ void Table::paint(Context& ctx, QPointF topLeft, qreal width)
     measure(ctx, width);
     const std::vector<qreal> widths = columnWidths(width);
     qreal y = topLeft.y();
+    if (m_caption) {
+        m_caption->paint(ctx, topLeft, width);
+        y += m_captionHeight;
+    }
     if (!m_header.isEmpty()) {
         paintRow(ctx, QPointF(topLeft.x(), y), widths, m_header, m_look.header, true, m_headerHeight);
         y += m_headerHeight;
@@ -455,6 +470,8 @@ void Table::paint(Context& ctx, QPointF topLeft, qreal width)
 
 void Table::collectText(QStringList& out) const
 {
+    if (m_caption)
+        m_caption->collectText(out);
     out.append(m_header);
     for (const QStringList& row : m_rows)
         out.append(row);
@@ -463,7 +480,7 @@ void Table::collectText(QStringList& out) const
 std::optional<std::pair<BlockPtr, BlockPtr>> Table::split(Context& ctx, qreal width, qreal available)
 {
     measure(ctx, width);
-    qreal y = m_headerHeight;
+    qreal y = m_captionHeight + m_headerHeight;
     std::size_t fit = 0;
     while (fit < m_rows.size() && y + m_rowHeights[fit] <= available) {
         y += m_rowHeights[fit];
@@ -473,8 +490,9 @@ std::optional<std::pair<BlockPtr, BlockPtr>> Table::split(Context& ctx, qreal wi
         return std::nullopt;
     std::vector<QStringList> head(m_rows.begin(), m_rows.begin() + std::ptrdiff_t(fit));
     std::vector<QStringList> tail(m_rows.begin() + std::ptrdiff_t(fit), m_rows.end());
-    return std::make_pair(std::make_shared<Table>(m_columns, m_header, std::move(head), m_look),
-                          std::make_shared<Table>(m_columns, m_header, std::move(tail), m_look));
+    auto first = std::make_shared<Table>(m_columns, m_header, std::move(head), m_look);
+    first->setCaption(m_caption);
+    return std::make_pair(first, std::make_shared<Table>(m_columns, m_header, std::move(tail), m_look));
 }
 
 // --- Rendering

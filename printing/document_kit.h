@@ -104,6 +104,8 @@ public:
         return std::nullopt;
     }
     QStringList texts() const { QStringList out; collectText(out); return out; }
+    // The width the block needs on one line, or -1 when it takes what it is given.
+    virtual qreal intrinsicWidth(Context& ctx) { Q_UNUSED(ctx) return -1; }
 };
 
 // Text wrapped to the width; lines aligned as asked.
@@ -115,6 +117,7 @@ public:
     void collectText(QStringList& out) const override { out.append(m_text); }
     // The width of the text on one line, in points.
     qreal naturalWidth(Context& ctx);
+    qreal intrinsicWidth(Context& ctx) override { return naturalWidth(ctx); }
 
 private:
     QString m_text;
@@ -227,6 +230,7 @@ public:
         qreal radius = 0;
         qreal width = 0;        // 0: the whole width
         Side side = Side::Full; // where a narrower box stands
+        bool hug = false;       // as narrow as the child allows
     };
     Box(BlockPtr child, Look look) : m_child(std::move(child)), m_look(look) {}
     qreal measure(Context& ctx, qreal width) override;
@@ -235,9 +239,11 @@ public:
 
 private:
     QRectF frame(qreal x, qreal y, qreal width) const;
+    qreal boxWidth(Context& ctx, qreal width);
     BlockPtr m_child;
     Look m_look;
     qreal m_height = 0;
+    qreal m_width = 0;
 };
 
 // An image fitted into a box of the given size (its proportions kept), at one
@@ -281,6 +287,9 @@ public:
     std::optional<std::pair<BlockPtr, BlockPtr>> split(Context& ctx, qreal width, qreal available) override;
 
     int rowCount() const { return int(m_rows.size()); }
+    // A block drawn above the header on the table's first page only; it never
+    // stands on a page without at least one row under it.
+    void setCaption(BlockPtr caption) { m_caption = std::move(caption); }
 
 private:
     std::vector<qreal> columnWidths(qreal width) const;
@@ -292,6 +301,8 @@ private:
     QStringList m_header;
     std::vector<QStringList> m_rows;
     Look m_look;
+    BlockPtr m_caption;
+    qreal m_captionHeight = 0;
     qreal m_headerHeight = 0;
     std::vector<qreal> m_rowHeights;
 };

@@ -2,7 +2,7 @@
 # Starts a CUPS scheduler of its own with every file under DIR (the system's
 # configuration is not touched), listening on DIR/cups.sock, with two queues
 # whose backend copies each job into DIR/capture: job-N.bin (the document as
-# received) and job-N.meta (title, copies and options, one a line).
+# received) and job-N.meta (title, copies, options and queue, one a line).
 # Usage: private_cups.sh DIR; then CUPS_SERVER=DIR/cups.sock. Stop it with
 # kill "$(cat DIR/cupsd.pid)".
 set -eu
@@ -16,7 +16,7 @@ cat > "$DIR/serverbin/backend/capture" <<'EOB'
 if [ $# -eq 0 ]; then echo 'file capture "Unknown" "Capture jobs to a folder"'; exit 0; fi
 out="${DEVICE_URI#capture:}/job-$1"
 if [ $# -ge 6 ]; then cat "$6" > "$out.part"; else cat > "$out.part"; fi
-printf '%s\n%s\n%s\n' "$3" "$4" "$5" > "$out.meta"
+printf '%s\n%s\n%s\n%s\n' "$3" "$4" "$5" "$PRINTER" > "$out.meta"
 chmod 644 "$out.part" "$out.meta"
 mv "$out.part" "$out.bin"
 EOB
