@@ -21,5 +21,7 @@ QCoro::Task<std::optional<int>> FakePrinting::printWithDialog(QWidget*, PdfPrint
     dialogJobs.append(job);
     if (!dialogChoice)
         co_return std::nullopt;
+    if (refuseDialogJob)
+        co_return 0;
     co_return 500 + int(dialogJobs.size());
 }

@@ -16,6 +16,8 @@ public:
     bool failListing = false;
     // The 1-based number of the direct job that the printer refuses (0: none).
     int refuseJob = 0;
+    // The printer chosen in the dialog does not take the job.
+    bool refuseDialogJob = false;
     // The dialog's answer: the printer and copies chosen, or nothing (cancel).
     std::optional<std::pair<QString, int>> dialogChoice = std::make_pair(QStringLiteral("Dialog-Printer"), 1);
 
