@@ -39,7 +39,9 @@ struct PdfPrintJob {
     int copies = 1;
 };
 
-// The system's printers and print jobs.
+// The system's printers and print jobs. A job is passed by reference: the
+// caller awaits the call while its job lives (a job passed by value into an
+// awaited call was destroyed twice by g++ 12).
 class ZORVEL_PLATFORM_EXPORT Printing : public QObject {
     Q_OBJECT
 public:
@@ -50,10 +52,10 @@ public:
     virtual QCoro::Task<QList<SystemPrinter>> listPrinters() = 0;
     // Sends the job to job.printer: the system's job id, or 0 when the printer
     // did not take the job.
-    virtual QCoro::Task<int> printPdf(PdfPrintJob job) = 0;
+    virtual QCoro::Task<int> printPdf(const PdfPrintJob& job) = 0;
     // The system print dialog: the user chooses the printer and the number of
     // copies (job.printer and job.copies are only its starting values), then
     // the same bytes go to the chosen printer. The job id, 0 when the printer
     // did not take the job, or nothing when the user cancelled.
-    virtual QCoro::Task<std::optional<int>> printWithDialog(QWidget* parent, PdfPrintJob job) = 0;
+    virtual QCoro::Task<std::optional<int>> printWithDialog(QWidget* parent, const PdfPrintJob& job) = 0;
 };

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QFontMetricsF>
+#include <QTextCharFormat>
 #include <QTextLayout>
 
 #include <algorithm>

@@ -19,6 +19,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QSaveFile>
+#include <QHash>
 #include <QUrl>
 
 namespace {

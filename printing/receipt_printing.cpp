@@ -9,6 +9,7 @@
 #include "sales/sales_invoice.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <QWidget>
 
 namespace {

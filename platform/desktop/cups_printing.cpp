@@ -87,20 +87,24 @@ QString CupsPrinting::mediaName(QSizeF pageSizeMm)
 
 QCoro::Task<QList<SystemPrinter>> CupsPrinting::listPrinters()
 {
-    const Listing listing = co_await QtConcurrent::run(listDestinations);
+    // Named first: g++ 12 destroys non-trivial temporaries of a co_await expression twice.
+    QFuture<Listing> listed = QtConcurrent::run(listDestinations);
+    const Listing listing = co_await listed;
     if (!listing.error.isEmpty())
         throw PrintingError(QStringLiteral("سرویس چاپ در دسترس نیست (%1)").arg(listing.error).toStdString());
     co_return listing.printers;
 }
 
-QCoro::Task<int> CupsPrinting::printPdf(PdfPrintJob job)
+QCoro::Task<int> CupsPrinting::printPdf(const PdfPrintJob& job)
 {
     if (job.printer.isEmpty())
         co_return 0;
-    co_return co_await QtConcurrent::run([job] { return sendJob(job); });
+    const PdfPrintJob copy = job;
+    QFuture<int> sent = QtConcurrent::run([copy] { return sendJob(copy); });
+    co_return co_await sent;
 }
 
-QCoro::Task<std::optional<int>> CupsPrinting::printWithDialog(QWidget* parent, PdfPrintJob job)
+QCoro::Task<std::optional<int>> CupsPrinting::printWithDialog(QWidget* parent, const PdfPrintJob& job)
 {
     const std::optional<Choice> choice = co_await choosePrinter(parent, job);
     if (!choice)
@@ -111,12 +115,13 @@ QCoro::Task<std::optional<int>> CupsPrinting::printWithDialog(QWidget* parent, P
             throw PrintingError(QStringLiteral("نوشتن فایل ممکن نشد: %1").arg(file.errorString()).toStdString());
         co_return 1;
     }
-    job.printer = choice->printer;
-    job.copies = qMax(1, choice->copies);
-    co_return co_await printPdf(job);
+    PdfPrintJob chosen = job;
+    chosen.printer = choice->printer;
+    chosen.copies = qMax(1, choice->copies);
+    co_return co_await printPdf(chosen);
 }
 
-QCoro::Task<std::optional<CupsPrinting::Choice>> CupsPrinting::choosePrinter(QWidget* parent, PdfPrintJob job)
+QCoro::Task<std::optional<CupsPrinting::Choice>> CupsPrinting::choosePrinter(QWidget* parent, const PdfPrintJob& job)
 {
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     if (!job.printer.isEmpty())

@@ -12,8 +12,8 @@ public:
     using Printing::Printing;
 
     QCoro::Task<QList<SystemPrinter>> listPrinters() override;
-    QCoro::Task<int> printPdf(PdfPrintJob job) override;
-    QCoro::Task<std::optional<int>> printWithDialog(QWidget* parent, PdfPrintJob job) override;
+    QCoro::Task<int> printPdf(const PdfPrintJob& job) override;
+    QCoro::Task<std::optional<int>> printWithDialog(QWidget* parent, const PdfPrintJob& job) override;
 
     // The CUPS "media" of a page: "Custom.80x152.5mm".
     static QString mediaName(QSizeF pageSizeMm);
@@ -25,5 +25,5 @@ protected:
         QString fileName;   // "print to file": the bytes are written there instead
     };
     // Shows the system print dialog; the choice, or nothing when cancelled.
-    virtual QCoro::Task<std::optional<Choice>> choosePrinter(QWidget* parent, PdfPrintJob job);
+    virtual QCoro::Task<std::optional<Choice>> choosePrinter(QWidget* parent, const PdfPrintJob& job);
 };

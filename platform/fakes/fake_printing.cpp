@@ -5,10 +5,12 @@ QCoro::Task<QList<SystemPrinter>> FakePrinting::listPrinters()
     ++listCalls;
     if (failListing)
         throw PrintingError("the printing service is not running");
-    co_return printers;
+    // A copy: co_return of a member would move it away.
+    QList<SystemPrinter> listed = printers;
+    co_return listed;
 }
 
-QCoro::Task<int> FakePrinting::printPdf(PdfPrintJob job)
+QCoro::Task<int> FakePrinting::printPdf(const PdfPrintJob& job)
 {
     jobs.append(job);
     if (refuseJob == jobs.size())
@@ -16,7 +18,7 @@ QCoro::Task<int> FakePrinting::printPdf(PdfPrintJob job)
     co_return 100 + int(jobs.size());
 }
 
-QCoro::Task<std::optional<int>> FakePrinting::printWithDialog(QWidget*, PdfPrintJob job)
+QCoro::Task<std::optional<int>> FakePrinting::printWithDialog(QWidget*, const PdfPrintJob& job)
 {
     dialogJobs.append(job);
     if (!dialogChoice)

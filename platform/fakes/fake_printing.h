@@ -9,8 +9,8 @@ public:
     using Printing::Printing;
 
     QCoro::Task<QList<SystemPrinter>> listPrinters() override;
-    QCoro::Task<int> printPdf(PdfPrintJob job) override;
-    QCoro::Task<std::optional<int>> printWithDialog(QWidget* parent, PdfPrintJob job) override;
+    QCoro::Task<int> printPdf(const PdfPrintJob& job) override;
+    QCoro::Task<std::optional<int>> printWithDialog(QWidget* parent, const PdfPrintJob& job) override;
 
     QList<SystemPrinter> printers;
     bool failListing = false;

@@ -7,6 +7,7 @@
 #include "platform/fakes/fake_printing.h"
 #include "platform/fakes/fake_url_launcher.h"
 #include "tests/support/screen_harness.h"
+#include "tools/standin/standin_resources.h"
 #include "tests/support/test_main.h"
 
 #include <QJsonArray>

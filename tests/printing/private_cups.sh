@@ -61,6 +61,8 @@ cupsd -f -c "$DIR/etc/cupsd.conf" -s "$DIR/etc/cups-files.conf" > "$DIR/log/cups
 echo $! > "$DIR/cupsd.pid"
 export CUPS_SERVER="$DIR/cups.sock"
 i=0; until lpstat -r >/dev/null 2>&1; do i=$((i+1)); [ $i -lt 50 ] || { echo "cupsd did not start" >&2; exit 1; }; sleep 0.1; done
-lpadmin -p Receipt-80mm -E -v "capture:$DIR/capture" -m raw 2>/dev/null
-lpadmin -p Kitchen-58mm -E -v "capture:$DIR/capture" -m raw 2>/dev/null
-lpadmin -d Receipt-80mm
+# The scheduler may answer before it takes changes: try each change a few times.
+retry() { i=0; until "$@" 2>/dev/null; do i=$((i+1)); [ $i -lt 30 ] || { echo "failed: $*" >&2; exit 1; }; sleep 0.2; done; }
+retry lpadmin -p Receipt-80mm -E -v "capture:$DIR/capture" -m raw
+retry lpadmin -p Kitchen-58mm -E -v "capture:$DIR/capture" -m raw
+retry lpadmin -d Receipt-80mm

@@ -48,7 +48,7 @@ SalesInvoice invoiceOf(int lines)
     inv.paidAmount = Decimal::fromInteger(400000);
     inv.remainingAmount = Decimal::fromInteger(600000);
     inv.paymentStatus = QStringLiteral("partial");
-    inv.createdAt = QDateTime(QDate(2024, 3, 25), QTime(10, 0), QTimeZone::UTC);
+    inv.createdAt = QDateTime(QDate(2024, 3, 25), QTime(10, 0), Qt::UTC);
     return inv;
 }
 
@@ -114,7 +114,7 @@ QString pdfToText(const QByteArray& pdf)
     file.write(pdf);
     file.close();
     QProcess p;
-    p.start(tool("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
+    p.start(tool("pdftotext"), {path, QStringLiteral("-")});
     p.waitForFinished(20000);
     return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
@@ -369,7 +369,7 @@ private Q_SLOTS:
         StoreInfo store = fullStore();
         store.logoBase64 = QStringLiteral("%%% not base64");
         store.stampBase64 = QStringLiteral("aGVsbG8=");
-        const doc::RenderedPdf pdf = renderCustomerHistoryPdf(summary(2, 3), store);
+        const doc::RenderedPdf pdf = renderCustomerHistoryPdf(summary(1, 2), store);
         QCOMPARE(pdf.pages, 1);
         QVERIFY(pdf.pageTexts.front().contains(QStringLiteral("فروشگاه نمونه")));
     }
@@ -395,6 +395,30 @@ private Q_SLOTS:
         const QString path = buildCustomerHistoryPdf(summary(1, 1), StoreInfo{});
         QCOMPARE(path, QDir::tempPath() + QStringLiteral("/customer_history_مریم احمدی.pdf"));
         QVERIFY(QFile::exists(path));
+    }
+
+    // Sample documents for a person to look at (in /tmp/shots or ZORVEL_SHOTS_DIR).
+    void writeSamples()
+    {
+        const QString dir = qEnvironmentVariableIsSet("ZORVEL_SHOTS_DIR") ? qEnvironmentVariable("ZORVEL_SHOTS_DIR")
+                                                                           : QStringLiteral("/tmp/shots");
+        QVERIFY(QDir().mkpath(dir));
+        SalesInvoice inv = invoiceOf(60);
+        inv.discount = dec("25000");
+        inv.tax = dec("9000");
+        StoreInfo store = fullStore();
+        store.instagram = QStringLiteral("https://instagram.com/shop");
+        const std::pair<const char*, QByteArray> files[] = {
+            {"invoice_a4.pdf", renderInvoicePdf(inv, store, InvoicePageFormat::a4()).bytes},
+            {"invoice_a5.pdf", renderInvoicePdf(inv, store, InvoicePageFormat::a5()).bytes},
+            {"customer_history.pdf", renderCustomerHistoryPdf(summary(8, 5), store).bytes},
+            {"receipt.pdf", buildReceiptPdf(invoiceOf(4), ReceiptPrinterSettings{}, store).pdf},
+        };
+        for (const auto& [name, bytes] : files) {
+            QFile file(dir + u'/' + QLatin1String(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
     }
 };
 

@@ -7,7 +7,9 @@
 #include "platform/plugin_registry.h"
 #include "printing/receipt_printing.h"
 #include "printing/store_info.h"
+#include "core/util/number_format.h"
 #include "sales/invoice_repository.h"
+#include "tools/standin/standin_resources.h"
 #include "sales/sales_invoice.h"
 #include "tests/support/net_harness.h"
 #include "tests/support/test_main.h"
@@ -44,7 +46,7 @@ QString run(const QString& program, const QStringList& args)
 // below use words that come through whole).
 QString pdfText(const QString& path)
 {
-    return run(tool("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")})
+    return run(tool("pdftotext"), {path, QStringLiteral("-")})
         .normalized(QString::NormalizationForm_KC);
 }
 
@@ -64,7 +66,7 @@ public:
     int asked = 0;
 
 protected:
-    QCoro::Task<std::optional<Choice>> choosePrinter(QWidget*, PdfPrintJob) override
+    QCoro::Task<std::optional<Choice>> choosePrinter(QWidget*, const PdfPrintJob&) override
     {
         ++asked;
         Choice c;
@@ -137,6 +139,9 @@ private Q_SLOTS:
                                      .arg(QString::fromLatin1(name))));
         }
         QVERIFY(m_dir.isValid());
+        // The queue's backend runs as the scheduler's user: it must reach the capture folder.
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
         qputenv("CUPS_SERVER", m_dir.filePath(QStringLiteral("cups.sock")).toUtf8());
         QProcess start;
         start.start(QStringLiteral("sh"), {QStringLiteral(PRIVATE_CUPS_SCRIPT), m_dir.path()});
@@ -212,12 +217,15 @@ private Q_SLOTS:
             QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
             QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+227 x \\d+"))), qPrintable(info));
             const QString text = pdfText(job.pdfPath);
-            // Store, invoice number, customer, each line, the sum, the footer: in this order.
-            QStringList order{QStringLiteral("فروشگاه"), invoiceDisplayNumber(invoice.invoiceNumber).mid(1),
-                              invoice.customerName->trimmed().split(u' ').first()};
+            // Store, invoice number, customer, each line's amount, the sum, the footer: in this
+            // order. (pdftotext loses a letter in a few joined pairs, such as the "ی" of
+            // "حسین"; the words checked here come through whole.)
+            QStringList order{QStringLiteral("فروشگاه"), invoiceDisplayNumber(invoice.invoiceNumber),
+                              QStringLiteral("مشتری")};
             for (const InvoiceLine& line : invoice.items)
-                order.append(lineDisplayName(line).split(u' ').first());
-            order.append({QStringLiteral("مبلغ"), QStringLiteral("تومان"), QStringLiteral("متشکریم")});
+                order.append(formatFaNumber(lineAmount(line)));
+            order.append({QStringLiteral("مبلغ"), formatFaNumber(invoice.total), QStringLiteral("تومان"),
+                          QStringLiteral("متشکریم")});
             qsizetype at = 0;
             for (const QString& word : order) {
                 const qsizetype found = text.indexOf(word, at);

@@ -75,7 +75,8 @@ private Q_SLOTS:
         QCOMPARE(items(screen->printerBox()).size(), 3);
         // A new listing shows a printer added since.
         h.printing->printers.append({QStringLiteral("Kitchen"), false});
-        QTest::mouseClick(screen->refreshButton(), Qt::LeftButton);
+        screen->refreshButton()->setFocus();
+        QTest::keyClick(screen->refreshButton(), Qt::Key_Space);
         QTRY_COMPARE(items(screen->printerBox()).size(), 4);
         QCOMPARE(h.printing->listCalls, 2);
     }
@@ -125,12 +126,12 @@ private Q_SLOTS:
     {
         PrinterHarness h;
         auto* screen = h.show();
-        QVERIFY(screen->customWidthField()->isHidden());
+        QVERIFY(!screen->customWidthField()->isVisibleTo(screen));
         QVERIFY(screen->paperChips()->chip(int(ReceiptPaper::mm80))->isChecked());
         screen->paperChips()->chip(int(ReceiptPaper::custom))->setFocus();
         QTest::keyClick(screen->paperChips()->chip(int(ReceiptPaper::custom)), Qt::Key_Space);
         QCOMPARE(h.settings().state().paper, ReceiptPaper::custom);
-        QVERIFY(!screen->customWidthField()->isHidden());
+        QVERIFY(screen->customWidthField()->isVisibleTo(screen));
         QCOMPARE(screen->customWidthField()->text(), QStringLiteral("72"));
         QLineEdit* field = screen->customWidthField();
         field->setFocus();
@@ -145,7 +146,7 @@ private Q_SLOTS:
         testinput::typeText(field, QStringLiteral("ab"));
         QCOMPARE(field->text(), QString());
         QTest::mouseClick(screen->paperChips()->chip(int(ReceiptPaper::mm58)), Qt::LeftButton);
-        QVERIFY(screen->customWidthField()->isHidden());
+        QVERIFY(!screen->customWidthField()->isVisibleTo(screen));
         QCOMPARE(h.settings().state().customWidthMm, 40.0);
         QTest::mouseClick(screen->fontChips()->chip(int(ReceiptFontSize::large)), Qt::LeftButton);
         QVERIFY(screen->fontChips()->chip(int(ReceiptFontSize::large))->isChecked());
@@ -175,6 +176,7 @@ private Q_SLOTS:
         auto* screen = h.show();
         QTest::mouseClick(screen->testButton(), Qt::LeftButton);
         QTRY_VERIFY(screen->testButton()->isEnabled());
+        QCOMPARE(h.takeSnackTexts(), QStringList());
         QCOMPARE(h.printing->jobs.size(), 2);
         QCOMPARE(h.printing->jobs.first().title, QStringLiteral("receipt-test"));
         QVERIFY(h.takeSnacks().isEmpty());

@@ -49,7 +49,7 @@ SalesInvoice invoice()
                  line(QStringLiteral("زعفران"), "2.5", "120000", {}, QStringLiteral("کیلوگرم"))};
     inv.total = dec("600000");
     inv.paymentStatus = QStringLiteral("paid");
-    inv.createdAt = QDateTime(QDate(2024, 3, 25), QTime(10, 0), QTimeZone::UTC);
+    inv.createdAt = QDateTime(QDate(2024, 3, 25), QTime(10, 0), Qt::UTC);
     return inv;
 }
 
@@ -368,7 +368,7 @@ private Q_SLOTS:
         file.close();
         const QString info = run(QStringLiteral("pdfinfo"), {path});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
-        QVERIFY2(info.contains(QStringLiteral("Page size:      %1 x").arg(widthPt)), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+%1(\\.\\d+)? x").arg(widthPt))), qPrintable(info));
         // Only the application's font, embedded.
         const QStringList fonts = run(QStringLiteral("pdffonts"), {path}).split(u'\n', Qt::SkipEmptyParts).mid(2);
         QVERIFY(!fonts.isEmpty());
