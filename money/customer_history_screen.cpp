@@ -455,8 +455,18 @@ CustomerHistoryDialog::CustomerHistoryDialog(AppContainer& container, const Cust
     buttons->addWidget(m_print, 1);
     buttons->addWidget(m_share, 1);
     column->addLayout(buttons);
+    m_failure = label(QString(), 0, false, kRed);
+    m_failure->setObjectName(QStringLiteral("customerHistoryFailure"));
+    m_failure->setAccessibleName(QStringLiteral("خطا"));
+    m_failure->hide();
+    column->addWidget(m_failure);
     connect(m_print, &QPushButton::clicked, this, [this] { run(true); });
     connect(m_share, &QPushButton::clicked, this, [this] { run(false); });
+}
+
+QString CustomerHistoryDialog::failureText() const
+{
+    return m_failure->isHidden() ? QString() : m_failure->text();
 }
 
 void CustomerHistoryDialog::run(bool print)
@@ -480,8 +490,9 @@ void CustomerHistoryDialog::run(bool print)
         if (!self)
             co_return;
         self->m_busy = false;
-        if (!failure.isEmpty())
-            showErrorSnack(self, failure);
+        // Said in the dialog itself, under its buttons.
+        self->m_failure->setText(failure);
+        self->m_failure->setVisible(!failure.isEmpty());
     };
     runDetached(task(this, &m_container, *m_view->summary(), print), "[CustomerHistoryDialog] run");
 }

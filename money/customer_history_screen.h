@@ -87,6 +87,8 @@ public:
     CustomerHistoryView* view() const { return m_view; }
     QPushButton* printButton() const { return m_print; }
     QPushButton* shareButton() const { return m_share; }
+    // The line under the buttons that says what failed ("" when nothing did).
+    QString failureText() const;
 
 private:
     void run(bool print);
@@ -95,5 +97,6 @@ private:
     CustomerHistoryView* m_view = nullptr;
     QPushButton* m_print = nullptr;
     QPushButton* m_share = nullptr;
+    class QLabel* m_failure = nullptr;
     bool m_busy = false;
 };

@@ -165,15 +165,15 @@ private Q_SLOTS:
         QCOMPARE(printing->dialogJobs.first().title, QStringLiteral("Document"));
         QVERIFY(printing->dialogJobs.first().pdf.startsWith("%PDF-"));
         QTest::qWait(50);
-        QVERIFY(h.takeSnackTexts().isEmpty());
+        QCOMPARE(dialog->failureText(), QString());
 
         printing->refuseDialogJob = true;
         QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
-        QTRY_COMPARE(h.takeSnackTexts(),
-                     QStringList{QStringLiteral("چاپ تاریخچه ناموفق بود: ارسال به چاپگر ناموفق بود")});
+        QTRY_COMPARE(printing->dialogJobs.size(), 2);
+        QTRY_COMPARE(dialog->failureText(), QStringLiteral("چاپ تاریخچه ناموفق بود: ارسال به چاپگر ناموفق بود"));
         h.net().app.fakes.fileSaver->fail = true;
         QTest::mouseClick(dialog->shareButton(), Qt::LeftButton);
-        QTRY_COMPARE(h.takeSnackTexts().size(), 1);
+        QTRY_VERIFY(dialog->failureText().startsWith(QStringLiteral("اشتراک‌گذاری تاریخچه ناموفق بود")));
         dialog->close();
     }
 };
