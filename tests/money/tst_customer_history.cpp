@@ -72,6 +72,13 @@ class CustomerHistoryTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup()
+    {
+        // What the last harness left for later goes before the next window opens.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
     void pageShowsTheStandinsTotals()
     {
         HistoryHarness h;
