@@ -3,6 +3,8 @@
 #include "money/account_history.h"
 #include "money/account_lists.h"
 #include "money/customer_payments.h"
+#include "core/state/app_container.h"
+#include "money/customer_history_screen.h"
 #include "money/customers_lists.h"
 #include "money/money_actions.h"
 #include "shell/app/feature_registry.h"
@@ -48,9 +50,11 @@ void registerMoneyFeature(FeatureRegistry& registry)
     setRecordRoute<CashBoxRecord>(registry, "/cash/deposit-to-bank", createCashToBankPage);
     setRecordRoute<CustomerRecord>(registry, "/customer/receive", createReceiveFromCustomerPage);
     setRecordRoute<CustomerRecord>(registry, "/customer/pay", createPayToCustomerPage);
-    setRecordRoute<CustomerRecord>(registry, "/customer/history", createCustomerHistoryPage);
     setRecordRoute<CustomerRecord>(registry, "/customer/payment",
                                    [](const CustomerRecord& c) { return new CustomerPaymentsScreen(c); });
+    setRecordRoute<CustomerRecord>(registry, "/customer/history", [](const CustomerRecord& c) -> QWidget* {
+        return new CustomerHistoryScreen(AppContainer::instance(), c);
+    });
 
     registry.setWorkspacePanel(QStringLiteral("customers"), [] { return new CustomersPanel; });
     registry.setWorkspacePanel(QStringLiteral("banks"), [] { return new BanksPanel; });

@@ -3,6 +3,7 @@
 #include "money/account_history.h"
 #include "money/account_move_form.h"
 #include "money/customer_money_form.h"
+#include "money/customer_history_screen.h"
 #include "money/accounts_resource.h"
 #include "money/customers_resource.h"
 #include "money/money_actions.h"
@@ -151,7 +152,7 @@ QCoro::Task<void> pay(const RowActionContext& context, const CustomerRecord& cus
 QCoro::Task<void> history(const RowActionContext& context, const CustomerRecord& customer)
 {
     if (inPanel(context))
-        openDialog(createCustomerHistoryDialog(context.view, *context.container, customer));
+        openDialog(new CustomerHistoryDialog(*context.container, customer, context.view));
     else
         pushRoute(context, QStringLiteral("/customer/history"), customer);
     co_return;

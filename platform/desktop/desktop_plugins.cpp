@@ -1,5 +1,6 @@
 #include "platform/desktop/desktop_plugins.h"
 
+#include "platform/desktop/cups_printing.h"
 #include "platform/desktop/desktop_notifications.h"
 #include "platform/desktop/dialog_file_saver.h"
 #include "platform/desktop/ini_settings_store.h"
@@ -31,6 +32,7 @@ void registerDesktopPlugins(PluginRegistry& registry, const VersionBlock& versio
                             new KeychainSecureStorage(version.companyName + u'/' + version.productName));
     registry.registerPlugin(QString::fromLatin1(PluginName::connectivity), new NetworkConnectivity);
     registry.registerPlugin(QString::fromLatin1(PluginName::urlLauncher), new DesktopUrlLauncher);
+    registry.registerPlugin(QString::fromLatin1(PluginName::printing), new CupsPrinting);
     registry.registerPlugin(QString::fromLatin1(PluginName::localNotifications),
                             new DesktopLocalNotifications(data + QStringLiteral("/reminders.json"),
                                                           new SystemNotificationClock,

@@ -4,6 +4,7 @@
 #include "platform/fakes/fake_device_info.h"
 #include "platform/fakes/fake_file_saver.h"
 #include "platform/fakes/fake_local_notifications.h"
+#include "platform/fakes/fake_printing.h"
 #include "platform/fakes/fake_secure_storage.h"
 #include "platform/fakes/fake_settings_store.h"
 #include "platform/fakes/fake_url_launcher.h"
@@ -19,6 +20,7 @@ FakePlugins registerFakePlugins(PluginRegistry& registry)
     fakes.connectivity = new FakeConnectivity;
     fakes.urlLauncher = new FakeUrlLauncher;
     fakes.notifications = new FakeLocalNotifications;
+    fakes.printing = new FakePrinting;
     registry.registerPlugin(QString::fromLatin1(PluginName::settingsStore), fakes.settings);
     registry.registerPlugin(QString::fromLatin1(PluginName::fileSaver), fakes.fileSaver);
     registry.registerPlugin(QString::fromLatin1(PluginName::deviceInfo), fakes.deviceInfo);
@@ -26,5 +28,6 @@ FakePlugins registerFakePlugins(PluginRegistry& registry)
     registry.registerPlugin(QString::fromLatin1(PluginName::connectivity), fakes.connectivity);
     registry.registerPlugin(QString::fromLatin1(PluginName::urlLauncher), fakes.urlLauncher);
     registry.registerPlugin(QString::fromLatin1(PluginName::localNotifications), fakes.notifications);
+    registry.registerPlugin(QString::fromLatin1(PluginName::printing), fakes.printing);
     return fakes;
 }

@@ -8,6 +8,7 @@ class FakeSecureStorage;
 class FakeConnectivity;
 class FakeUrlLauncher;
 class FakeLocalNotifications;
+class FakePrinting;
 
 // The fakes registered by registerFakePlugins (owned by the registry).
 struct FakePlugins {
@@ -18,6 +19,7 @@ struct FakePlugins {
     FakeConnectivity* connectivity = nullptr;
     FakeUrlLauncher* urlLauncher = nullptr;
     FakeLocalNotifications* notifications = nullptr;
+    FakePrinting* printing = nullptr;
 };
 
 FakePlugins registerFakePlugins(PluginRegistry& registry);

@@ -3,6 +3,7 @@
 #include "tools/standin/standin_app_version.h"
 #include "tools/standin/standin_calendar.h"
 #include "tools/standin/standin_catalog.h"
+#include "tools/standin/standin_customer_summary.h"
 #include "tools/standin/standin_money.h"
 #include "tools/standin/standin_invoices.h"
 #include "tools/standin/standin_server.h"
@@ -19,4 +20,5 @@ void installStandinModules(StandinServer& server)
     server.addModule(std::make_unique<StandinCalendar>());
     server.addModule(std::make_unique<StandinMoney>());
     server.addModule(std::make_unique<StandinInvoices>());
+    server.addModule(std::make_unique<StandinCustomerSummary>());
 }

@@ -1,0 +1,278 @@
+// Receipts on a real print queue: a CUPS scheduler of the test's own (all its
+// files in a temporary folder, on a Unix socket) with two queues whose
+// backend captures each job. The captured bytes are checked: the job's name,
+// copies and paper, the PDF's page, and the Persian lines of the receipt in
+// their order as pdftotext reads them.
+#include "platform/desktop/cups_printing.h"
+#include "platform/plugin_registry.h"
+#include "printing/receipt_printing.h"
+#include "printing/store_info.h"
+#include "core/util/number_format.h"
+#include "sales/invoice_repository.h"
+#include "tools/standin/standin_resources.h"
+#include "sales/sales_invoice.h"
+#include "tests/support/net_harness.h"
+#include "tests/support/test_main.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+QString tool(const char* name)
+{
+    QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+    if (path.isEmpty())
+        path = QStandardPaths::findExecutable(QString::fromLatin1(name), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    return path;
+}
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+}
+
+// pdftotext gives the Arabic presentation forms; the compatibility form
+// gives the letters back (a few joined pairs lose a letter, so the checks
+// below use words that come through whole).
+QString pdfText(const QString& path)
+{
+    return run(tool("pdftotext"), {path, QStringLiteral("-")})
+        .normalized(QString::NormalizationForm_KC);
+}
+
+struct Captured {
+    QString title;
+    QString copies;
+    QString options;
+    QString queue;
+    QString pdfPath;
+};
+
+// A dialog that "chooses" a printer and a number of copies.
+class ChoosingPrinting : public CupsPrinting {
+public:
+    QString printer;
+    int copies = 1;
+    int asked = 0;
+
+protected:
+    QCoro::Task<std::optional<Choice>> choosePrinter(QWidget*, const PdfPrintJob&) override
+    {
+        ++asked;
+        Choice c;
+        c.printer = printer;
+        c.copies = copies;
+        co_return c;
+    }
+};
+
+} // namespace
+
+class ReceiptCupsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    qint64 m_cupsd = 0;
+    std::unique_ptr<StandinServer> m_server;
+    std::unique_ptr<NetApp> m_app;
+
+    QString captureDir() const { return m_dir.filePath(QStringLiteral("capture")); }
+
+    QStringList capturedJobs() const
+    {
+        return QDir(captureDir()).entryList({QStringLiteral("job-*.bin")}, QDir::Files, QDir::Name);
+    }
+
+    Captured captured(const QString& file) const
+    {
+        Captured c;
+        c.pdfPath = QDir(captureDir()).filePath(file);
+        QString metaPath = c.pdfPath;
+        metaPath.replace(QStringLiteral(".bin"), QStringLiteral(".meta"));
+        QFile meta(metaPath);
+        if (meta.open(QIODevice::ReadOnly)) {
+            const QStringList lines = QString::fromUtf8(meta.readAll()).split(u'\n');
+            c.title = lines.value(0);
+            c.copies = lines.value(1);
+            c.options = lines.value(2);
+            c.queue = lines.value(3);
+        }
+        return c;
+    }
+
+    void clearCaptures()
+    {
+        QDir dir(captureDir());
+        for (const QString& f : dir.entryList(QDir::Files))
+            dir.remove(f);
+    }
+
+    void useCups(Printing* printing)
+    {
+        m_app->app.registry.registerPlugin(QString::fromLatin1(PluginName::printing), printing);
+    }
+
+    void setSettings(const QString& printer, bool silent, int copies)
+    {
+        auto& n = m_app->container().read(receiptPrinterSettingsProvider);
+        n.setPrinter(printer);
+        n.setSilent(silent);
+        n.setCopies(copies);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        for (const char* name : {"cupsd", "lpadmin", "lpstat", "cupsreject", "cupsaccept", "pdftotext", "pdfinfo"}) {
+            if (tool(name).isEmpty())
+                QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/setup installs cups and poppler-utils)")
+                                     .arg(QString::fromLatin1(name))));
+        }
+        QVERIFY(m_dir.isValid());
+        // The queue's backend runs as the scheduler's user: it must reach the capture folder.
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        qputenv("CUPS_SERVER", m_dir.filePath(QStringLiteral("cups.sock")).toUtf8());
+        QProcess start;
+        start.start(QStringLiteral("sh"), {QStringLiteral(PRIVATE_CUPS_SCRIPT), m_dir.path()});
+        QVERIFY(start.waitForFinished(30000));
+        QFile pid(m_dir.filePath(QStringLiteral("cupsd.pid")));
+        if (pid.open(QIODevice::ReadOnly))
+            m_cupsd = pid.readAll().trimmed().toLongLong();
+        QVERIFY2(start.exitCode() == 0, qPrintable(QString::fromUtf8(start.readAllStandardError())));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_cupsd > 0)
+            ::kill(pid_t(m_cupsd), SIGTERM);
+    }
+
+    void init()
+    {
+        m_server = std::make_unique<StandinServer>();
+        QVERIFY(m_server->start());
+        m_app = std::make_unique<NetApp>(m_server->origin());
+        const auto session = m_server->auth().signIn(StandinAuth::ownerPhone);
+        m_app->storeTokens(session.accessToken, session.refreshToken);
+        clearCaptures();
+    }
+
+    void cleanup()
+    {
+        m_app.reset();
+        m_server.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void listsTheSystemPrinters()
+    {
+        CupsPrinting printing;
+        const QList<SystemPrinter> printers = testasync::await(printing.listPrinters());
+        QVERIFY(printers.contains(SystemPrinter{QStringLiteral("Receipt-80mm"), true}));
+        QVERIFY(printers.contains(SystemPrinter{QStringLiteral("Kitchen-58mm"), false}));
+    }
+
+    // A seeded invoice, fetched from the stand-in, printed twice without the dialog.
+    void seededInvoicePrintsTwiceSilently()
+    {
+        useCups(new CupsPrinting);
+        QString id;
+        for (const QJsonObject& record : m_server->resources().collection(QStringLiteral("/invoice")).records()) {
+            if (record.value(QStringLiteral("items")).toArray().size() >= 2
+                && record.value(QStringLiteral("customer_id")).isObject()) {
+                id = record.value(QStringLiteral("_id")).toString();
+                break;
+            }
+        }
+        QVERIFY(!id.isEmpty());
+        const SalesInvoice invoice =
+            testasync::await(m_app->container().read(InvoiceRepositoryProvider).fetchInvoice(id));
+        auto& store = m_app->container().read(storeInfoProvider);
+        store.setStoreField(QStringLiteral("storeName"), QStringLiteral("فروشگاه زورول"));
+        store.setStoreField(QStringLiteral("footer"), QStringLiteral("از خرید شما متشکریم"));
+        setSettings(QStringLiteral("Receipt-80mm"), true, 2);
+
+        testasync::await(printReceipt(m_app->container(), invoice));
+
+        QTRY_COMPARE_WITH_TIMEOUT(capturedJobs().size(), 2, 15000);
+        for (const QString& file : capturedJobs()) {
+            const Captured job = captured(file);
+            QCOMPARE(job.title, QStringLiteral("receipt-") + invoice.invoiceNumber);
+            QCOMPARE(job.copies, QStringLiteral("1"));
+            QCOMPARE(job.queue, QStringLiteral("Receipt-80mm"));
+            QVERIFY2(job.options.contains(QRegularExpression(QStringLiteral("media=Custom\\.80x[0-9.]+mm"))),
+                     qPrintable(job.options));
+            const QString info = run(tool("pdfinfo"), {job.pdfPath});
+            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+227 x \\d+"))), qPrintable(info));
+            const QString text = pdfText(job.pdfPath);
+            // Store, invoice number, customer, each line's amount, the sum, the footer: in this
+            // order. (pdftotext loses a letter in a few joined pairs, such as the "ی" of
+            // "حسین"; the words checked here come through whole.)
+            QStringList order{QStringLiteral("فروشگاه"), invoiceDisplayNumber(invoice.invoiceNumber),
+                              QStringLiteral("مشتری")};
+            for (const InvoiceLine& line : invoice.items)
+                order.append(formatFaNumber(lineAmount(line)));
+            order.append({QStringLiteral("مبلغ"), formatFaNumber(invoice.total), QStringLiteral("تومان"),
+                          QStringLiteral("متشکریم")});
+            qsizetype at = 0;
+            for (const QString& word : order) {
+                const qsizetype found = text.indexOf(word, at);
+                QVERIFY2(found >= 0, qPrintable(QStringLiteral("«%1» not found in order in:\n%2").arg(word, text)));
+                at = found + word.size();
+            }
+        }
+    }
+
+    // The dialog's choice of printer and copies reaches the queue with the same bytes.
+    void dialogHandsTheBytesToTheChosenPrinter()
+    {
+        auto* printing = new ChoosingPrinting;
+        printing->printer = QStringLiteral("Kitchen-58mm");
+        printing->copies = 2;
+        useCups(printing);
+        setSettings(QString(), false, 1);
+        testasync::await(printTestReceipt(m_app->container()));
+        QCOMPARE(printing->asked, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(capturedJobs().size(), 1, 15000);
+        const Captured job = captured(capturedJobs().first());
+        QCOMPARE(job.title, QStringLiteral("receipt-test"));
+        QCOMPARE(job.copies, QStringLiteral("2"));
+        QCOMPARE(job.queue, QStringLiteral("Kitchen-58mm"));
+        QFile pdf(job.pdfPath);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.readAll().startsWith("%PDF-"));
+        QVERIFY(pdfText(job.pdfPath).contains(QStringLiteral("میلیمتر")));
+    }
+
+    // A queue that refuses jobs: the first copy fails, nothing more is sent.
+    void refusingQueueFailsThePrint()
+    {
+        useCups(new CupsPrinting);
+        setSettings(QStringLiteral("Receipt-80mm"), true, 3);
+        run(tool("cupsreject"), {QStringLiteral("Receipt-80mm")});
+        auto accept = qScopeGuard([] { run(tool("cupsaccept"), {QStringLiteral("Receipt-80mm")}); });
+        try {
+            testasync::await(printTestReceipt(m_app->container()));
+            QFAIL("a refused job was reported as printed");
+        } catch (const ReceiptPrintError& error) {
+            QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("ارسال به چاپگر ناموفق بود"));
+        }
+        QTest::qWait(300);
+        QCOMPARE(capturedJobs().size(), 0);
+    }
+};
+
+ZORVEL_TEST_MAIN(ReceiptCupsTest)
+#include "tst_receipt_cups.moc"
