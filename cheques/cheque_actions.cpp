@@ -128,7 +128,8 @@ QCoro::Task<void> ChequeStatusDialog::submit()
     const QJsonObject body{{QStringLiteral("status"), choice}};
     std::exception_ptr failure;
     try {
-        co_await container->read(apiClientProvider).patch(path, ApiBody(body));
+        ApiBody payload(body);
+        co_await container->read(apiClientProvider).patch(path, std::move(payload));
     } catch (...) {
         failure = std::current_exception();
     }

@@ -151,33 +151,33 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("color");
         const QDate today(2026, 12, 17);
         const QString pending = ChequeStatus::pending;
-        QTest::newRow("overdue") << today << today.addDays(-2) << pending << "2" + ChequeTexts::overdueSuffix
+        QTest::newRow("overdue") << today << today.addDays(-2) << pending << QString(u"2"_qs + ChequeTexts::overdueSuffix)
                                  << ChequeColors::red;
         QTest::newRow("today") << today << today << pending << ChequeTexts::dueToday << ChequeColors::deepOrange;
-        QTest::newRow("tomorrow") << today << today.addDays(1) << pending << "1" + ChequeTexts::daysLeftSuffix
+        QTest::newRow("tomorrow") << today << today.addDays(1) << pending << QString(u"1"_qs + ChequeTexts::daysLeftSuffix)
                                   << ChequeColors::amber;
-        QTest::newRow("in three days") << today << today.addDays(3) << pending << "3" + ChequeTexts::daysLeftSuffix
+        QTest::newRow("in three days") << today << today.addDays(3) << pending << QString(u"3"_qs + ChequeTexts::daysLeftSuffix)
                                        << ChequeColors::amber;
         QTest::newRow("in four days") << today << today.addDays(4) << pending << QString() << QColor();
         QTest::newRow("cleared and overdue") << today << today.addDays(-2) << ChequeStatus::cleared << QString()
                                              << QColor();
         QTest::newRow("canceled and due today") << today << today << ChequeStatus::canceled << QString() << QColor();
         QTest::newRow("across a month end") << QDate(2026, 1, 31) << QDate(2026, 2, 2) << pending
-                                            << "2" + ChequeTexts::daysLeftSuffix << ChequeColors::amber;
+                                            << QString(u"2"_qs + ChequeTexts::daysLeftSuffix) << ChequeColors::amber;
         QTest::newRow("across a Jalali month end")
-            << jalali(1405, 6, 31) << jalali(1405, 7, 1) << pending << "1" + ChequeTexts::daysLeftSuffix
+            << jalali(1405, 6, 31) << jalali(1405, 7, 1) << pending << QString(u"1"_qs + ChequeTexts::daysLeftSuffix)
             << ChequeColors::amber;
         // 1403 is a leap year (Esfand has 30 days), 1404 is not.
         QTest::newRow("Esfand 29 of a leap year to Nowruz")
-            << jalali(1403, 12, 29) << jalali(1404, 1, 1) << pending << "2" + ChequeTexts::daysLeftSuffix
+            << jalali(1403, 12, 29) << jalali(1404, 1, 1) << pending << QString(u"2"_qs + ChequeTexts::daysLeftSuffix)
             << ChequeColors::amber;
         QTest::newRow("Esfand 30 to Nowruz") << jalali(1403, 12, 30) << jalali(1404, 1, 1) << pending
-                                             << "1" + ChequeTexts::daysLeftSuffix << ChequeColors::amber;
+                                             << QString(u"1"_qs + ChequeTexts::daysLeftSuffix) << ChequeColors::amber;
         QTest::newRow("Esfand 29 of a common year to Nowruz")
-            << jalali(1404, 12, 29) << jalali(1405, 1, 1) << pending << "1" + ChequeTexts::daysLeftSuffix
+            << jalali(1404, 12, 29) << jalali(1405, 1, 1) << pending << QString(u"1"_qs + ChequeTexts::daysLeftSuffix)
             << ChequeColors::amber;
         QTest::newRow("Nowruz, Esfand 30 overdue") << jalali(1404, 1, 1) << jalali(1403, 12, 30) << pending
-                                                   << "1" + ChequeTexts::overdueSuffix << ChequeColors::red;
+                                                   << QString(u"1"_qs + ChequeTexts::overdueSuffix) << ChequeColors::red;
     }
     void dueBadge()
     {

@@ -200,7 +200,7 @@ private Q_SLOTS:
         auto* panel = h.show(new ChequesPanel(h.container()));
         QVERIFY(waitForArea(panel, Area::content));
         const ChequeRecord row = rowOf(panel, QStringLiteral("300300"));
-        QCOMPARE(chequeDueBadge(row)->text, QStringLiteral("3") + ChequeTexts::daysLeftSuffix);
+        QCOMPARE(chequeDueBadge(row)->text, QString(QStringLiteral("3") + ChequeTexts::daysLeftSuffix));
 
         // First refused.
         const QString path = QStringLiteral("/checkbank/") + id + QStringLiteral("/cancel");
@@ -209,9 +209,9 @@ private Q_SLOTS:
         QPointer<QDialog> dialog = waitForTopLevel<QDialog>(QStringLiteral("chequeCancelDialog"));
         QVERIFY(dialog);
         QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("chequeNumberLine"))->text(),
-                 ChequeTexts::numberLine + QStringLiteral("300300"));
+                 QString(ChequeTexts::numberLine + QStringLiteral("300300")));
         QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("chequePriceLine"))->text(),
-                 ChequeTexts::priceLine + QStringLiteral("1500000.0"));
+                 QString(ChequeTexts::priceLine + QStringLiteral("1500000.0")));
         QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("chequeCancelWarning"))->text(), ChequeTexts::cannotUndo);
         h.saveShot(QStringLiteral("cheques_cancel_dialog"), dialog);
         QTest::qWait(50);
@@ -292,7 +292,7 @@ private Q_SLOTS:
         QTRY_COMPARE(panel->grid()->rowCount(), 1);
         const ChequeRecord row = panel->shownRows().first();
         QCOMPARE(row.status, ChequeStatus::pending);
-        QCOMPARE(chequeDueBadge(row)->text, QStringLiteral("3") + ChequeTexts::daysLeftSuffix);
+        QCOMPARE(chequeDueBadge(row)->text, QString(QStringLiteral("3") + ChequeTexts::daysLeftSuffix));
         h.saveShot(QStringLiteral("cheques_panel_recorded"));
     }
 

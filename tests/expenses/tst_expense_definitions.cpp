@@ -32,7 +32,7 @@ QJsonObject accounts(std::initializer_list<std::pair<const char*, QJsonValue>> e
 {
     QJsonArray data;
     for (const auto& [name, balance] : entries) {
-        QJsonObject account{{QStringLiteral("_id"), QStringLiteral("id-") + QLatin1String(name)},
+        QJsonObject account{{QStringLiteral("_id"), QString(QStringLiteral("id-") + QString::fromUtf8(name))},
                             {QStringLiteral("name"), QString::fromUtf8(name)}};
         if (!balance.isUndefined())
             account.insert(QStringLiteral("final_balance"), balance);

@@ -233,7 +233,7 @@ private Q_SLOTS:
         h.takeSnackTexts();
         enginetest::click(form->saveButton());
         QTRY_COMPARE(h.takeSnackTexts(),
-                     QStringList{QStringLiteral("خطا در ذخیره‌سازی: ") + ExpenseTexts::chooseBank});
+                     QStringList{QString(QStringLiteral("خطا در ذخیره‌سازی: ") + ExpenseTexts::chooseBank)});
         QVERIFY(dialog && dialog->isVisible());
         for (const StandinRecord& r : h.standin().requests(QStringLiteral("/expense")))
             QVERIFY(r.method != "POST");
