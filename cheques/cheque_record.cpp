@@ -6,6 +6,7 @@
 
 #include <QJsonValue>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <string>
@@ -16,7 +17,10 @@ const char* const kWhat = "cheque";
 
 QDateTime readIso(const QString& text, const char* key)
 {
-    const QDateTime value = QDateTime::fromString(text, Qt::ISODateWithMs);
+    // Qt alone also reads shapes that are not ISO-8601 ("1405/01/01").
+    static const QRegularExpression shape(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}(T|$))"));
+    const QDateTime value =
+        shape.match(text).hasMatch() ? QDateTime::fromString(text, Qt::ISODateWithMs) : QDateTime();
     if (!value.isValid())
         throw JsonFormatError(std::string(kWhat) + ": \"" + key + "\" is not an ISO-8601 date");
     return value;

@@ -4,8 +4,20 @@
 #include "core/util/strict_json.h"
 #include "expenses/expense_texts.h"
 
+#include <QRegularExpression>
+
 namespace {
 const char* const kWhat = "expense";
+
+// An ISO-8601 date-time text ("2026-12-01T09:30:00.000Z"); Qt alone also
+// reads other shapes.
+QDateTime isoDateTime(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}(T|$))"));
+    if (!shape.match(text).hasMatch())
+        return {};
+    return QDateTime::fromString(text, Qt::ISODateWithMs);
+}
 } // namespace
 
 ExpenseRecord ExpenseRecord::fromJson(const QJsonObject& json)
@@ -19,7 +31,7 @@ ExpenseRecord ExpenseRecord::fromJson(const QJsonObject& json)
     e.relatedModel = requiredText(json, "related_model", kWhat);
     e.relatedId = requiredText(json, "related_id", kWhat);
     e.description = optionalText(json, "description", kWhat);
-    e.date = QDateTime::fromString(requiredText(json, "date", kWhat), Qt::ISODateWithMs);
+    e.date = isoDateTime(requiredText(json, "date", kWhat));
     if (!e.date.isValid())
         throw JsonFormatError("expense: \"date\" is not an ISO-8601 date");
     e.authorId = requiredText(json, "author_id", kWhat);

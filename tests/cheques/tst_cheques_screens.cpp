@@ -80,6 +80,18 @@ T* waitForTopLevel(const QString& name = {})
     return nullptr;
 }
 
+// The snack bars shown within three seconds (taken).
+QStringList waitForSnacks(ScreenHarness& h)
+{
+    QStringList texts;
+    for (int i = 0; i < 300 && texts.isEmpty(); ++i) {
+        texts = h.takeSnackTexts();
+        if (texts.isEmpty())
+            QTest::qWait(10);
+    }
+    return texts;
+}
+
 ChequeRecord rowOf(ResourcePanel<ChequeRecord>* panel, const QString& number)
 {
     for (const ChequeRecord& row : panel->shownRows())
@@ -173,7 +185,7 @@ private Q_SLOTS:
         h.takeSnackTexts();
         enginetest::click(dialog->submitButton());
         QTRY_VERIFY(!dialog->isSending());
-        QTRY_COMPARE(h.takeSnackTexts(), QStringList{QStringLiteral("چک مسدود است")});
+        QCOMPARE(waitForSnacks(h), QStringList{QStringLiteral("چک مسدود است")});
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->statusBox()->currentText(), ChequeTexts::bounced);
         QVERIFY(dialog->submitButton()->isEnabled());
@@ -184,7 +196,7 @@ private Q_SLOTS:
         // Without a message of the server's: the fixed text.
         h.standin().failNext(path, 1, 500, QJsonObject{});
         enginetest::click(dialog->submitButton());
-        QTRY_COMPARE(h.takeSnackTexts(), QStringList{ChequeTexts::statusChangeFailed});
+        QCOMPARE(waitForSnacks(h), QStringList{ChequeTexts::statusChangeFailed});
         // Then it goes through.
         enginetest::click(dialog->submitButton());
         QTRY_VERIFY(!dialog || !dialog->isVisible());
@@ -218,7 +230,7 @@ private Q_SLOTS:
         const int refreshes = h.reminderRefreshes();
         h.takeSnackTexts();
         enginetest::click(dialog->findChild<QPushButton*>(QStringLiteral("confirmYes")));
-        QTRY_COMPARE(h.takeSnackTexts(), QStringList{QStringLiteral("قابل لغو نیست")});
+        QCOMPARE(waitForSnacks(h), QStringList{QStringLiteral("قابل لغو نیست")});
         QVERIFY(!dialog || !dialog->isVisible());
         QCOMPARE(h.statusOf(id), ChequeStatus::pending);
         QTest::qWait(100);
@@ -238,7 +250,7 @@ private Q_SLOTS:
         QVERIFY(dialog);
         enginetest::click(dialog->findChild<QPushButton*>(QStringLiteral("confirmYes")));
         QTRY_COMPARE(h.statusOf(id), ChequeStatus::canceled);
-        QTRY_COMPARE(h.takeSnackTexts(), QStringList{ChequeTexts::canceledDone});
+        QCOMPARE(waitForSnacks(h), QStringList{ChequeTexts::canceledDone});
         QTRY_COMPARE(h.reminderRefreshes(), refreshes + 1);
         QVERIFY(h.cheques().find(id)->contains(QStringLiteral("canceled_at")));
         QTRY_COMPARE(rowOf(panel, QStringLiteral("300300")).status, ChequeStatus::canceled);

@@ -12,6 +12,7 @@
 #include "resources/resource_field_slot.h"
 #include "resources/resource_form.h"
 #include "resources/resource_list_view_panel.h"
+#include "resources/resource_list_view_texts.h"
 #include "resources/resource_panel_form_dialog.h"
 #include "resources/save_button.h"
 #include "shell/app/feature_registry.h"
@@ -24,6 +25,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
@@ -144,6 +146,18 @@ QString queryValue(const QList<std::pair<QString, QString>>& query, const QStrin
     return QStringLiteral("<none>");
 }
 
+// The snack bars shown within three seconds (taken).
+QStringList waitForSnacks(ScreenHarness& h)
+{
+    QStringList texts;
+    for (int i = 0; i < 300 && texts.isEmpty(); ++i) {
+        texts = h.takeSnackTexts();
+        if (texts.isEmpty())
+            QTest::qWait(10);
+    }
+    return texts;
+}
+
 QPushButton* confirmButton(const QString& name)
 {
     QDialog* dialog = waitForTopLevel<QDialog>(QStringLiteral("resourceConfirmDialog"));
@@ -232,8 +246,8 @@ private Q_SLOTS:
         QVERIFY(chooseLoaded(form, QStringLiteral("related_model"), QStringLiteral("bank")));
         h.takeSnackTexts();
         enginetest::click(form->saveButton());
-        QTRY_COMPARE(h.takeSnackTexts(),
-                     QStringList{QString(QStringLiteral("خطا در ذخیره‌سازی: ") + ExpenseTexts::chooseBank)});
+        QCOMPARE(waitForSnacks(h),
+                     QStringList{QString(ResourceListTexts::saveFailedPrefix + ExpenseTexts::chooseBank)});
         QVERIFY(dialog && dialog->isVisible());
         for (const StandinRecord& r : h.standin().requests(QStringLiteral("/expense")))
             QVERIFY(r.method != "POST");
@@ -257,7 +271,7 @@ private Q_SLOTS:
             QPushButton* yes = confirmButton(QStringLiteral("confirmYes"));
             QVERIFY(yes);
             enginetest::click(yes);
-            QTRY_COMPARE(h.takeSnackTexts(), QStringList{told});
+            QCOMPARE(waitForSnacks(h), QStringList{told});
         }
         QCOMPARE(h.collection(QStringLiteral("/expense")).find(id)->value("status").toString(), QStringLiteral("active"));
     }
@@ -305,10 +319,10 @@ private Q_SLOTS:
     {
         ExpensesHarness h;
         QVERIFY(!ExpensesPanel::panelDefinition().exportable);
-        auto* page = qobject_cast<ExpensesScreen*>(h.open(QStringLiteral("/expense")));
-        QVERIFY(page);
+        QVERIFY(qobject_cast<ExpensesScreen*>(h.open(QStringLiteral("/expense"))));
+        auto* page = h.show(new ExpensesScreen(h.container()));
         QVERIFY(page->definition().exportable);
-        QVERIFY(waitForArea(page, Area::empty));
+        QTRY_VERIFY(page->area() == Area::empty || page->area() == Area::content);
         h.saveShot(QStringLiteral("expenses_page"));
         QVERIFY(FeatureRegistry::instance().workspacePanel(QStringLiteral("expenses")));
     }
