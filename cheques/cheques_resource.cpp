@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -180,20 +181,31 @@ QWidget* chequeBadgeLabel(QWidget* parent, const QString& text, const QColor& co
 
 QWidget* chequeDueCell(QWidget* parent, const ChequeRecord& cheque)
 {
+    // The label and the date on one line and the badge under them, so that
+    // the cell fits a grid column as narrow as its title.
     auto* cell = new QWidget(parent);
     cell->setObjectName(QStringLiteral("chequeDueCell"));
-    auto* row = new QHBoxLayout(cell);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    auto* column = new QVBoxLayout(cell);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(1);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
     auto* label = new QLabel(ChequeTexts::dueColumn, cell);
     label->setStyleSheet(QStringLiteral("color: #757575;"));
-    row->addWidget(label);
-    if (const std::optional<ChequeBadge> badge = chequeDueBadge(cheque))
-        row->addWidget(chequeBadgeLabel(cell, badge->text, badge->color));
+    line->addWidget(label);
     auto* date = new QLabel(jalaliShortDate(cheque.dueDate), cell);
     date->setObjectName(QStringLiteral("chequeDueDate"));
-    row->addWidget(date);
-    row->addStretch();
+    line->addWidget(date);
+    line->addStretch();
+    column->addStretch();
+    column->addLayout(line);
+    if (const std::optional<ChequeBadge> badge = chequeDueBadge(cheque)) {
+        auto* chip = chequeBadgeLabel(cell, badge->text, badge->color);
+        chip->setStyleSheet(chip->styleSheet().replace(QStringLiteral("padding: 2px 8px"),
+                                                       QStringLiteral("padding: 0px 6px; font-size: 8pt")));
+        column->addWidget(chip, 0, Qt::AlignLeading);
+    }
+    column->addStretch();
     return cell;
 }
 
