@@ -153,7 +153,8 @@ StandinReply StandinExpenses::cancel(const StandinRequest& request)
     std::optional<QJsonObject> expense = expenses.find(request.captures.value(0));
     if (!expense)
         return StandinReply::failure(404, QStringLiteral("هزینه یافت نشد"));
-    if (expense->value(QLatin1String("status")).toString(QStringLiteral("active")) != QLatin1String("active"))
+    const QString status = expense->value(QLatin1String("status")).toString();
+    if (status == QLatin1String("canceled") || status == QLatin1String("cancelled"))
         return StandinReply::failure(400, QStringLiteral("این هزینه قبلاً لغو شده است"));
     const QString model = expense->value(QLatin1String("related_model")).toString();
     if (auto* money = m_server->module<StandinMoney>()) {
