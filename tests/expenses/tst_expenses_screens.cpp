@@ -314,6 +314,25 @@ private Q_SLOTS:
         h.saveShot(QStringLiteral("expenses_month_filter"));
     }
 
+    // The stand-in refuses an expense above its account's balance and takes
+    // nothing out.
+    void anExpenseAboveTheBalanceIsRefused()
+    {
+        ExpensesHarness h;
+        const QJsonObject box = h.fundedCashBox();
+        const QString boxId = box.value("_id").toString();
+        const double balance = box.value("final_balance").toDouble();
+        const QJsonObject body{{QStringLiteral("name"), QStringLiteral("خرید بزرگ")},
+                               {QStringLiteral("amount"), QString::number(balance + 1, 'f', 0)},
+                               {QStringLiteral("cost_type"), QStringLiteral("fixed")},
+                               {QStringLiteral("related_model"), QStringLiteral("cash")},
+                               {QStringLiteral("related_id"), boxId}};
+        ApiBody payload(body);
+        QVERIFY_THROWS_EXCEPTION(std::exception, await(h.net().client().post(QStringLiteral("/expense"), payload)));
+        QCOMPARE(h.balanceOf(QStringLiteral("/cashregister"), boxId), balance);
+        QCOMPARE(h.collection(QStringLiteral("/expense")).size(), 0);
+    }
+
     // The page offers export; the panel does not.
     void pageExportsPanelDoesNot()
     {
