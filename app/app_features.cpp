@@ -1,6 +1,8 @@
 #include "app/app_features.h"
 
 #include "calendar/calendar_feature.h"
+#include "cheques/cheques_feature.h"
+#include "expenses/expenses_feature.h"
 #include "money/money_feature.h"
 #include "printing/printing_feature.h"
 #include "products/products_feature.h"
@@ -13,4 +15,6 @@ void registerFeatures(FeatureRegistry& registry)
     registerPrintingFeature(registry);
     registerMoneyFeature(registry);
     registerSalesFeature(registry);
+    registerChequesFeature(registry);
+    registerExpensesFeature(registry);
 }

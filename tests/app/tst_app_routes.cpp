@@ -85,7 +85,7 @@ private Q_SLOTS:
         row("/appointments", "AppointmentsScreenPlaceholder");
         row("/calendar", "WorkCalendarScreenPlaceholder");
         row("/customers", "CustomersScreen");
-        row("/expense", "ExpensesScreenPlaceholder");
+        row("/expense", "ExpensesScreen");
         row("/staff", "StaffScreenPlaceholder");
         row("/products", "ProductsScreen");
         row("/invoice", "SalesInvoiceListScreenPlaceholder");
@@ -107,7 +107,7 @@ private Q_SLOTS:
         row("/cash/deposit-to-bank", "PageFrame", kCashBox);
         row("/cash/transactions", "CashHistoryScreen", kCashBox);
         row("/category", "CategoriesScreen");
-        row("/checkbank", "ChequesScreenPlaceholder");
+        row("/checkbank", "ChequesScreen");
         row("/loginOtp", "");
         row("/verifyloginOtp", "", QStringLiteral("09121234567"), true);
         row("/verify", "", QStringLiteral("09121234567"), true);

@@ -4,6 +4,8 @@
 #include "tools/standin/standin_calendar.h"
 #include "tools/standin/standin_catalog.h"
 #include "tools/standin/standin_customer_summary.h"
+#include "tools/standin/standin_cheques.h"
+#include "tools/standin/standin_expenses.h"
 #include "tools/standin/standin_money.h"
 #include "tools/standin/standin_invoices.h"
 #include "tools/standin/standin_server.h"
@@ -21,4 +23,6 @@ void installStandinModules(StandinServer& server)
     server.addModule(std::make_unique<StandinMoney>());
     server.addModule(std::make_unique<StandinInvoices>());
     server.addModule(std::make_unique<StandinCustomerSummary>());
+    server.addModule(std::make_unique<StandinCheques>());
+    server.addModule(std::make_unique<StandinExpenses>());
 }

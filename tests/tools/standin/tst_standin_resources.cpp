@@ -449,7 +449,7 @@ private Q_SLOTS:
         QTest::newRow("PUT merges too") << QByteArray("PUT") << "/bank" << "toggle"
                                         << QJsonObject{{"status", "closed"}} << "closed";
         QTest::newRow("expense cancel without a body") << QByteArray("PUT") << "/expense" << "cancel" << QJsonObject{}
-                                                       << "cancelled";
+                                                       << "canceled";
         QTest::newRow("cancel elsewhere changes nothing by itself") << QByteArray("PUT") << "/brand" << "cancel"
                                                                     << QJsonObject{} << "pending";
     }

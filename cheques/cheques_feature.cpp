@@ -1,0 +1,10 @@
+#include "cheques/cheques_feature.h"
+
+#include "cheques/cheques_lists.h"
+#include "shell/app/feature_registry.h"
+
+void registerChequesFeature(FeatureRegistry& registry)
+{
+    registry.setRoute(QStringLiteral("/checkbank"), [](const QVariant&) { return new ChequesScreen; });
+    registry.setWorkspacePanel(QStringLiteral("cheques"), [] { return new ChequesPanel; });
+}

@@ -1,0 +1,10 @@
+#include "expenses/expenses_feature.h"
+
+#include "expenses/expenses_lists.h"
+#include "shell/app/feature_registry.h"
+
+void registerExpensesFeature(FeatureRegistry& registry)
+{
+    registry.setRoute(QStringLiteral("/expense"), [](const QVariant&) { return new ExpensesScreen; });
+    registry.setWorkspacePanel(QStringLiteral("expenses"), [] { return new ExpensesPanel; });
+}
