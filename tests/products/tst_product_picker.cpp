@@ -125,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(host.picker->isLoading());
         QTRY_VERIFY(!host.picker->isLoading());
         QVERIFY(!host.picker->hasFailed());
-        QCOMPARE(h.standin().requests(u"/product"_qs).last().query.size(), 0);
+        QVERIFY(!h.standin().requests(u"/product"_qs).last().target.contains('?'));
         host.line()->setFocus();
         QTRY_VERIFY(host.picker->field()->isListOpen());
         QCOMPARE(host.picker->suggestedNames().size(), 5);

@@ -197,10 +197,10 @@ StandinReply StandinPickers::listAddresses(const StandinRequest& request) const
     QJsonValue legacy = QJsonValue::Null;
     const QString profileAddress = customer->value(QLatin1String("address")).toString().trimmed();
     if (list.isEmpty() && !profileAddress.isEmpty()) {
-        legacy = QJsonObject{{QStringLiteral("_id"), QStringLiteral("legacy-") + customerId},
+        legacy = QJsonObject{{QStringLiteral("_id"), QString(QStringLiteral("legacy-") + customerId)},
                              {QStringLiteral("address"), profileAddress},
-                             {QStringLiteral("receiver_name"), customer->value(QLatin1String("name"))},
-                             {QStringLiteral("receiver_phone"), customer->value(QLatin1String("phone"))},
+                             {QStringLiteral("receiver_name"), customer->value(QLatin1String("name")).toString()},
+                             {QStringLiteral("receiver_phone"), customer->value(QLatin1String("phone")).toString()},
                              {QStringLiteral("is_default"), true},
                              {QStringLiteral("legacy"), true}};
     }
