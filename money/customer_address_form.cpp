@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 QString normalizeAddressDigits(const QString& text)

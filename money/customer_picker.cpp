@@ -130,7 +130,6 @@ QCoro::Task<void> CustomerPicker::load()
     m_failed = !choices;
     if (choices) {
         m_choices = std::move(*choices);
-        m_folded.clear();
     }
     showState();
     Q_EMIT loadFinished();

@@ -75,7 +75,6 @@ private:
     std::optional<QString> m_initialId;
     std::optional<QString> m_chosenId;
     QList<CustomerChoice> m_choices;
-    QList<QString> m_folded;
     QList<int> m_offered;
     QStackedWidget* m_stack;
     SuggestionField* m_field;

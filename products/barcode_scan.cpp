@@ -113,7 +113,7 @@ void BarcodeScanPage::showState()
     else if (state == State::failed)
         message = m_controller->errorText().isEmpty()
             ? barcode_texts::cameraFailed
-            : barcode_texts::cameraFailed + u'\n' + m_controller->errorText();
+            : barcode_texts::cameraFailed + QStringLiteral("\n") + m_controller->errorText();
     else if (state == State::starting || state == State::idle)
         message = barcode_texts::starting;
     const bool camera = message.isEmpty();
@@ -122,6 +122,14 @@ void BarcodeScanPage::showState()
     m_body->setCurrentIndex(camera ? 0 : m_body->count() - 1);
     if (m_messageClose->isVisible())
         m_messageClose->setFocus();
+}
+
+void BarcodeScanPage::takeFocus()
+{
+    if (m_messageClose->isVisibleTo(this))
+        m_messageClose->setFocus();
+    else
+        setFocus();
 }
 
 void BarcodeScanPage::onDetected(const QStringList& rawValues)
@@ -170,7 +178,7 @@ void scanBarcode(QWidget* context, std::function<void(std::optional<QString>)> o
                 stack->pop(code);
         });
         navigator->push(page, deliver);
-        page->setFocus();
+        page->takeFocus();
         return;
     }
     // Over a dialog (a workspace form), the page gets a window of its own.
@@ -193,7 +201,7 @@ void scanBarcode(QWidget* context, std::function<void(std::optional<QString>)> o
     });
     QObject::connect(dialog, &QDialog::finished, dialog, [deliver, result](int) { deliver(*result); });
     dialog->open();
-    page->setFocus();
+    page->takeFocus();
 }
 
 BarcodeScanButton::BarcodeScanButton(std::function<void(const QString&)> onCode, QWidget* parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/barcode_scanner.h"
+
 #include <QPointer>
 #include <QString>
 #include <QToolButton>
@@ -10,7 +12,6 @@
 #include <optional>
 
 class AppContainer;
-class BarcodeScannerController;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -40,6 +41,8 @@ public:
     QToolButton* closeButton() const { return m_close; }
     QLabel* messageLabel() const { return m_message; }
     bool hasReturned() const { return m_returned; }
+    // Puts the keyboard focus where it belongs: the close button of a message, else the page.
+    void takeFocus();
 
 Q_SIGNALS:
     // The page is done: the code read, or an invalid value when closed without one.

@@ -28,7 +28,7 @@ VariantChoice VariantChoice::fromJson(const QJsonObject& json)
     v.id = StrictJson::requiredText(json, "_id", "variant");
     v.title = StrictJson::optionalText(json, "title", "variant").value_or(QString());
     v.sellPrice = StrictJson::optionalNumber(json, "sell_price", "variant");
-    StrictJson::optionalNumber(json, "buy_price", "variant");
+    (void)StrictJson::optionalNumber(json, "buy_price", "variant");
     if (const auto stock = StrictJson::optionalNumber(json, "current_stock", "variant"))
         v.currentStock = *stock;
     return v;

@@ -54,6 +54,8 @@ public:
     // The controllers made so far (those still alive), oldest first.
     QList<FakeBarcodeScannerController*> controllers() const;
     FakeBarcodeScannerController* lastController() const;
+    // How many controllers were made, gone ones included.
+    int createdCount() const { return int(m_controllers.size()); }
 
 private:
     QList<QPointer<FakeBarcodeScannerController>> m_controllers;

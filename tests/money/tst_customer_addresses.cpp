@@ -62,7 +62,7 @@ T* waitForWidget()
 struct SheetRun {
     SheetRun(StandinScreenHarness& h, const QString& customer, std::optional<QString> selected = std::nullopt)
     {
-        task = run(h.window(), customer, std::move(selected));
+        task.emplace(run(h.window(), customer, std::move(selected)));
         panel = waitForWidget<CustomerAddressesPanel>();
     }
     QCoro::Task<void> run(QWidget* window, QString customer, std::optional<QString> selected)
@@ -71,7 +71,7 @@ struct SheetRun {
         finished = true;
     }
 
-    QCoro::Task<void> task;
+    std::optional<QCoro::Task<void>> task;
     CustomerAddressesPanel* panel = nullptr;
     std::optional<CustomerAddress> result;
     bool finished = false;

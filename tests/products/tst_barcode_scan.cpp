@@ -167,7 +167,7 @@ private Q_SLOTS:
         // A second tap opens a new page with a new controller.
         enginetest::click(host.button);
         QVERIFY(host.scanPage(h));
-        QVERIFY(scanner->lastController() != controller || scanner->controllers().size() == 1);
+        QCOMPARE(scanner->createdCount(), 2);
         QCOMPARE(scanner->lastController()->startCount(), 1);
     }
 

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -249,11 +250,12 @@ private Q_SLOTS:
         QCOMPARE(sheet->list()->count(), 2);
         QVERIFY(sheet->list()->hasFocus());
         sheet->grab().save(u"/tmp/shots/variant_sheet.png"_qs);
+        const QString secondId = sheet->variants()[1].id;
         QTest::keyClick(sheet->list(), Qt::Key_Down);
         QTest::keyClick(sheet->list(), Qt::Key_Return);
         QTRY_VERIFY(result.has_value());
         QVERIFY(result->has_value());
-        QCOMPARE((*result)->id, sheet ? sheet->variants()[1].id : (*result)->id);
+        QCOMPARE((*result)->id, secondId);
         QVERIFY((*result)->sellPrice.has_value());
     }
 
