@@ -237,7 +237,9 @@ QCoro::Task<std::optional<CustomerAddress>> showCustomerAddressForm(QWidget* con
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(20, 18, 20, 18);
     column->addWidget(scroll);
-    sheet->setMinimumHeight(std::min(form->sizeHint().height() + 40, beneath ? beneath->height() : 700));
+    // As tall as the form, within the window; the rest scrolls.
+    const int room = int((beneath ? beneath->height() : 700) * 0.95) - 40;
+    scroll->setMinimumHeight(std::min(form->sizeHint().height(), room));
     auto result = std::make_shared<std::optional<CustomerAddress>>();
     QObject::connect(form, &CustomerAddressForm::created, sheet, [sheet = sheet.data(), result](const CustomerAddress& a) {
         *result = a;

@@ -227,7 +227,7 @@ private Q_SLOTS:
         QVERIFY(sheet.panel->retryButton()->isVisible());
         QVERIFY(sheet.panel->addButton()->isEnabled());
         QVERIFY(!newAddressForcedDefault(sheet.panel->state()));
-        sheet.panel->window()->grab().save(u"/tmp/shots/address_sheet_failed.png"_qs);
+        h.saveShot(u"address_sheet_failed"_qs, sheet.panel->window());
         QTest::keyClick(sheet.panel->retryButton(), Qt::Key_Space);
         QTRY_VERIFY(sheet.panel->state().hasData());
         QCOMPARE(sheet.panel->list()->count(), 2);
@@ -247,7 +247,7 @@ private Q_SLOTS:
             SheetRun sheet(h, customer);
             QTRY_VERIFY(sheet.panel->state().hasData());
             QCOMPARE(sheet.panel->selectionMarks(), (QList<bool>{true, false, true}));
-            sheet.panel->window()->grab().save(u"/tmp/shots/address_sheet.png"_qs);
+            h.saveShot(u"address_sheet"_qs, sheet.panel->window());
             QTest::keyClick(sheet.panel->list(), Qt::Key_Down);
             QTest::keyClick(sheet.panel->list(), Qt::Key_Return);
             QTRY_VERIFY(sheet.finished);
@@ -288,7 +288,7 @@ private Q_SLOTS:
         testinput::typeText(form->unitInput(), u"۳"_qs);
         testinput::typeText(form->postalCodeInput(), u"۸۷۱۵۹۴۳۲۱۰"_qs);
         testinput::typeText(form->receiverPhoneInput(), u"۰۹۱۲۳۴۵۶۷۸۹"_qs);
-        form->window()->grab().save(u"/tmp/shots/address_form.png"_qs);
+        h.saveShot(u"address_form"_qs, form->window());
         form->saveButton()->setFocus();
         QTest::keyClick(form->saveButton(), Qt::Key_Space);
         QTRY_VERIFY(sheet.finished);

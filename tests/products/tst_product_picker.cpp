@@ -242,14 +242,14 @@ private Q_SLOTS:
         QCOMPARE(sheet->heading()->text(), variant_picker_texts::headingPrefix + product.value(u"name").toString());
         QTRY_COMPARE(sheet->state(), VariantPickerSheet::State::failed);
         QVERIFY(sheet->retryButton()->isVisible());
-        sheet->grab().save(u"/tmp/shots/variant_sheet_failed.png"_qs);
+        h.saveShot(u"variant_sheet_failed"_qs, sheet);
         QTest::keyClick(sheet->retryButton(), Qt::Key_Space);
         QCOMPARE(sheet->state(), VariantPickerSheet::State::loading);
         QTRY_COMPARE(sheet->state(), VariantPickerSheet::State::list);
         // Only the active variants, in the server's order; the bigger size is inactive.
         QCOMPARE(sheet->list()->count(), 2);
         QVERIFY(sheet->list()->hasFocus());
-        sheet->grab().save(u"/tmp/shots/variant_sheet.png"_qs);
+        h.saveShot(u"variant_sheet"_qs, sheet);
         const QString secondId = sheet->variants()[1].id;
         QTest::keyClick(sheet->list(), Qt::Key_Down);
         QTest::keyClick(sheet->list(), Qt::Key_Return);

@@ -27,9 +27,11 @@ void BottomSheet::place()
                               : (screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 700));
     const int width = std::min(m_maxWidth, area.width());
     const int maxHeight = std::max(120, int(area.height() * m_maxHeightShare));
+    setMinimumHeight(std::min(minimumHeight(), maxHeight));
     setMaximumHeight(maxHeight);
     setFixedWidth(width);
-    const int height = std::clamp(sizeHint().height(), std::min(160, maxHeight), maxHeight);
+    const int wanted = std::max(sizeHint().height(), minimumHeight());
+    const int height = std::clamp(wanted, std::min(160, maxHeight), maxHeight);
     resize(width, height);
     move(area.left() + (area.width() - width) / 2, area.bottom() + 1 - height);
 }
