@@ -50,8 +50,10 @@ T* waitForWidget()
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (!top->isVisible())
                 continue;
-            if (auto* found = top->findChild<T*>())
-                return found;
+            for (T* found : top->findChildren<T*>()) {
+                if (found->isVisible())
+                    return found;
+            }
         }
         QTest::qWait(10);
     }
