@@ -122,8 +122,10 @@ private Q_SLOTS:
     void chooseByKeyboard()
     {
         StandinScreenHarness h(QSize(1024, 700));
+        h.standin().delayNext(u"/product"_qs, 1, std::chrono::milliseconds(300));
         PickerHost host(h);
         QVERIFY(host.picker->isLoading());
+        QVERIFY(!host.line()->isVisible());
         QTRY_VERIFY(!host.picker->isLoading());
         QVERIFY(!host.picker->hasFailed());
         QVERIFY(!h.standin().requests(u"/product"_qs).last().target.contains('?'));
