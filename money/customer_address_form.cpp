@@ -224,7 +224,7 @@ QCoro::Task<void> CustomerAddressForm::send(CustomerAddress address)
 QCoro::Task<std::optional<CustomerAddress>> showCustomerAddressForm(QWidget* context, QString customerId,
                                                                    bool forceDefault)
 {
-    QWidget* beneath = context ? context->window() : nullptr;
+    QWidget* beneath = context ? BottomSheet::anchorWindow(context->window()) : nullptr;
     QPointer<BottomSheet> sheet = new BottomSheet(context, 600, 0.95);
     sheet->setWindowTitle(address_form_texts::heading);
     auto* form = new CustomerAddressForm(std::move(customerId), forceDefault, beneath);

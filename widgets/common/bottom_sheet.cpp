@@ -20,9 +20,17 @@ BottomSheet::BottomSheet(QWidget* parent, int maxWidth, qreal maxHeightShare)
         window->installEventFilter(this);
 }
 
+QWidget* BottomSheet::anchorWindow(QWidget* parent)
+{
+    QWidget* window = parent;
+    while (qobject_cast<BottomSheet*>(window) && window->parentWidget())
+        window = window->parentWidget()->window();
+    return window;
+}
+
 void BottomSheet::place()
 {
-    QWidget* window = parentWidget();
+    QWidget* window = anchorWindow(parentWidget());
     const QRect area = window ? QRect(window->mapToGlobal(QPoint(0, 0)), window->size())
                               : (screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 700));
     const int width = std::min(m_maxWidth, area.width());

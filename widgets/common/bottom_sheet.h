@@ -14,6 +14,10 @@ public:
     // Lays the sheet against the bottom of its window for its content's height.
     void place();
 
+    // The window a sheet opened from `widget` stands in: a sheet opened from
+    // another sheet stands in the window beneath both.
+    static QWidget* anchorWindow(QWidget* widget);
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
