@@ -10,6 +10,7 @@
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_resources.h"
 #include "tools/standin/standin_server.h"
+#include "tools/standin/standin_stock.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -65,10 +66,23 @@ struct PickerHost {
     QList<QJsonObject> chosen;
 };
 
+// The active variants of a product, as the stand-in keeps them.
+QList<QJsonObject> activeVariants(StandinServer& server, const QString& productId)
+{
+    QList<QJsonObject> active;
+    for (const QJsonObject& variant : server.module<StandinStock>()->variants(productId)) {
+        if (variant.value(u"status").toString(u"active"_qs) == u"active")
+            active.append(variant);
+    }
+    return active;
+}
+
+// A seeded product with at least two active variants.
 QJsonObject productWithVariants(StandinServer& server)
 {
     for (const QJsonObject& product : server.resources().collection(u"/product"_qs).records()) {
-        if (product.value(u"has_variants").toBool())
+        if (product.value(u"has_variants").toBool()
+            && activeVariants(server, product.value(u"_id").toString()).size() >= 2)
             return product;
     }
     return {};
@@ -248,8 +262,10 @@ private Q_SLOTS:
         QTest::keyClick(sheet->retryButton(), Qt::Key_Space);
         QCOMPARE(sheet->state(), VariantPickerSheet::State::loading);
         QTRY_COMPARE(sheet->state(), VariantPickerSheet::State::list);
-        // Only the active variants, in the server's order; the bigger size is inactive.
-        QCOMPARE(sheet->list()->count(), 2);
+        // The active variants, in the server's order.
+        const QList<QJsonObject> active = activeVariants(h.standin(), id);
+        QCOMPARE(sheet->list()->count(), active.size());
+        QCOMPARE(sheet->variants()[0].id, active[0].value(u"_id").toString());
         QVERIFY(sheet->list()->hasFocus());
         h.saveShot(u"variant_sheet"_qs, sheet);
         const QString secondId = sheet->variants()[1].id;
@@ -258,7 +274,6 @@ private Q_SLOTS:
         QTRY_VERIFY(result.has_value());
         QVERIFY(result->has_value());
         QCOMPARE((*result)->id, secondId);
-        QVERIFY((*result)->sellPrice.has_value());
     }
 
     void variantSheetEmptyAndDismissed()

@@ -46,13 +46,6 @@ StandinReply everyRecord(StandinServer& server, const QString& path, const Stand
     return StandinReply::json(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), data}});
 }
 
-struct VariantSeed {
-    const char16_t* title;
-    double sellPrice; // 0: none (the product's price applies)
-    double stock;
-    bool active;
-};
-
 } // namespace
 
 QList<QJsonObject> StandinPickers::largeCatalogue(int count)
@@ -97,38 +90,6 @@ void StandinPickers::install(StandinServer& server)
     server.route("GET", kCustomers, [&server](const StandinRequest& request) {
         return everyRecord(server, kCustomers, request);
     });
-
-    // Variants of the seeded products that have them (unless already seeded).
-    static const VariantSeed variantSeeds[] = {
-        {u"کوچک", 0, 14, true},
-        {u"متوسط", 0, 9, true},
-        {u"بزرگ", 0, 0, false},
-    };
-    int n = 0;
-    for (const QJsonObject& product : resources.collection(kProducts).records()) {
-        if (!product.value(QLatin1String("has_variants")).toBool())
-            continue;
-        const QString path = kProducts + u'/' + product.value(QLatin1String("_id")).toString()
-            + QStringLiteral("/variants");
-        if (resources.hasCollection(path) && resources.collection(path).size() > 0)
-            continue;
-        const double base = product.value(QLatin1String("sell_price")).toDouble();
-        QList<QJsonObject> variants;
-        for (const VariantSeed& seed : variantSeeds) {
-            ++n;
-            QJsonObject variant{{QStringLiteral("title"), QString::fromUtf16(seed.title)},
-                                {QStringLiteral("sku"), QStringLiteral("SKU-%1").arg(n, 4, 10, QLatin1Char('0'))},
-                                {QStringLiteral("buy_price"), base * 0.8},
-                                {QStringLiteral("current_stock"), seed.stock},
-                                {QStringLiteral("status"), seed.active ? QStringLiteral("active")
-                                                                       : QStringLiteral("inactive")}};
-            // The middle size costs more; the others keep the product's price.
-            if (&seed == &variantSeeds[1] && base > 0)
-                variant.insert(QStringLiteral("sell_price"), base * 1.25);
-            variants.append(variant);
-        }
-        resources.collection(path).seed(variants);
-    }
 
     // Two customers start with addresses of their own.
     const QList<QJsonObject> customers = resources.collection(kCustomers).records();

@@ -10,8 +10,6 @@
 // What the invoice pickers read from the stand-in:
 // - GET "/product" and GET "/customer" without "page" and "limit" answer every
 //   record (the pickers load their whole list once);
-// - the variants of the seeded products that have them, as generic
-//   collections "/product/<id>/variants" (filtered by "status");
 // - customers' delivery addresses: GET and POST "/customeraddress/customer/<id>";
 //   a customer with no address list but an address in the profile gets it
 //   back as the "legacy" address;
