@@ -1,6 +1,7 @@
 #include "platform/desktop/desktop_plugins.h"
 
 #include "platform/desktop/cups_printing.h"
+#include "platform/camera/camera_barcode_scanner.h"
 #include "platform/desktop/desktop_notifications.h"
 #include "platform/desktop/dialog_file_saver.h"
 #include "platform/desktop/ini_settings_store.h"
@@ -33,6 +34,7 @@ void registerDesktopPlugins(PluginRegistry& registry, const VersionBlock& versio
     registry.registerPlugin(QString::fromLatin1(PluginName::connectivity), new NetworkConnectivity);
     registry.registerPlugin(QString::fromLatin1(PluginName::urlLauncher), new DesktopUrlLauncher);
     registry.registerPlugin(QString::fromLatin1(PluginName::printing), new CupsPrinting);
+    registry.registerPlugin(QString::fromLatin1(PluginName::barcodeScanner), new CameraBarcodeScanner);
     registry.registerPlugin(QString::fromLatin1(PluginName::localNotifications),
                             new DesktopLocalNotifications(data + QStringLiteral("/reminders.json"),
                                                           new SystemNotificationClock,

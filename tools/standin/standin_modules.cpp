@@ -8,6 +8,7 @@
 #include "tools/standin/standin_expenses.h"
 #include "tools/standin/standin_money.h"
 #include "tools/standin/standin_invoices.h"
+#include "tools/standin/standin_pickers.h"
 #include "tools/standin/standin_server.h"
 #include "tools/standin/standin_stock.h"
 
@@ -25,4 +26,5 @@ void installStandinModules(StandinServer& server)
     server.addModule(std::make_unique<StandinCustomerSummary>());
     server.addModule(std::make_unique<StandinCheques>());
     server.addModule(std::make_unique<StandinExpenses>());
+    server.addModule(std::make_unique<StandinPickers>());
 }
