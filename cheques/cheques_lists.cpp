@@ -2,12 +2,7 @@
 
 #include "cheques/cheque_texts.h"
 #include "shell/workspace/app_bottom_nav.h"
-#include "widgets/common/progress_ring.h"
-#include "widgets/theme/theme.h"
 
-#include <QLabel>
-#include <QStackedLayout>
-#include <QVBoxLayout>
 
 ChequesPanel::ChequesPanel(QWidget* parent) : ChequesPanel(AppContainer::instance(), parent) {}
 
@@ -18,29 +13,8 @@ ChequesPanel::ChequesPanel(AppContainer& container, QWidget* parent)
 
 ChequesScreen::ChequesScreen(QWidget* parent) : ChequesScreen(AppContainer::instance(), parent) {}
 
-ChequesScreen::ChequesScreen(AppContainer& container, QWidget* parent) : QWidget(parent), m_container(container)
+ChequesScreen::ChequesScreen(AppContainer& container, QWidget* parent) : MoneyListGate(parent), m_container(container)
 {
-    setObjectName(QStringLiteral("chequesScreen"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#chequesScreen { background: %1; }").arg(Theme::colors().surface.name()));
-    m_stack = new QStackedLayout(this);
-
-    m_progress = new QWidget(this);
-    auto* progress = new QVBoxLayout(m_progress);
-    progress->addStretch(1);
-    progress->addWidget(new ProgressRing(30, m_progress), 0, Qt::AlignHCenter);
-    progress->addStretch(1);
-    m_stack->addWidget(m_progress);
-
-    m_message = new QLabel(this);
-    m_message->setObjectName(QStringLiteral("chequesMessage"));
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
-    m_message->setMargin(24);
-    m_message->setStyleSheet(QStringLiteral("font-size: 11pt; color: %1;").arg(Theme::colors().onSurface.name()));
-    m_stack->addWidget(m_message);
-
     // A change of a cheque drops every cached page, the preload's too: follow
     // its next entry.
     connect(&m_container, &AppContainer::invalidated, this, [this](const void* provider) {
@@ -71,33 +45,20 @@ void ChequesScreen::update()
 {
     const auto& state = m_entry->state();
     if (state.hasError()) {
-        m_message->setText(ChequeTexts::errorPrefix + state.errorMessage());
-        m_stack->setCurrentWidget(m_message);
-        setShown(Shown::message);
+        showMessage(ChequeTexts::errorPrefix + state.errorMessage());
         return;
     }
     if (state.isLoading() && !m_list) {
-        m_stack->setCurrentWidget(m_progress);
-        setShown(Shown::progress);
+        showProgress();
         return;
     }
-    if (!m_list) {
+    showContent([this](QWidget* parent) {
         ResourceScreenOptions<ChequeRecord> options{
             .showMainMenu = true,
             .onMainMenuTap = [this](int position) { MainMenuNavigation(this)(position); },
         };
         m_list = new ResourceListScreen<ChequeRecord>(m_container, chequesResource(), chequesProvider,
-                                                      std::move(options), this);
-        m_stack->addWidget(m_list);
-    }
-    m_stack->setCurrentWidget(m_list);
-    setShown(Shown::content);
-}
-
-void ChequesScreen::setShown(Shown shown)
-{
-    if (m_shown == shown)
-        return;
-    m_shown = shown;
-    Q_EMIT shownChanged();
+                                                      std::move(options), parent);
+        return m_list;
+    });
 }

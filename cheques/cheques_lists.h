@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cheques/cheques_resource.h"
+#include "money/money_list_gate.h"
 #include "resources/resource_list_screen.h"
 #include "resources/resource_panel.h"
 
@@ -22,36 +23,24 @@ public:
 // The page "/checkbank": the first 50 cheques are loaded first (a centred
 // progress indicator, or "خطا: " and the error in place of the whole page),
 // then the engine's list page with the main menu.
-class ChequesScreen : public QWidget {
+class ChequesScreen : public MoneyListGate {
     Q_OBJECT
 public:
-    enum class Shown { progress, message, content };
-
     explicit ChequesScreen(QWidget* parent = nullptr);
     explicit ChequesScreen(AppContainer& container, QWidget* parent = nullptr);
 
-    Shown shown() const { return m_shown; }
-    QLabel* messageLabel() const { return m_message; }
     ResourceListScreen<ChequeRecord>* list() const { return m_list; }
 
     // The query loaded before the list is shown: page 1, limit 50, no search,
     // no sort, ascending, no filters.
     static ListQuery preloadQuery();
 
-Q_SIGNALS:
-    void shownChanged();
-
 private:
     void subscribe();
     void update();
-    void setShown(Shown shown);
 
     AppContainer& m_container;
-    QStackedLayout* m_stack;
-    QWidget* m_progress;
-    QLabel* m_message;
     ResourceListScreen<ChequeRecord>* m_list = nullptr;
     std::shared_ptr<ResourceListEntry<ChequeRecord>> m_entry;
     QMetaObject::Connection m_entryConnection;
-    Shown m_shown = Shown::progress;
 };
