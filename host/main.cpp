@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -61,7 +62,15 @@ int main(int argc, char** argv)
             QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
         });
     }
-    if (!window.create(QStringLiteral("zorvel"), QPoint(10, 10), QSize(1280, 720)))
+    // The first window is 1280x720, or smaller on a smaller screen, so that
+    // the side menu and the window's edges stay in view.
+    const QPoint origin(10, 10);
+    QSize size(1280, 720);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        size = size.boundedTo(available.size() - QSize(2 * origin.x(), 2 * origin.y()));
+    }
+    if (!window.create(QStringLiteral("zorvel"), origin, size))
         return 1;
 #ifdef _WIN32
     win32host::applyTitleBarTheme(reinterpret_cast<void*>(window.winId()));
