@@ -3,6 +3,7 @@
 // Persian text. It prints "first frame" once its window has been painted and
 // ends.
 #include <QApplication>
+#include <QScreen>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QTimer>
@@ -56,7 +57,11 @@ int main(int argc, char** argv)
 
     BareWindow window;
     window.setWindowTitle(QStringLiteral("zorvel"));
-    window.resize(1280, 720);
+    // The same size as the program's first window (bounded by the screen).
+    QSize size(1280, 720);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(20, 20));
+    window.resize(size);
     window.show();
     return app.exec();
 }
