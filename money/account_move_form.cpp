@@ -36,16 +36,16 @@ QWidget* progressArea(QWidget* parent, int height)
 
 } // namespace
 
-AccountMoveForm::AccountMoveForm(AppContainer& container, AccountMoveSpec spec, QWidget* parent)
+AccountMoveForm::AccountMoveForm(AppContainer& container, AccountMoveSetup setup, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
-    , m_spec(std::move(spec))
+    , m_setup(std::move(setup))
 {
     setObjectName(QStringLiteral("accountMoveForm"));
     m_guard = new MoneySendGuard(this);
     build();
     connect(m_guard, &MoneySendGuard::busyChanged, this, [this] { refresh(); });
-    if (m_spec.destination != AccountMoveSpec::Destination::none) {
+    if (m_setup.destination != AccountMoveSetup::Destination::none) {
         m_banks = std::make_unique<PreloadWatch<BankAccountRecord>>(m_container, bankAccountsProvider,
                                                                     accountChoiceQuery(), this,
                                                                     [this] { candidatesChanged(); });
@@ -63,19 +63,19 @@ void AccountMoveForm::build()
     outer->setContentsMargins(0, 0, 0, 0);
     QWidget* stackHolder = nullptr;
     if (isPage()) {
-        auto* frame = new MoneyPageFrame(m_spec.title, this);
+        auto* frame = new MoneyPageFrame(m_setup.title, this);
         outer->addWidget(frame);
         stackHolder = new QWidget(this);
         frame->column()->addWidget(stackHolder);
         frame->column()->addStretch(1);
         m_bottom = frame->bottomBar()->parentWidget();
-        m_submit = new MoneySubmitButton(m_spec.submitText, MoneySubmitButton::Tone::green,
-                                         m_spec.amountKind == MoneyField::Kind::realAmount ? 52 : 50, this);
+        m_submit = new MoneySubmitButton(m_setup.submitText, MoneySubmitButton::Tone::green,
+                                         m_setup.amountKind == MoneyField::Kind::realAmount ? 52 : 50, this);
         frame->bottomBar()->addWidget(m_submit);
     } else {
         stackHolder = new QWidget(this);
         outer->addWidget(stackHolder);
-        m_submit = new MoneySubmitButton(m_spec.submitText, MoneySubmitButton::Tone::green, 46, this);
+        m_submit = new MoneySubmitButton(m_setup.submitText, MoneySubmitButton::Tone::green, 46, this);
     }
     m_stack = new QStackedLayout(stackHolder);
     m_loading = progressArea(stackHolder, isPage() ? 0 : 200);
@@ -111,15 +111,15 @@ QWidget* AccountMoveForm::buildForm(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
 
-    const bool hasDestination = m_spec.destination != AccountMoveSpec::Destination::none;
-    m_amount = new MoneyField(m_spec.amountKind, m_spec.amountLabel, m_spec.amountHint, form);
+    const bool hasDestination = m_setup.destination != AccountMoveSetup::Destination::none;
+    m_amount = new MoneyField(m_setup.amountKind, m_setup.amountLabel, m_setup.amountHint, form);
     m_amount->setObjectName(QStringLiteral("moneyAmount"));
     m_description = new MoneyField(MoneyField::Kind::text, MoneyFormTexts::descriptionLabel, {}, form);
     m_description->setObjectName(QStringLiteral("moneyDescription"));
     m_summary = new MoneySummaryBox(form);
     m_summary->hide();
     if (hasDestination) {
-        m_destinationChoice = new MoneyChoice(m_spec.destinationLabel, form);
+        m_destinationChoice = new MoneyChoice(m_setup.destinationLabel, form);
         connect(m_destinationChoice, &MoneyChoice::picked, this, [this](const QString& id) {
             m_destinationId = id;
             refresh();
@@ -127,8 +127,8 @@ QWidget* AccountMoveForm::buildForm(QWidget* parent)
     }
 
     if (!isPage()) {
-        layout->addWidget(makeBoldLabel(m_spec.sourceName, form));
-        layout->addWidget(makeBalanceLine(m_spec.balance, form));
+        layout->addWidget(makeBoldLabel(m_setup.sourceName, form));
+        layout->addWidget(makeBalanceLine(m_setup.balance, form));
         if (m_destinationChoice)
             layout->addWidget(m_destinationChoice);
         layout->addWidget(m_amount);
@@ -138,21 +138,21 @@ QWidget* AccountMoveForm::buildForm(QWidget* parent)
     }
 
     // Page: the source card, the destination card, the amount card.
-    QFrame* source = makeMoneyCard(form, m_spec.sourceNameAsCardTitle ? m_spec.sourceName : QString());
-    if (!m_spec.sourceNameAsCardTitle)
-        source->layout()->addWidget(makeBoldLabel(m_spec.sourceName, source));
-    source->layout()->addWidget(makeBalanceLine(m_spec.balance, source));
+    QFrame* source = makeMoneyCard(form, m_setup.sourceNameAsCardTitle ? m_setup.sourceName : QString());
+    if (!m_setup.sourceNameAsCardTitle)
+        source->layout()->addWidget(makeBoldLabel(m_setup.sourceName, source));
+    source->layout()->addWidget(makeBalanceLine(m_setup.balance, source));
     layout->addWidget(source);
     if (hasDestination) {
-        QFrame* destination = makeMoneyCard(form, m_spec.destinationLabel);
+        QFrame* destination = makeMoneyCard(form, m_setup.destinationLabel);
         destination->setObjectName(QStringLiteral("moneyDestinationCard"));
         m_destinationMessage = makePlainLabel(QString(), destination);
-        m_destinationMessage->setObjectName(m_spec.noDestinationIsError ? QStringLiteral("moneyDanger")
+        m_destinationMessage->setObjectName(m_setup.noDestinationIsError ? QStringLiteral("moneyDanger")
                                                                         : QStringLiteral("moneyMuted"));
         m_destinationMessage->setWordWrap(true);
         m_destinationMessage->hide();
         destination->layout()->addWidget(m_destinationMessage);
-        if (m_spec.destination == AccountMoveSpec::Destination::deposit) {
+        if (m_setup.destination == AccountMoveSetup::Destination::deposit) {
             m_destinationLoading = new ProgressRing(22, destination);
             destination->layout()->addWidget(m_destinationLoading);
             m_retry = new QPushButton(MoneyFormTexts::retry, destination);
@@ -167,7 +167,7 @@ QWidget* AccountMoveForm::buildForm(QWidget* parent)
         destination->layout()->addWidget(m_destinationChoice);
         layout->addWidget(destination);
     }
-    QFrame* amountCard = makeMoneyCard(form, m_spec.amountCardTitle);
+    QFrame* amountCard = makeMoneyCard(form, m_setup.amountCardTitle);
     amountCard->layout()->addWidget(m_amount);
     amountCard->layout()->addWidget(m_description);
     amountCard->layout()->addWidget(m_summary);
@@ -190,7 +190,7 @@ void AccountMoveForm::setShown(Shown shown)
 void AccountMoveForm::candidatesChanged()
 {
     const auto& state = m_banks->state();
-    const bool inCard = isPage() && m_spec.destination == AccountMoveSpec::Destination::deposit;
+    const bool inCard = isPage() && m_setup.destination == AccountMoveSetup::Destination::deposit;
     const bool loaded = state.hasData();
     // A list fetched again after a change elsewhere keeps the form as it is
     // until the new answer is in.
@@ -214,10 +214,10 @@ void AccountMoveForm::candidatesChanged()
     if (loaded) {
         m_candidates.clear();
         for (const BankAccountRecord& account : state.value()->data())
-            if (m_spec.destination != AccountMoveSpec::Destination::transfer || account.id != m_spec.sourceId)
+            if (m_setup.destination != AccountMoveSetup::Destination::transfer || account.id != m_setup.sourceId)
                 m_candidates.append(account);
         if (m_destinationId.isEmpty()) {
-            if (m_spec.destination == AccountMoveSpec::Destination::transfer && !m_candidates.isEmpty())
+            if (m_setup.destination == AccountMoveSetup::Destination::transfer && !m_candidates.isEmpty())
                 m_destinationId = m_candidates.first().id;
             if (inCard && m_candidates.size() == 1)
                 m_destinationId = m_candidates.first().id;
@@ -231,9 +231,9 @@ void AccountMoveForm::candidatesChanged()
     if (isPage()) {
         const bool none = loaded && m_candidates.isEmpty();
         if (loaded) {
-            m_destinationMessage->setObjectName(m_spec.noDestinationIsError ? QStringLiteral("moneyDanger")
+            m_destinationMessage->setObjectName(m_setup.noDestinationIsError ? QStringLiteral("moneyDanger")
                                                                             : QStringLiteral("moneyMuted"));
-            m_destinationMessage->setText(m_spec.noDestinationText);
+            m_destinationMessage->setText(m_setup.noDestinationText);
         }
         m_destinationMessage->style()->unpolish(m_destinationMessage);
         m_destinationMessage->style()->polish(m_destinationMessage);
@@ -254,8 +254,8 @@ std::optional<QString> AccountMoveForm::computedError() const
         return std::nullopt;
     if (amount <= Decimal())
         return MoneyFormTexts::amountInvalid;
-    if (amount > m_spec.balance)
-        return m_spec.overBalanceText;
+    if (amount > m_setup.balance)
+        return m_setup.overBalanceText;
     return std::nullopt;
 }
 
@@ -271,8 +271,8 @@ void AccountMoveForm::amountEdited()
         const Decimal amount = m_amount->amount();
         if (amount <= Decimal())
             m_storedError = MoneyFormTexts::amountInvalid;
-        else if (amount > m_spec.balance)
-            m_storedError = m_spec.overBalanceText;
+        else if (amount > m_setup.balance)
+            m_storedError = m_setup.overBalanceText;
         else
             m_storedError.reset();
     }
@@ -292,7 +292,7 @@ void AccountMoveForm::refresh()
     const std::optional<QString> error = amountError();
     m_amount->setError(error);
     const Decimal amount = m_amount->amount();
-    const bool hasDestination = m_spec.destination != AccountMoveSpec::Destination::none;
+    const bool hasDestination = m_setup.destination != AccountMoveSetup::Destination::none;
     const bool destinationSet = !hasDestination || !destinationName().isEmpty();
     const bool busy = m_guard->isBusy();
 
@@ -300,7 +300,7 @@ void AccountMoveForm::refresh()
     if (!wholeForm())
         summary = amount > Decimal() && !error && destinationSet;
     if (summary)
-        m_summary->setContent(m_spec.summaryHeading, m_spec.summaryLines(destinationName(), amount));
+        m_summary->setContent(m_setup.summaryHeading, m_setup.summaryLines(destinationName(), amount));
     m_summary->setVisible(summary);
 
     bool enabled = !error && !busy;
@@ -308,7 +308,7 @@ void AccountMoveForm::refresh()
         if (wholeForm())
             enabled = enabled && amount > Decimal() && destinationSet;
         else
-            enabled = !busy && destinationSet && amount > Decimal() && amount <= m_spec.balance;
+            enabled = !busy && destinationSet && amount > Decimal() && amount <= m_setup.balance;
     }
     m_submit->setBusy(busy);
     m_submit->setEnabled(enabled && m_shown == Shown::form);
@@ -323,26 +323,26 @@ void AccountMoveForm::submit()
 
 QCoro::Task<void> AccountMoveForm::press(QPointer<AccountMoveForm> self)
 {
-    const AccountMoveSpec& spec = self->m_spec;
+    const AccountMoveSetup& setup = self->m_setup;
     const Decimal amount = self->m_amount->amount();
-    const bool hasDestination = spec.destination != AccountMoveSpec::Destination::none;
+    const bool hasDestination = setup.destination != AccountMoveSetup::Destination::none;
     const QString destinationId = self->destinationName().isEmpty() ? QString() : self->m_destinationId;
     if (hasDestination && destinationId.isEmpty()) {
-        showErrorSnack(snackContext(self), spec.chooseDestinationText);
+        showErrorSnack(snackContext(self), setup.chooseDestinationText);
         co_return;
     }
-    if (amount < Decimal::fromInteger(1) || amount > spec.balance) {
-        showErrorSnack(snackContext(self), spec.amountRefusedText);
+    if (amount < Decimal::fromInteger(1) || amount > setup.balance) {
+        showErrorSnack(snackContext(self), setup.amountRefusedText);
         co_return;
     }
     if (!self->m_guard->begin())
         co_return;
-    if (!spec.confirmTitle.isEmpty()) {
+    if (!setup.confirmTitle.isEmpty()) {
         QWidget* context = self.data();
-        const QString title = spec.confirmTitle;
-        const QString question = spec.confirmText(self->destinationName(), amount);
+        const QString title = setup.confirmTitle;
+        const QString question = setup.confirmText(self->destinationName(), amount);
         const QString no = MoneyFormTexts::cancel;
-        const QString yesLabel = spec.confirmYes;
+        const QString yesLabel = setup.confirmYes;
         const bool yes = co_await confirmRowAction(context, title, question, no, yesLabel, false);
         if (!self)
             co_return;
@@ -352,54 +352,54 @@ QCoro::Task<void> AccountMoveForm::press(QPointer<AccountMoveForm> self)
         }
     }
     AppContainer* container = &self->m_container;
-    const AccountMoveSpec copy = self->m_spec;
+    const AccountMoveSetup copy = self->m_setup;
     MoneySendGuard::Send sendNow = [self, container, copy, destinationId, amount] {
         // The description as it reads when the request leaves.
         const QString description = self ? self->m_description->text() : QString();
         return send(self, container, copy, destinationId, amount, description);
     };
-    co_await self->m_guard->proceed(sendNow, spec.checkConnectivity);
+    co_await self->m_guard->proceed(sendNow, setup.checkConnectivity);
 }
 
-QCoro::Task<void> AccountMoveForm::send(QPointer<AccountMoveForm> self, AppContainer* container, AccountMoveSpec spec,
+QCoro::Task<void> AccountMoveForm::send(QPointer<AccountMoveForm> self, AppContainer* container, AccountMoveSetup setup,
                                         QString destinationId, Decimal amount, QString description)
 {
     if (!self)
         co_return;
     try {
-        const ApiBody body(spec.body(destinationId, amount, description));
-        const QString path = spec.path;
+        const ApiBody body(setup.body(destinationId, amount, description));
+        const QString path = setup.path;
         co_await container->read(apiClientProvider).post(path, body);
     } catch (...) {
         if (self)
-            showErrorSnack(snackContext(self), spec.failureWithServerMessage ? serverErrorText(std::current_exception(), spec.failureText)
-                                                               : spec.failureText);
+            showErrorSnack(snackContext(self), setup.failureWithServerMessage ? serverErrorText(std::current_exception(), setup.failureText)
+                                                               : setup.failureText);
         co_return;
     }
     // The money moved: every list and history that shows these balances
     // fetches again, also when the form has been closed meanwhile.
-    refreshAfterMoneyMoved(*container, spec.places);
+    refreshAfterMoneyMoved(*container, setup.places);
     if (!self)
         co_return;
-    if (spec.presentation == AccountMoveSpec::Presentation::page) {
-        if (spec.greenDone)
-            showColoredSnack(self, spec.doneText, kDoneGreen);
+    if (setup.presentation == AccountMoveSetup::Presentation::page) {
+        if (setup.greenDone)
+            showColoredSnack(self, setup.doneText, kDoneGreen);
         else
-            showSnackMessage(self, spec.doneText);
+            showSnackMessage(self, setup.doneText);
     }
     Q_EMIT self->succeeded();
-    if (spec.presentation == AccountMoveSpec::Presentation::page && !spec.listRoute.isEmpty()) {
+    if (setup.presentation == AccountMoveSetup::Presentation::page && !setup.listRoute.isEmpty()) {
         if (Navigator* navigator = Navigator::of(self))
-            navigator->replace(self, spec.listRoute);
+            navigator->replace(self, setup.listRoute);
     }
 }
 
-AccountMoveDialog::AccountMoveDialog(AppContainer& container, AccountMoveSpec spec, QWidget* parent)
-    : MoneyDialogFrame(spec.title, spec.dialogWidth, parent)
+AccountMoveDialog::AccountMoveDialog(AppContainer& container, AccountMoveSetup setup, QWidget* parent)
+    : MoneyDialogFrame(setup.title, setup.dialogWidth, parent)
 {
-    spec.presentation = AccountMoveSpec::Presentation::dialog;
-    m_form = new AccountMoveForm(container, std::move(spec), this);
-    m_form->setFixedWidth(m_form->spec().dialogWidth - 48);
+    setup.presentation = AccountMoveSetup::Presentation::dialog;
+    m_form = new AccountMoveForm(container, std::move(setup), this);
+    m_form->setFixedWidth(m_form->setup().dialogWidth - 48);
     body()->addWidget(m_form);
     connect(m_form, &AccountMoveForm::succeeded, this, &QDialog::accept);
 }

@@ -18,7 +18,7 @@ class PreloadWatch;
 // destination (none, or a bank account), how its amount reads, its checks,
 // its request and what it refreshes. The transfer, deposit and withdrawal
 // files fill it for each presentation.
-struct AccountMoveSpec {
+struct AccountMoveSetup {
     enum class Presentation { dialog, page };
     // none: a withdrawal. transfer: the bank accounts other than the source,
     // the first chosen by itself. deposit: every bank account; on the page the
@@ -84,10 +84,10 @@ class AccountMoveForm : public QWidget {
 public:
     enum class Shown { loading, failed, form };
 
-    AccountMoveForm(AppContainer& container, AccountMoveSpec spec, QWidget* parent = nullptr);
+    AccountMoveForm(AppContainer& container, AccountMoveSetup setup, QWidget* parent = nullptr);
     ~AccountMoveForm() override;
 
-    const AccountMoveSpec& spec() const { return m_spec; }
+    const AccountMoveSetup& setup() const { return m_setup; }
     Shown shown() const { return m_shown; }
     MoneyField* amountField() const { return m_amount; }
     MoneyField* descriptionField() const { return m_description; }
@@ -119,16 +119,16 @@ private:
     void amountEdited();
     void refresh();
     void setShown(Shown shown);
-    bool wholeForm() const { return m_spec.amountKind == MoneyField::Kind::wholeAmount; }
-    bool isPage() const { return m_spec.presentation == AccountMoveSpec::Presentation::page; }
+    bool wholeForm() const { return m_setup.amountKind == MoneyField::Kind::wholeAmount; }
+    bool isPage() const { return m_setup.presentation == AccountMoveSetup::Presentation::page; }
     std::optional<QString> computedError() const;
     QString destinationName() const;
     static QCoro::Task<void> press(QPointer<AccountMoveForm> self);
-    static QCoro::Task<void> send(QPointer<AccountMoveForm> self, AppContainer* container, AccountMoveSpec spec,
+    static QCoro::Task<void> send(QPointer<AccountMoveForm> self, AppContainer* container, AccountMoveSetup setup,
                                   QString destinationId, Decimal amount, QString description);
 
     AppContainer& m_container;
-    AccountMoveSpec m_spec;
+    AccountMoveSetup m_setup;
     std::unique_ptr<PreloadWatch<BankAccountRecord>> m_banks;
     QList<BankAccountRecord> m_candidates;
     QString m_destinationId;
@@ -156,7 +156,7 @@ private:
 class AccountMoveDialog : public MoneyDialogFrame {
     Q_OBJECT
 public:
-    AccountMoveDialog(AppContainer& container, AccountMoveSpec spec, QWidget* parent = nullptr);
+    AccountMoveDialog(AppContainer& container, AccountMoveSetup setup, QWidget* parent = nullptr);
     AccountMoveForm* form() const { return m_form; }
 
 private:

@@ -6,77 +6,77 @@
 
 namespace {
 
-AccountMoveSpec withdrawSpec(const QString& id, const QString& name, const Decimal& balance, bool bank,
-                             AccountMoveSpec::Presentation presentation)
+AccountMoveSetup withdrawSetup(const QString& id, const QString& name, const Decimal& balance, bool bank,
+                             AccountMoveSetup::Presentation presentation)
 {
     namespace T = MoneyFormTexts;
-    const bool page = presentation == AccountMoveSpec::Presentation::page;
+    const bool page = presentation == AccountMoveSetup::Presentation::page;
     const bool realPage = page && !bank;
-    AccountMoveSpec spec;
-    spec.presentation = presentation;
-    spec.title = bank ? T::bankWithdrawTitle : T::cashWithdrawTitle;
-    spec.dialogWidth = 460;
-    spec.sourceId = id;
-    spec.sourceName = name;
-    spec.sourceNameAsCardTitle = realPage;
+    AccountMoveSetup setup;
+    setup.presentation = presentation;
+    setup.title = bank ? T::bankWithdrawTitle : T::cashWithdrawTitle;
+    setup.dialogWidth = 460;
+    setup.sourceId = id;
+    setup.sourceName = name;
+    setup.sourceNameAsCardTitle = realPage;
     // The cash box dialog shows and tests the whole part of the balance.
-    spec.balance = !bank && !page ? Decimal::fromInteger(balance.wholePart()) : balance;
-    spec.amountKind = realPage ? MoneyField::Kind::realAmount : MoneyField::Kind::wholeAmount;
-    spec.amountLabel = T::withdrawAmountLabel;
-    spec.amountHint = realPage ? QString() : bank ? T::bankWithdrawHint : T::cashWithdrawHint;
-    spec.amountCardTitle = realPage ? T::withdrawAmountCard : QString();
-    spec.overBalanceText = T::withdrawOverBalance;
-    spec.summaryHeading = T::withdrawSummary;
+    setup.balance = !bank && !page ? Decimal::fromInteger(balance.wholePart()) : balance;
+    setup.amountKind = realPage ? MoneyField::Kind::realAmount : MoneyField::Kind::wholeAmount;
+    setup.amountLabel = T::withdrawAmountLabel;
+    setup.amountHint = realPage ? QString() : bank ? T::bankWithdrawHint : T::cashWithdrawHint;
+    setup.amountCardTitle = realPage ? T::withdrawAmountCard : QString();
+    setup.overBalanceText = T::withdrawOverBalance;
+    setup.summaryHeading = T::withdrawSummary;
     const QString accountLine = (bank ? T::bankLine : T::cashBoxLine) + name;
     const QString amountLine = page ? T::withdrawAmountLine : T::amountLine;
-    spec.summaryLines = [accountLine, amountLine](const QString&, const Decimal& amount) {
+    setup.summaryLines = [accountLine, amountLine](const QString&, const Decimal& amount) {
         return QStringList{accountLine, amountLine + formatToman(amount)};
     };
-    spec.submitText = T::submitWithdraw;
-    spec.amountRefusedText = T::withdrawAmountRefused;
+    setup.submitText = T::submitWithdraw;
+    setup.amountRefusedText = T::withdrawAmountRefused;
     if (realPage) {
-        spec.confirmTitle = T::confirmWithdrawTitle;
-        spec.confirmYes = T::confirmWithdrawYes;
-        spec.confirmText = [name](const QString&, const Decimal& amount) -> QString {
+        setup.confirmTitle = T::confirmWithdrawTitle;
+        setup.confirmYes = T::confirmWithdrawYes;
+        setup.confirmText = [name](const QString&, const Decimal& amount) -> QString {
             return T::amountPrefix + groupedNumberFormat().format(amount) + T::tomanSuffix + name + T::withdrawQuestionEnd;
         };
     }
-    spec.checkConnectivity = page;
-    spec.path = bank ? QStringLiteral("/bank/withdraw") : QStringLiteral("/cashregister/withdraw");
+    setup.checkConnectivity = page;
+    setup.path = bank ? QStringLiteral("/bank/withdraw") : QStringLiteral("/cashregister/withdraw");
     const QString key = bank ? QStringLiteral("bank_id") : QStringLiteral("cash_register_id");
-    spec.body = [key, id, realPage](const QString&, const Decimal& amount, const QString& description) {
+    setup.body = [key, id, realPage](const QString&, const Decimal& amount, const QString& description) {
         return JsonFields{{key, id},
                           {QStringLiteral("amount"), realPage ? amount.toJson() : QJsonValue(qint64(amount.wholePart()))},
                           {QStringLiteral("description"), description}};
     };
-    spec.failureText = T::withdrawFailed;
-    spec.failureWithServerMessage = realPage;
-    spec.places = bank ? MoneyPlaces(MoneyPlace::banks) : MoneyPlaces(MoneyPlace::cashBoxes);
-    spec.doneText = T::withdrawDone;
-    spec.greenDone = realPage;
-    spec.listRoute = !page ? QString() : bank ? QStringLiteral("/banks") : QStringLiteral("/cash");
-    return spec;
+    setup.failureText = T::withdrawFailed;
+    setup.failureWithServerMessage = realPage;
+    setup.places = bank ? MoneyPlaces(MoneyPlace::banks) : MoneyPlaces(MoneyPlace::cashBoxes);
+    setup.doneText = T::withdrawDone;
+    setup.greenDone = realPage;
+    setup.listRoute = !page ? QString() : bank ? QStringLiteral("/banks") : QStringLiteral("/cash");
+    return setup;
 }
 
 } // namespace
 
-AccountMoveSpec bankWithdrawSpec(const BankAccountRecord& account, AccountMoveSpec::Presentation presentation)
+AccountMoveSetup bankWithdrawSetup(const BankAccountRecord& account, AccountMoveSetup::Presentation presentation)
 {
-    return withdrawSpec(account.id, account.name, account.finalBalance, true, presentation);
+    return withdrawSetup(account.id, account.name, account.finalBalance, true, presentation);
 }
 
-AccountMoveSpec cashWithdrawSpec(const CashBoxRecord& cashBox, AccountMoveSpec::Presentation presentation)
+AccountMoveSetup cashWithdrawSetup(const CashBoxRecord& cashBox, AccountMoveSetup::Presentation presentation)
 {
-    return withdrawSpec(cashBox.id, cashBox.name, cashBox.finalBalance, false, presentation);
+    return withdrawSetup(cashBox.id, cashBox.name, cashBox.finalBalance, false, presentation);
 }
 
 BankWithdrawDialog::BankWithdrawDialog(AppContainer& container, const BankAccountRecord& account, QWidget* parent)
-    : AccountMoveDialog(container, bankWithdrawSpec(account, AccountMoveSpec::Presentation::dialog), parent)
+    : AccountMoveDialog(container, bankWithdrawSetup(account, AccountMoveSetup::Presentation::dialog), parent)
 {
 }
 
 CashWithdrawDialog::CashWithdrawDialog(AppContainer& container, const CashBoxRecord& cashBox, QWidget* parent)
-    : AccountMoveDialog(container, cashWithdrawSpec(cashBox, AccountMoveSpec::Presentation::dialog), parent)
+    : AccountMoveDialog(container, cashWithdrawSetup(cashBox, AccountMoveSetup::Presentation::dialog), parent)
 {
 }
 
@@ -86,7 +86,7 @@ BankWithdrawScreen::BankWithdrawScreen(const BankAccountRecord& account, QWidget
 }
 
 BankWithdrawScreen::BankWithdrawScreen(AppContainer& container, const BankAccountRecord& account, QWidget* parent)
-    : AccountMoveForm(container, bankWithdrawSpec(account, AccountMoveSpec::Presentation::page), parent)
+    : AccountMoveForm(container, bankWithdrawSetup(account, AccountMoveSetup::Presentation::page), parent)
 {
 }
 
@@ -96,6 +96,6 @@ CashWithdrawScreen::CashWithdrawScreen(const CashBoxRecord& cashBox, QWidget* pa
 }
 
 CashWithdrawScreen::CashWithdrawScreen(AppContainer& container, const CashBoxRecord& cashBox, QWidget* parent)
-    : AccountMoveForm(container, cashWithdrawSpec(cashBox, AccountMoveSpec::Presentation::page), parent)
+    : AccountMoveForm(container, cashWithdrawSetup(cashBox, AccountMoveSetup::Presentation::page), parent)
 {
 }

@@ -7,8 +7,8 @@
 // the bank page read whole tomans; the cash box page reads the amount with
 // the amount formatter, asks "تأیید برداشت" and sends a real amount. The
 // cash box dialog tests the balance cut to a whole number.
-AccountMoveSpec bankWithdrawSpec(const BankAccountRecord& account, AccountMoveSpec::Presentation presentation);
-AccountMoveSpec cashWithdrawSpec(const CashBoxRecord& cashBox, AccountMoveSpec::Presentation presentation);
+AccountMoveSetup bankWithdrawSetup(const BankAccountRecord& account, AccountMoveSetup::Presentation presentation);
+AccountMoveSetup cashWithdrawSetup(const CashBoxRecord& cashBox, AccountMoveSetup::Presentation presentation);
 
 class BankWithdrawDialog : public AccountMoveDialog {
     Q_OBJECT

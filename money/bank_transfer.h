@@ -5,7 +5,7 @@
 // A transfer from one bank account to another (POST "/bank/transfer"): the
 // destination is one of the other accounts, the first chosen by itself; the
 // amount is whole tomans up to the source's current balance.
-AccountMoveSpec bankTransferSpec(const BankAccountRecord& source, AccountMoveSpec::Presentation presentation);
+AccountMoveSetup bankTransferSetup(const BankAccountRecord& source, AccountMoveSetup::Presentation presentation);
 
 // The workspace dialog "انتقال بین بانک‌ها" of the bank panel.
 class BankTransferDialog : public AccountMoveDialog {

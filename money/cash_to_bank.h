@@ -7,7 +7,7 @@
 // the balance cut to a whole number; the page reads the amount with the
 // amount formatter (Persian digits too), tests the real balance, asks
 // "تأیید انتقال" and checks the connection first.
-AccountMoveSpec cashToBankSpec(const CashBoxRecord& source, AccountMoveSpec::Presentation presentation);
+AccountMoveSetup cashToBankSetup(const CashBoxRecord& source, AccountMoveSetup::Presentation presentation);
 
 // The workspace dialog "انتقال صندوق به بانک" of the cash box panel.
 class CashToBankDialog : public AccountMoveDialog {

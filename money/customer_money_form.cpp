@@ -26,10 +26,10 @@ const QString kCash = QStringLiteral("cash");
 const QString kBank = QStringLiteral("bank");
 } // namespace
 
-CustomerMoneyForm::CustomerMoneyForm(AppContainer& container, CustomerMoneySpec spec, QWidget* parent)
+CustomerMoneyForm::CustomerMoneyForm(AppContainer& container, CustomerMoneySetup setup, QWidget* parent)
     : QWidget(parent)
     , m_container(container)
-    , m_spec(std::move(spec))
+    , m_setup(std::move(setup))
 {
     setObjectName(QStringLiteral("customerMoneyForm"));
     m_guard = new MoneySendGuard(this);
@@ -51,19 +51,19 @@ void CustomerMoneyForm::build()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     QWidget* holder = new QWidget(this);
-    const bool green = m_spec.tone == MoneySubmitButton::Tone::green;
+    const bool green = m_setup.tone == MoneySubmitButton::Tone::green;
     Q_UNUSED(green);
     if (isPage()) {
-        auto* frame = new MoneyPageFrame(m_spec.title, this);
+        auto* frame = new MoneyPageFrame(m_setup.title, this);
         outer->addWidget(frame);
         frame->column()->addWidget(holder);
         frame->column()->addStretch(1);
         m_bottom = frame->bottomBar()->parentWidget();
-        m_submit = new MoneySubmitButton(m_spec.submitText, m_spec.tone, 50, this);
+        m_submit = new MoneySubmitButton(m_setup.submitText, m_setup.tone, 50, this);
         frame->bottomBar()->addWidget(m_submit);
     } else {
         outer->addWidget(holder);
-        m_submit = new MoneySubmitButton(m_spec.submitText, m_spec.tone, 46, this);
+        m_submit = new MoneySubmitButton(m_setup.submitText, m_setup.tone, 46, this);
     }
     m_stack = new QStackedLayout(holder);
     m_loading = new QWidget(holder);
@@ -94,11 +94,11 @@ void CustomerMoneyForm::build()
     QWidget* who = isPage() ? static_cast<QWidget*>(makeMoneyCard(m_formPage)) : m_formPage;
     QVBoxLayout* whoLayout = isPage() ? static_cast<QVBoxLayout*>(who->layout()) : layout;
     if (isPage())
-        whoLayout->addWidget(makeBoldLabel(m_spec.customer.name, who));
-    if (m_spec.showPhone)
-        whoLayout->addWidget(makePlainLabel(C::phoneLine + m_spec.customer.phone, who));
-    if (m_spec.debtShown) {
-        m_debt = makePlainLabel(C::currentDebt + formatToman(*m_spec.debtShown), who);
+        whoLayout->addWidget(makeBoldLabel(m_setup.customer.name, who));
+    if (m_setup.showPhone)
+        whoLayout->addWidget(makePlainLabel(C::phoneLine + m_setup.customer.phone, who));
+    if (m_setup.debtShown) {
+        m_debt = makePlainLabel(C::currentDebt + formatToman(*m_setup.debtShown), who);
         m_debt->setObjectName(QStringLiteral("moneyDanger"));
         whoLayout->addWidget(m_debt);
     }
@@ -108,10 +108,10 @@ void CustomerMoneyForm::build()
     // The fields.
     QWidget* fields = isPage() ? static_cast<QWidget*>(makeMoneyCard(m_formPage)) : m_formPage;
     QVBoxLayout* fieldLayout = isPage() ? static_cast<QVBoxLayout*>(fields->layout()) : layout;
-    m_amount = new MoneyField(MoneyField::Kind::wholeAmount, m_spec.amountLabel, {}, fields);
+    m_amount = new MoneyField(MoneyField::Kind::wholeAmount, m_setup.amountLabel, {}, fields);
     m_amount->setObjectName(QStringLiteral("moneyAmount"));
     fieldLayout->addWidget(m_amount);
-    if (m_spec.overDebtBase) {
+    if (m_setup.overDebtBase) {
         m_warning = new QFrame(fields);
         m_warning->setObjectName(QStringLiteral("moneyWarning"));
         m_warning->setAttribute(Qt::WA_StyledBackground);
@@ -127,7 +127,7 @@ void CustomerMoneyForm::build()
         m_warning->hide();
         fieldLayout->addWidget(m_warning);
     }
-    m_method = new MoneyChoice(m_spec.methodLabel, fields);
+    m_method = new MoneyChoice(m_setup.methodLabel, fields);
     fieldLayout->addWidget(m_method);
     m_cashChoice = new MoneyChoice(C::chooseCashBoxLabel, fields);
     m_cashChoice->hide();
@@ -198,11 +198,11 @@ void CustomerMoneyForm::listsChanged()
     }
     m_cashBoxes.clear();
     for (const CashBoxRecord& box : cash.value()->data())
-        if (m_spec.offered(box.finalBalance))
+        if (m_setup.offered(box.finalBalance))
             m_cashBoxes.append(box);
     m_banks.clear();
     for (const BankAccountRecord& bank : banks.value()->data())
-        if (m_spec.offered(bank.finalBalance))
+        if (m_setup.offered(bank.finalBalance))
             m_banks.append(bank);
 
     QList<std::pair<QString, QString>> methods;
@@ -247,7 +247,7 @@ void CustomerMoneyForm::pickAccount(const QString& id)
         m_cashBoxId = id;
         m_cashChoice->box()->setCurrentIndex(m_cashChoice->box()->findData(id));
     }
-    if (m_spec.capByAccount)
+    if (m_setup.capByAccount)
         validate();
     refresh();
 }
@@ -273,7 +273,7 @@ void CustomerMoneyForm::validate()
         m_error = MoneyFormTexts::amountInvalid;
         return;
     }
-    if (m_spec.capByAccount) {
+    if (m_setup.capByAccount) {
         if (const std::optional<Decimal> balance = chosenBalance(); balance && amount > *balance) {
             m_error = m_methodValue == kBank ? C::overBank : C::overCashBox;
             return;
@@ -290,12 +290,12 @@ void CustomerMoneyForm::refresh()
     m_bankChoice->setVisible(m_methodValue == kBank);
     const bool summary = amount > Decimal() && !m_methodValue.isEmpty();
     if (summary)
-        m_summary->setContent(m_spec.summaryHeading,
-                              {C::personLine + m_spec.customer.name, m_spec.summaryAmountLine + formatToman(amount),
-                               m_spec.summaryMethodLine + (m_methodValue == kCash ? C::cashMethod : C::bankMethod)});
+        m_summary->setContent(m_setup.summaryHeading,
+                              {C::personLine + m_setup.customer.name, m_setup.summaryAmountLine + formatToman(amount),
+                               m_setup.summaryMethodLine + (m_methodValue == kCash ? C::cashMethod : C::bankMethod)});
     m_summary->setVisible(summary);
     if (m_warning) {
-        const Decimal debt = *m_spec.overDebtBase;
+        const Decimal debt = *m_setup.overDebtBase;
         const bool due = debt > Decimal() && amount > debt;
         if (due)
             m_warningText->setText(overDebtWarningText(amount, debt));
@@ -325,14 +325,14 @@ void CustomerMoneyForm::submit()
 
 QCoro::Task<void> CustomerMoneyForm::press(QPointer<CustomerMoneyForm> self)
 {
-    const CustomerMoneySpec& spec = self->m_spec;
+    const CustomerMoneySetup& setup = self->m_setup;
     const Decimal amount = self->m_amount->amount();
     if (amount < Decimal::fromInteger(1)) {
         showErrorSnack(snackContext(self), C::amountRefused);
         co_return;
     }
     if (self->m_methodValue.isEmpty()) {
-        showErrorSnack(snackContext(self), spec.chooseMethodText);
+        showErrorSnack(snackContext(self), setup.chooseMethodText);
         co_return;
     }
     if (self->m_methodValue == kBank && self->m_bankId.isEmpty()) {
@@ -345,10 +345,10 @@ QCoro::Task<void> CustomerMoneyForm::press(QPointer<CustomerMoneyForm> self)
     }
     if (!self->m_guard->begin())
         co_return;
-    if (spec.overDebtBase && *spec.overDebtBase > Decimal() && amount > *spec.overDebtBase) {
+    if (setup.overDebtBase && *setup.overDebtBase > Decimal() && amount > *setup.overDebtBase) {
         QWidget* context = self.data();
         const QString title = C::overDebtTitle;
-        const QString question = overDebtQuestion(amount, *spec.overDebtBase);
+        const QString question = overDebtQuestion(amount, *setup.overDebtBase);
         const QString no = MoneyFormTexts::cancel;
         const QString yesLabel = C::overDebtYes;
         const bool yes = co_await confirmRowAction(context, title, question, no, yesLabel, false);
@@ -360,7 +360,7 @@ QCoro::Task<void> CustomerMoneyForm::press(QPointer<CustomerMoneyForm> self)
         }
     }
     CustomerMoneyRequest request;
-    request.customerId = self->m_spec.customer.id;
+    request.customerId = self->m_setup.customer.id;
     request.amount = amount.wholePart();
     request.paymentMethod = self->m_methodValue;
     if (!self->m_bankId.isEmpty() && self->m_methodValue == kBank)
@@ -369,23 +369,23 @@ QCoro::Task<void> CustomerMoneyForm::press(QPointer<CustomerMoneyForm> self)
         request.cashBoxId = self->m_cashBoxId;
     request.description = self->m_description->text();
     AppContainer* container = &self->m_container;
-    const CustomerMoneySpec copy = self->m_spec;
+    const CustomerMoneySetup copy = self->m_setup;
     MoneySendGuard::Send sendNow = [self, container, copy, request] { return send(self, container, copy, request); };
     co_await self->m_guard->proceed(sendNow, false);
 }
 
 QCoro::Task<void> CustomerMoneyForm::send(QPointer<CustomerMoneyForm> self, AppContainer* container,
-                                          CustomerMoneySpec spec, CustomerMoneyRequest request)
+                                          CustomerMoneySetup setup, CustomerMoneyRequest request)
 {
     if (!self)
         co_return;
     try {
-        const ApiBody body(spec.body(request));
-        const QString path = spec.path;
+        const ApiBody body(setup.body(request));
+        const QString path = setup.path;
         co_await container->read(apiClientProvider).post(path, body);
     } catch (...) {
         if (self)
-            showErrorSnack(snackContext(self), spec.failureText);
+            showErrorSnack(snackContext(self), setup.failureText);
         co_return;
     }
     // The customer's balance and the account's changed: every list, history
@@ -395,20 +395,20 @@ QCoro::Task<void> CustomerMoneyForm::send(QPointer<CustomerMoneyForm> self, AppC
                                            | (request.paymentMethod == kBank ? MoneyPlace::banks : MoneyPlace::cashBoxes));
     if (!self)
         co_return;
-    if (spec.presentation == CustomerMoneySpec::Presentation::page)
-        showSnackMessage(self, spec.doneText);
+    if (setup.presentation == CustomerMoneySetup::Presentation::page)
+        showSnackMessage(self, setup.doneText);
     Q_EMIT self->succeeded();
-    if (spec.presentation == CustomerMoneySpec::Presentation::page) {
+    if (setup.presentation == CustomerMoneySetup::Presentation::page) {
         if (Navigator* navigator = Navigator::of(self))
             navigator->replace(self, QStringLiteral("/customers"));
     }
 }
 
-CustomerMoneyDialog::CustomerMoneyDialog(AppContainer& container, CustomerMoneySpec spec, QWidget* parent)
-    : MoneyDialogFrame(spec.title, 480, parent)
+CustomerMoneyDialog::CustomerMoneyDialog(AppContainer& container, CustomerMoneySetup setup, QWidget* parent)
+    : MoneyDialogFrame(setup.title, 480, parent)
 {
-    spec.presentation = CustomerMoneySpec::Presentation::dialog;
-    m_form = new CustomerMoneyForm(container, std::move(spec), this);
+    setup.presentation = CustomerMoneySetup::Presentation::dialog;
+    m_form = new CustomerMoneyForm(container, std::move(setup), this);
     m_form->setFixedWidth(480 - 48);
     body()->addWidget(m_form);
     connect(m_form, &CustomerMoneyForm::succeeded, this, &QDialog::accept);

@@ -30,7 +30,7 @@ struct CustomerMoneyRequest {
 
 // What differs between paying and receiving, and between the two
 // presentations.
-struct CustomerMoneySpec {
+struct CustomerMoneySetup {
     enum class Kind { pay, receive };
     enum class Presentation { dialog, page };
 
@@ -72,10 +72,10 @@ class CustomerMoneyForm : public QWidget {
 public:
     enum class Shown { loading, failed, form };
 
-    CustomerMoneyForm(AppContainer& container, CustomerMoneySpec spec, QWidget* parent = nullptr);
+    CustomerMoneyForm(AppContainer& container, CustomerMoneySetup setup, QWidget* parent = nullptr);
     ~CustomerMoneyForm() override;
 
-    const CustomerMoneySpec& spec() const { return m_spec; }
+    const CustomerMoneySetup& setup() const { return m_setup; }
     Shown shown() const { return m_shown; }
     QLabel* messageLabel() const { return m_message; }
     QLabel* debtLabel() const { return m_debt; }
@@ -110,14 +110,14 @@ private:
     void validate();
     void refresh();
     void setShown(Shown shown);
-    bool isPage() const { return m_spec.presentation == CustomerMoneySpec::Presentation::page; }
+    bool isPage() const { return m_setup.presentation == CustomerMoneySetup::Presentation::page; }
     std::optional<Decimal> chosenBalance() const;
     static QCoro::Task<void> press(QPointer<CustomerMoneyForm> self);
-    static QCoro::Task<void> send(QPointer<CustomerMoneyForm> self, AppContainer* container, CustomerMoneySpec spec,
+    static QCoro::Task<void> send(QPointer<CustomerMoneyForm> self, AppContainer* container, CustomerMoneySetup setup,
                                   CustomerMoneyRequest request);
 
     AppContainer& m_container;
-    CustomerMoneySpec m_spec;
+    CustomerMoneySetup m_setup;
     std::unique_ptr<PreloadWatch<CashBoxRecord>> m_cashWatch;
     std::unique_ptr<PreloadWatch<BankAccountRecord>> m_bankWatch;
     QList<CashBoxRecord> m_cashBoxes;
@@ -151,7 +151,7 @@ private:
 class CustomerMoneyDialog : public MoneyDialogFrame {
     Q_OBJECT
 public:
-    CustomerMoneyDialog(AppContainer& container, CustomerMoneySpec spec, QWidget* parent = nullptr);
+    CustomerMoneyDialog(AppContainer& container, CustomerMoneySetup setup, QWidget* parent = nullptr);
     CustomerMoneyForm* form() const { return m_form; }
 
 private:

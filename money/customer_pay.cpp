@@ -17,34 +17,34 @@ JsonFields payToCustomerBody(const CustomerMoneyRequest& request)
     return body;
 }
 
-CustomerMoneySpec payToCustomerSpec(const CustomerRecord& customer, CustomerMoneySpec::Presentation presentation)
+CustomerMoneySetup payToCustomerSetup(const CustomerRecord& customer, CustomerMoneySetup::Presentation presentation)
 {
-    const bool page = presentation == CustomerMoneySpec::Presentation::page;
-    CustomerMoneySpec spec;
-    spec.kind = CustomerMoneySpec::Kind::pay;
-    spec.presentation = presentation;
-    spec.customer = customer;
-    spec.title = C::payTitle + customer.name;
-    spec.debtShown = customer.balance.value_or(Decimal());
-    spec.amountLabel = C::payAmountLabel;
-    spec.methodLabel = C::payFrom;
-    spec.offered = [](const Decimal& balance) { return balance > Decimal(); };
-    spec.capByAccount = true;
-    spec.summaryHeading = C::paySummary;
-    spec.summaryAmountLine = page ? C::payAmountLine : MoneyFormTexts::amountLine;
-    spec.summaryMethodLine = C::payFromLine;
-    spec.submitText = C::submitPay;
-    spec.tone = MoneySubmitButton::Tone::blue;
-    spec.chooseMethodText = C::choosePayMethod;
-    spec.path = QStringLiteral("/customer/") + customer.id + QStringLiteral("/pay");
-    spec.body = payToCustomerBody;
-    spec.failureText = C::payFailed;
-    spec.doneText = C::payDone;
-    return spec;
+    const bool page = presentation == CustomerMoneySetup::Presentation::page;
+    CustomerMoneySetup setup;
+    setup.kind = CustomerMoneySetup::Kind::pay;
+    setup.presentation = presentation;
+    setup.customer = customer;
+    setup.title = C::payTitle + customer.name;
+    setup.debtShown = customer.balance.value_or(Decimal());
+    setup.amountLabel = C::payAmountLabel;
+    setup.methodLabel = C::payFrom;
+    setup.offered = [](const Decimal& balance) { return balance > Decimal(); };
+    setup.capByAccount = true;
+    setup.summaryHeading = C::paySummary;
+    setup.summaryAmountLine = page ? C::payAmountLine : MoneyFormTexts::amountLine;
+    setup.summaryMethodLine = C::payFromLine;
+    setup.submitText = C::submitPay;
+    setup.tone = MoneySubmitButton::Tone::blue;
+    setup.chooseMethodText = C::choosePayMethod;
+    setup.path = QStringLiteral("/customer/") + customer.id + QStringLiteral("/pay");
+    setup.body = payToCustomerBody;
+    setup.failureText = C::payFailed;
+    setup.doneText = C::payDone;
+    return setup;
 }
 
 PayToCustomerDialog::PayToCustomerDialog(AppContainer& container, const CustomerRecord& customer, QWidget* parent)
-    : CustomerMoneyDialog(container, payToCustomerSpec(customer, CustomerMoneySpec::Presentation::dialog), parent)
+    : CustomerMoneyDialog(container, payToCustomerSetup(customer, CustomerMoneySetup::Presentation::dialog), parent)
 {
 }
 
@@ -54,6 +54,6 @@ PayToCustomerScreen::PayToCustomerScreen(const CustomerRecord& customer, QWidget
 }
 
 PayToCustomerScreen::PayToCustomerScreen(AppContainer& container, const CustomerRecord& customer, QWidget* parent)
-    : CustomerMoneyForm(container, payToCustomerSpec(customer, CustomerMoneySpec::Presentation::page), parent)
+    : CustomerMoneyForm(container, payToCustomerSetup(customer, CustomerMoneySetup::Presentation::page), parent)
 {
 }

@@ -5,7 +5,7 @@
 // A payment to a customer out of a cash box or a bank account (POST
 // "/customer/<id>/pay"), capped by the chosen account's current balance;
 // only accounts above 0 are offered.
-CustomerMoneySpec payToCustomerSpec(const CustomerRecord& customer, CustomerMoneySpec::Presentation presentation);
+CustomerMoneySetup payToCustomerSetup(const CustomerRecord& customer, CustomerMoneySetup::Presentation presentation);
 // The body: "amount", "description", "payment_method", then "bank_id" or
 // "cashregister_id" (only the one that is set).
 JsonFields payToCustomerBody(const CustomerMoneyRequest& request);

@@ -21,43 +21,43 @@ Decimal customerDebt(const CustomerRecord& customer)
     return balance > Decimal() ? Decimal::fromInteger(balance.wholePart()) : Decimal();
 }
 
-CustomerMoneySpec receiveFromCustomerSpec(const CustomerRecord& customer, CustomerMoneySpec::Presentation presentation)
+CustomerMoneySetup receiveFromCustomerSetup(const CustomerRecord& customer, CustomerMoneySetup::Presentation presentation)
 {
-    const bool page = presentation == CustomerMoneySpec::Presentation::page;
-    CustomerMoneySpec spec;
-    spec.kind = CustomerMoneySpec::Kind::receive;
-    spec.presentation = presentation;
-    spec.customer = customer;
-    spec.title = C::receiveTitle + customer.name;
-    spec.showPhone = true;
+    const bool page = presentation == CustomerMoneySetup::Presentation::page;
+    CustomerMoneySetup setup;
+    setup.kind = CustomerMoneySetup::Kind::receive;
+    setup.presentation = presentation;
+    setup.customer = customer;
+    setup.title = C::receiveTitle + customer.name;
+    setup.showPhone = true;
     if (page) {
         const Decimal debt = customerDebt(customer);
         if (debt > Decimal())
-            spec.debtShown = debt;
-        spec.overDebtBase = debt;
-        spec.offered = [](const Decimal&) { return true; };
+            setup.debtShown = debt;
+        setup.overDebtBase = debt;
+        setup.offered = [](const Decimal&) { return true; };
     } else {
-        spec.debtShown = customer.balance.value_or(Decimal());
-        spec.offered = [](const Decimal& balance) { return balance >= Decimal(); };
+        setup.debtShown = customer.balance.value_or(Decimal());
+        setup.offered = [](const Decimal& balance) { return balance >= Decimal(); };
     }
-    spec.amountLabel = page ? C::receiveAmountLabel : C::payAmountLabel;
-    spec.methodLabel = C::receiveInto;
-    spec.summaryHeading = C::receiveSummary;
-    spec.summaryAmountLine = page ? C::receiveAmountLine : MoneyFormTexts::amountLine;
-    spec.summaryMethodLine = C::receiveIntoLine;
-    spec.submitText = C::submitReceive;
-    spec.tone = MoneySubmitButton::Tone::green;
-    spec.chooseMethodText = C::chooseReceiveMethod;
-    spec.path = QStringLiteral("/customer/") + customer.id + QStringLiteral("/receive");
-    spec.body = receiveFromCustomerBody;
-    spec.failureText = C::receiveFailed;
-    spec.doneText = C::receiveDone;
-    return spec;
+    setup.amountLabel = page ? C::receiveAmountLabel : C::payAmountLabel;
+    setup.methodLabel = C::receiveInto;
+    setup.summaryHeading = C::receiveSummary;
+    setup.summaryAmountLine = page ? C::receiveAmountLine : MoneyFormTexts::amountLine;
+    setup.summaryMethodLine = C::receiveIntoLine;
+    setup.submitText = C::submitReceive;
+    setup.tone = MoneySubmitButton::Tone::green;
+    setup.chooseMethodText = C::chooseReceiveMethod;
+    setup.path = QStringLiteral("/customer/") + customer.id + QStringLiteral("/receive");
+    setup.body = receiveFromCustomerBody;
+    setup.failureText = C::receiveFailed;
+    setup.doneText = C::receiveDone;
+    return setup;
 }
 
 ReceiveFromCustomerDialog::ReceiveFromCustomerDialog(AppContainer& container, const CustomerRecord& customer,
                                                      QWidget* parent)
-    : CustomerMoneyDialog(container, receiveFromCustomerSpec(customer, CustomerMoneySpec::Presentation::dialog), parent)
+    : CustomerMoneyDialog(container, receiveFromCustomerSetup(customer, CustomerMoneySetup::Presentation::dialog), parent)
 {
 }
 
@@ -68,6 +68,6 @@ ReceiveFromCustomerScreen::ReceiveFromCustomerScreen(const CustomerRecord& custo
 
 ReceiveFromCustomerScreen::ReceiveFromCustomerScreen(AppContainer& container, const CustomerRecord& customer,
                                                      QWidget* parent)
-    : CustomerMoneyForm(container, receiveFromCustomerSpec(customer, CustomerMoneySpec::Presentation::page), parent)
+    : CustomerMoneyForm(container, receiveFromCustomerSetup(customer, CustomerMoneySetup::Presentation::page), parent)
 {
 }

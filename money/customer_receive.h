@@ -6,8 +6,8 @@
 // "/customer/<id>/receive"), with no upper limit. The dialog offers accounts
 // at 0 or above, the page every account; the page warns when the amount is
 // more than the customer owes and asks before sending it.
-CustomerMoneySpec receiveFromCustomerSpec(const CustomerRecord& customer,
-                                          CustomerMoneySpec::Presentation presentation);
+CustomerMoneySetup receiveFromCustomerSetup(const CustomerRecord& customer,
+                                          CustomerMoneySetup::Presentation presentation);
 // The body: "amount", "payment_method", "bank_id", "cashregister_id" (the
 // one not chosen null) and "description".
 JsonFields receiveFromCustomerBody(const CustomerMoneyRequest& request);

@@ -107,7 +107,7 @@ BlockPtr historyInvoiceBlock(const QJsonObject& invoice)
     look.outline = kBorder;
     look.cellPadding = QMarginsF(5, 3, 5, 3);
     auto table = std::make_shared<Table>(
-        std::vector<Table::ColumnSpec>{{3, Align::Start, Align::Start},
+        std::vector<Table::ColumnFormat>{{3, Align::Start, Align::Start},
                                        {1, Align::Start, Align::Center},
                                        {2, Align::Start, Align::End},
                                        {2, Align::Start, Align::End}},

@@ -379,7 +379,7 @@ void Picture::paint(Context& ctx, QPointF topLeft, qreal width)
 
 // --- Table
 
-Table::Table(std::vector<ColumnSpec> columns, QStringList header, std::vector<QStringList> rows, Look look)
+Table::Table(std::vector<ColumnFormat> columns, QStringList header, std::vector<QStringList> rows, Look look)
     : m_columns(std::move(columns)), m_header(std::move(header)), m_rows(std::move(rows)), m_look(look)
 {
 }
@@ -387,10 +387,10 @@ Table::Table(std::vector<ColumnSpec> columns, QStringList header, std::vector<QS
 std::vector<qreal> Table::columnWidths(qreal width) const
 {
     qreal total = 0;
-    for (const ColumnSpec& c : m_columns)
+    for (const ColumnFormat& c : m_columns)
         total += c.weight;
     std::vector<qreal> result;
-    for (const ColumnSpec& c : m_columns)
+    for (const ColumnFormat& c : m_columns)
         result.push_back(total > 0 ? width * c.weight / total : 0);
     return result;
 }

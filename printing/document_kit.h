@@ -266,7 +266,7 @@ private:
 // header is repeated on each page. A row is never divided.
 class Table : public Block {
 public:
-    struct ColumnSpec {
+    struct ColumnFormat {
         qreal weight = 1;
         Align headerAlign = Align::Center;
         Align cellAlign = Align::Center;
@@ -279,7 +279,7 @@ public:
         qreal outlineWidth = 0.5;
         QMarginsF cellPadding{4, 3, 4, 3};
     };
-    Table(std::vector<ColumnSpec> columns, QStringList header, std::vector<QStringList> rows, Look look);
+    Table(std::vector<ColumnFormat> columns, QStringList header, std::vector<QStringList> rows, Look look);
 
     qreal measure(Context& ctx, qreal width) override;
     void paint(Context& ctx, QPointF topLeft, qreal width) override;
@@ -297,7 +297,7 @@ private:
     void paintRow(Context& ctx, QPointF topLeft, const std::vector<qreal>& widths, const QStringList& cells,
                   const TextStyle& style, bool header, qreal height);
 
-    std::vector<ColumnSpec> m_columns;
+    std::vector<ColumnFormat> m_columns;
     QStringList m_header;
     std::vector<QStringList> m_rows;
     Look m_look;

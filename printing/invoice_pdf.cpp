@@ -231,7 +231,7 @@ doc::BlockPtr invoicePdfBody(const SalesInvoice& invoice, const StoreInfo& store
     tableLook.outline = kBorder;
     tableLook.cellPadding = QMarginsF(5, 4, 5, 4);
     body->add(std::make_shared<Table>(
-        std::vector<Table::ColumnSpec>{{3, Align::Center, Align::Center},
+        std::vector<Table::ColumnFormat>{{3, Align::Center, Align::Center},
                                        {1, Align::Center, Align::Center},
                                        {2, Align::Center, Align::Center},
                                        {2, Align::Center, Align::Center}},

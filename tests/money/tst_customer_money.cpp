@@ -331,7 +331,7 @@ private Q_SLOTS:
             QVERIFY(!form->debtLabel());   // the business owes: no debt line
         } else {
             QCOMPARE(form->debtLabel()->text(), C::currentDebt + formatToman(-100000));
-            QCOMPARE(form->spec().amountLabel, C::payAmountLabel);
+            QCOMPARE(form->setup().amountLabel, C::payAmountLabel);
         }
         typeAmount(form, u"900000"_qs);
         QVERIFY(!form->amountError());   // no cap on a receipt

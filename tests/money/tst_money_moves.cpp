@@ -382,7 +382,7 @@ private Q_SLOTS:
         h.standin().delayNext(route, 1, std::chrono::milliseconds(300));
         QPointer<AccountMoveForm> alive(page);
         enginetest::click(page->submitButton());
-        if (!page->spec().confirmTitle.isEmpty()) {
+        if (!page->setup().confirmTitle.isEmpty()) {
             QDialog* confirm = waitForConfirm();
             QVERIFY(confirm);
             enginetest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
@@ -551,7 +551,7 @@ private Q_SLOTS:
         h.setBalance(path, id, 500);
         h.takeSnackTexts();
         enginetest::click(form->submitButton());
-        if (!form->spec().confirmTitle.isEmpty()) {
+        if (!form->setup().confirmTitle.isEmpty()) {
             QDialog* confirm = waitForConfirm();
             QVERIFY(confirm);
             enginetest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
@@ -576,16 +576,16 @@ private Q_SLOTS:
         h.setBalance(u"/cashregister"_qs, cash0.id, 1000.75);
         const CashBoxRecord cash = h.cashBox(0);
 
-        const AccountMoveSpec dialogSpec = cashWithdrawSpec(cash, AccountMoveSpec::Presentation::dialog);
-        QCOMPARE(dialogSpec.title, T::cashWithdrawTitle);
-        QCOMPARE(dialogSpec.balance, Decimal::fromInteger(1000));
-        QCOMPARE(dialogSpec.amountHint, T::cashWithdrawHint);
-        const AccountMoveSpec pageSpec = cashWithdrawSpec(cash, AccountMoveSpec::Presentation::page);
-        QCOMPARE(pageSpec.balance, Decimal::fromMillis(1000750));
-        QVERIFY(pageSpec.amountHint.isEmpty());
-        QCOMPARE(pageSpec.summaryLines({}, Decimal::fromInteger(250000)),
+        const AccountMoveSetup dialogSetup = cashWithdrawSetup(cash, AccountMoveSetup::Presentation::dialog);
+        QCOMPARE(dialogSetup.title, T::cashWithdrawTitle);
+        QCOMPARE(dialogSetup.balance, Decimal::fromInteger(1000));
+        QCOMPARE(dialogSetup.amountHint, T::cashWithdrawHint);
+        const AccountMoveSetup pageSetup = cashWithdrawSetup(cash, AccountMoveSetup::Presentation::page);
+        QCOMPARE(pageSetup.balance, Decimal::fromMillis(1000750));
+        QVERIFY(pageSetup.amountHint.isEmpty());
+        QCOMPARE(pageSetup.summaryLines({}, Decimal::fromInteger(250000)),
                  (QStringList{T::cashBoxLine + cash.name, T::withdrawAmountLine + formatToman(250000)}));
-        QCOMPARE(dialogSpec.summaryLines({}, Decimal::fromInteger(250000)).last(), T::amountLine + formatToman(250000));
+        QCOMPARE(dialogSetup.summaryLines({}, Decimal::fromInteger(250000)).last(), T::amountLine + formatToman(250000));
 
         // The cash dialog: 1000 passes, 1001 is refused.
         auto* dialog = new CashWithdrawDialog(h.container(), cash, h.window());
