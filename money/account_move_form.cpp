@@ -24,13 +24,9 @@ const QColor kDoneGreen(0x43, 0xA0, 0x47);
 
 QWidget* progressArea(QWidget* parent, int height)
 {
-    auto* area = new QWidget(parent);
+    QWidget* area = centredProgressRing(parent);
     if (height > 0)
         area->setFixedHeight(height);
-    auto* layout = new QVBoxLayout(area);
-    layout->addStretch(1);
-    layout->addWidget(new ProgressRing(30, area), 0, Qt::AlignHCenter);
-    layout->addStretch(1);
     return area;
 }
 

@@ -66,13 +66,9 @@ void CustomerMoneyForm::build()
         m_submit = new MoneySubmitButton(m_setup.submitText, m_setup.tone, 46, this);
     }
     m_stack = new QStackedLayout(holder);
-    m_loading = new QWidget(holder);
+    m_loading = centredProgressRing(holder);
     if (!isPage())
         m_loading->setFixedHeight(200);
-    auto* loading = new QVBoxLayout(m_loading);
-    loading->addStretch(1);
-    loading->addWidget(new ProgressRing(30, m_loading), 0, Qt::AlignHCenter);
-    loading->addStretch(1);
     m_stack->addWidget(m_loading);
     m_message = makePlainLabel(QString(), holder);
     m_message->setObjectName(QStringLiteral("moneyMuted"));

@@ -116,12 +116,8 @@ CustomerPaymentsScreen::CustomerPaymentsScreen(AppContainer& container, const Cu
     auto* body = new QWidget(this);
     frame->column()->addWidget(body, 1);
     m_stack = new QStackedLayout(body);
-    m_loading = new QWidget(body);
+    m_loading = centredProgressRing(body);
     m_loading->setMinimumHeight(300);
-    auto* loading = new QVBoxLayout(m_loading);
-    loading->addStretch(1);
-    loading->addWidget(new ProgressRing(30, m_loading), 0, Qt::AlignHCenter);
-    loading->addStretch(1);
     m_stack->addWidget(m_loading);
     m_error = makePlainLabel(QString(), body);
     m_error->setAlignment(Qt::AlignCenter);

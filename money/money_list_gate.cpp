@@ -14,11 +14,7 @@ MoneyListGate::MoneyListGate(QWidget* parent) : QWidget(parent)
     setStyleSheet(QStringLiteral("#moneyListGate { background: %1; }").arg(Theme::colors().surface.name()));
     m_stack = new QStackedLayout(this);
 
-    m_progress = new QWidget(this);
-    auto* progress = new QVBoxLayout(m_progress);
-    progress->addStretch(1);
-    progress->addWidget(new ProgressRing(30, m_progress), 0, Qt::AlignHCenter);
-    progress->addStretch(1);
+    m_progress = centredProgressRing(this);
     m_stack->addWidget(m_progress);
 
     m_message = new QLabel(this);

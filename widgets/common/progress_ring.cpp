@@ -3,6 +3,7 @@
 #include "widgets/theme/theme.h"
 
 #include <QPainter>
+#include <QVBoxLayout>
 
 ProgressRing::ProgressRing(int diameter, QWidget* parent) : QWidget(parent), m_diameter(diameter)
 {
@@ -45,4 +46,14 @@ void ProgressRing::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_spin.stop();
+}
+
+QWidget* centredProgressRing(QWidget* parent, int diameter)
+{
+    auto* area = new QWidget(parent);
+    auto* layout = new QVBoxLayout(area);
+    layout->addStretch(1);
+    layout->addWidget(new ProgressRing(diameter, area), 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return area;
 }

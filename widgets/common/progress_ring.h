@@ -21,3 +21,7 @@ private:
     qreal m_turn = 0;
     QVariantAnimation m_spin;
 };
+
+// A widget holding a ring of `diameter` in its middle, for a page or area that
+// is loading.
+QWidget* centredProgressRing(QWidget* parent, int diameter = 30);
