@@ -8,6 +8,7 @@
 #include "resources/suggestion_field.h"
 #include "resources/thin_progress_bar.h"
 #include "widgets/theme/theme.h"
+#include "widgets/common/fitted_stack.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -101,14 +102,7 @@ CustomerPicker::CustomerPicker(const QString& label, std::optional<QString> init
         apply(std::nullopt, std::nullopt);
     });
     connect(m_retry, &QPushButton::clicked, this, &CustomerPicker::retry);
-    // The stack follows the height of the page shown.
-    connect(m_stack, &QStackedWidget::currentChanged, this, [this] {
-        for (int i = 0; i < m_stack->count(); ++i)
-            m_stack->widget(i)->setSizePolicy(QSizePolicy::Preferred,
-                                              i == m_stack->currentIndex() ? QSizePolicy::Preferred
-                                                                           : QSizePolicy::Ignored);
-        m_stack->adjustSize();
-    });
+    fitStackToCurrentPage(m_stack);
     showState();
     runDetached(load(), "[CustomerPicker] load");
 }

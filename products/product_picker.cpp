@@ -9,6 +9,7 @@
 #include "resources/suggestion_field.h"
 #include "resources/thin_progress_bar.h"
 #include "widgets/theme/theme.h"
+#include "widgets/common/fitted_stack.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -103,14 +104,7 @@ ProductPicker::ProductPicker(const QString& label, std::function<void(const QJso
     connect(m_field, &SuggestionField::optionPicked, this, &ProductPicker::choose);
     connect(m_field, &SuggestionField::clearPressed, this, [this] { m_field->lineEdit()->clear(); });
     connect(m_retry, &QPushButton::clicked, this, &ProductPicker::load);
-    // The stack follows the height of the page shown.
-    connect(m_stack, &QStackedWidget::currentChanged, this, [this] {
-        for (int i = 0; i < m_stack->count(); ++i)
-            m_stack->widget(i)->setSizePolicy(QSizePolicy::Preferred,
-                                              i == m_stack->currentIndex() ? QSizePolicy::Preferred
-                                                                           : QSizePolicy::Ignored);
-        m_stack->adjustSize();
-    });
+    fitStackToCurrentPage(m_stack);
     showState();
     load();
 }
