@@ -22,17 +22,39 @@ function(zorvel_include_folder target)
   target_include_directories(${target} PUBLIC ${dir})
 endfunction()
 
-# zorvel_layer(<target> FOLDER <folder> [LINKS <targets>...] [PCH <headers>...])
+# Unity builds: each library compiles its sources in batches of
+# ZORVEL_UNITY_BATCH files, one compiler run a batch, so the Qt and QCoro
+# headers are read once a batch instead of once a file. A batch of 8 keeps an
+# edit of one file at about a batch's compile time. Off: one run a file.
+option(ZORVEL_UNITY "Compile the application libraries in batches (unity builds)" ON)
+set(ZORVEL_UNITY_BATCH 8 CACHE STRING "Source files a unity batch holds")
+
+# zorvel_unity(<target>...): compile <target>s in unity batches when
+# ZORVEL_UNITY is on. The files of one batch share one translation unit, so
+# names with internal linkage must not clash within a library.
+function(zorvel_unity)
+  if(ZORVEL_UNITY)
+    set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZORVEL_UNITY_BATCH})
+  endif()
+endfunction()
+
+# zorvel_layer(<target> FOLDER <folder> [LINKS <targets>...] [PCH <headers>...]
+#              [PCH_FROM <target>])
 # A static library of application code in <folder>; the folder's own
 # CMakeLists.txt adds the sources with target_sources(<target> PRIVATE ...).
+# PCH_FROM reuses the precompiled header of a lower layer (same headers, same
+# flags) instead of building one more.
 function(zorvel_layer target)
-  cmake_parse_arguments(L "" "FOLDER" "LINKS;PCH" ${ARGN})
+  cmake_parse_arguments(L "" "FOLDER;PCH_FROM" "LINKS;PCH" ${ARGN})
   add_library(${target} STATIC)
   zorvel_include_folder(${target} ${L_FOLDER})
   target_link_libraries(${target} PUBLIC ${L_LINKS})
-  if(L_PCH)
+  if(L_PCH_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${L_PCH_FROM})
+  elseif(L_PCH)
     target_precompile_headers(${target} PRIVATE ${L_PCH})
   endif()
+  zorvel_unity(${target})
 endfunction()
 
 # The precompiled headers of the layers with widgets; the core layer uses the
@@ -44,5 +66,5 @@ set(ZORVEL_WIDGETS_PCH <QtCore> <QtGui> <QtWidgets> <QCoro/QCoroTask>)
 # feature folder <name> (target zorvel_<name>), on the engine and the shell.
 macro(zorvel_feature name)
   cmake_parse_arguments(F "" "" "LINKS" ${ARGN})
-  zorvel_layer(zorvel_${name} FOLDER ${name} LINKS zorvel_resources zorvel_shell ${F_LINKS} PCH ${ZORVEL_WIDGETS_PCH})
+  zorvel_layer(zorvel_${name} FOLDER ${name} LINKS zorvel_resources zorvel_shell ${F_LINKS} PCH_FROM zorvel_widgets)
 endmacro()

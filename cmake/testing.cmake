@@ -4,6 +4,9 @@
 # the test's main (tests/support/test_main.h). A test links the layer it tests,
 # named by ZORVEL_TEST_LAYER in its folder (tests/core: zorvel_core, ...), and
 # the LIBS it names; NO_APP tests (host, platform) link no application code.
+# The tests of application code compile with the widgets layer's precompiled
+# header (Qt Core, Gui, Widgets and QCoro), so each test reads those headers
+# from one file instead of parsing them anew.
 function(zorvel_add_test name)
   cmake_parse_arguments(T "NO_APP" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
@@ -14,6 +17,7 @@ function(zorvel_add_test name)
     target_link_libraries(${name} PRIVATE zorvel_test_env ${T_LIBS})
   else()
     target_link_libraries(${name} PRIVATE zorvel_test_support ${ZORVEL_TEST_LAYER} ${T_LIBS})
+    target_precompile_headers(${name} REUSE_FROM zorvel_widgets)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
