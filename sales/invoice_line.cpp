@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr const char* kWhat = "invoice line";
+constexpr const char* kLineWhat = "invoice line";
 
 QJsonValue optionalValue(const std::optional<QString>& text)
 {
@@ -34,10 +34,10 @@ InvoiceLine InvoiceLine::fromJson(const QJsonObject& json)
     if (isProduct && productObject.value(QLatin1String("name")).isString())
         line.name = productObject.value(QLatin1String("name")).toString();
     else
-        line.name = StrictJson::optionalText(json, "name", kWhat);
+        line.name = StrictJson::optionalText(json, "name", kLineWhat);
 
-    line.quantity = optionalAmount(json, "quantity", kWhat);
-    if (auto price = amountOrNone(json, "price", kWhat))
+    line.quantity = optionalAmount(json, "quantity", kLineWhat);
+    if (auto price = amountOrNone(json, "price", kLineWhat))
         line.price = *price;
     else if (isProduct)
         line.price = optionalAmount(productObject, "sell_price", "product of an invoice line");
@@ -47,10 +47,10 @@ InvoiceLine InvoiceLine::fromJson(const QJsonObject& json)
                                                  : textForm(variant);
     if (!variantId.isEmpty())
         line.variantId = variantId;
-    line.variantTitle = StrictJson::optionalText(json, "variant_title", kWhat);
-    line.unitKey = StrictJson::optionalText(json, "unit_key", kWhat);
-    line.unitLabel = StrictJson::optionalText(json, "unit_label", kWhat);
-    const Decimal factor = optionalAmount(json, "unit_factor", kWhat);
+    line.variantTitle = StrictJson::optionalText(json, "variant_title", kLineWhat);
+    line.unitKey = StrictJson::optionalText(json, "unit_key", kLineWhat);
+    line.unitLabel = StrictJson::optionalText(json, "unit_label", kLineWhat);
+    const Decimal factor = optionalAmount(json, "unit_factor", kLineWhat);
     if (factor > Decimal())
         line.unitFactor = factor;
     if (isProduct)

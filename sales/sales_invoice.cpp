@@ -17,7 +17,7 @@ QJsonValue at(const QJsonObject& json, const char* key)
     return json.value(QLatin1String(key));
 }
 
-bool absent(const QJsonValue& value)
+bool isAbsent(const QJsonValue& value)
 {
     return value.isNull() || value.isUndefined();
 }
@@ -62,7 +62,7 @@ SalesInvoice SalesInvoice::fromJson(const QJsonObject& json)
     inv.total = requiredAmount(json, "total", kWhat);
     inv.paymentStatus = StrictJson::requiredText(json, "payment_status", kWhat);
 
-    if (!absent(at(json, "payments"))) {
+    if (!isAbsent(at(json, "payments"))) {
         QList<InvoicePayment> payments;
         for (const QJsonValue& payment : requiredObjectList(json, "payments"))
             payments.append(InvoicePayment::fromJson(payment.toObject()));
@@ -84,10 +84,10 @@ SalesInvoice SalesInvoice::fromJson(const QJsonObject& json)
     const QJsonValue issuer = at(json, "created_by");
     if (issuer.isObject()) {
         const QJsonValue issuerId = issuer.toObject().value(QLatin1String("_id"));
-        if (!absent(issuerId))
+        if (!isAbsent(issuerId))
             inv.createdById = textForm(issuerId);
         inv.createdByName = PersonDisplayName(issuer.toObject());
-    } else if (!absent(issuer)) {
+    } else if (!isAbsent(issuer)) {
         inv.createdById = textForm(issuer);
     }
     return inv;
