@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("یادآوری‌های تقویم");
+const QString kCardTitle = QStringLiteral("یادآوری‌های تقویم");
 const QString kNote = QStringLiteral("یادآوری‌ها روی همین دستگاه ساخته می‌شوند و به اینترنت لحظه‌ای نیاز ندارند.");
 const QString kSwitch = QStringLiteral("یادآوری فعال باشد");
 
@@ -60,7 +60,7 @@ ReminderSettingsCard::ReminderSettingsCard(AppContainer& container, QWidget* par
     : QWidget(parent), m_container(container)
 {
     setObjectName(QStringLiteral("reminderSettingsCard"));
-    setAccessibleName(kTitle);
+    setAccessibleName(kCardTitle);
     m_stack = new QStackedLayout(this);
 
     auto* loading = new QWidget;
@@ -76,7 +76,7 @@ ReminderSettingsCard::ReminderSettingsCard(AppContainer& container, QWidget* par
     scroll->setFrameShape(QFrame::NoFrame);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    auto* title = new QLabel(kTitle);
+    auto* title = new QLabel(kCardTitle);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
