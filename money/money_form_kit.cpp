@@ -28,7 +28,7 @@
 
 namespace {
 
-const QColor kGreen(0x2E, 0x7D, 0x32);
+const QColor kFormGreen(0x2E, 0x7D, 0x32);
 const QColor kGreenButton(0x43, 0xA0, 0x47);
 const QColor kBlueButton(0x21, 0x96, 0xF3);
 
@@ -346,7 +346,7 @@ QWidget* makeBalanceLine(const Decimal& balance, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     auto* icon = new QLabel(line);
-    icon->setPixmap(kitIcon("wallet", kGreen).pixmap(20, 20));
+    icon->setPixmap(kitIcon("wallet", kFormGreen).pixmap(20, 20));
     layout->addWidget(icon);
     auto* text = makePlainLabel(MoneyFormTexts::currentBalance + formatToman(balance), line);
     text->setObjectName(QStringLiteral("moneyBalanceText"));

@@ -23,7 +23,7 @@ namespace {
 
 using namespace doc;
 
-const QColor kBorder(0xBD, 0xBD, 0xBD);
+const QColor kHistoryBorder(0xBD, 0xBD, 0xBD);
 
 // A value in the text form it was received in: 1500.5 stays "1500.5",
 // 250000 is "250000" (no grouping, ASCII digits).
@@ -104,7 +104,7 @@ BlockPtr historyInvoiceBlock(const QJsonObject& invoice)
     look.header = TextStyle{11}.boldened().coloured(Qt::white);
     look.cell = TextStyle{10};
     look.headerFill = QColor(0x45, 0x5A, 0x64);
-    look.outline = kBorder;
+    look.outline = kHistoryBorder;
     look.cellPadding = QMarginsF(5, 3, 5, 3);
     auto table = std::make_shared<Table>(
         std::vector<Table::ColumnFormat>{{3, Align::Start, Align::Start},
@@ -117,7 +117,7 @@ BlockPtr historyInvoiceBlock(const QJsonObject& invoice)
     Divider::Look divider;
     divider.thickness = 0.8;
     divider.height = 16;
-    divider.color = kBorder;
+    divider.color = kHistoryBorder;
     auto block = std::make_shared<Column>();
     block->add(table);
     block->add(std::make_shared<Divider>(divider));
@@ -149,7 +149,7 @@ doc::BlockPtr customerHistoryBody(const QJsonObject& summary, const StoreInfo& s
                                  base));
     Box::Look customerLook;
     customerLook.padding = QMarginsF(12, 12, 12, 12);
-    customerLook.border = kBorder;
+    customerLook.border = kHistoryBorder;
     customerLook.radius = 8;
     body->add(std::make_shared<Box>(customerColumn, customerLook));
 
