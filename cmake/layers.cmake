@@ -35,14 +35,6 @@ set(ZORVEL_UNITY_BATCH 8 CACHE STRING "Source files a unity batch holds")
 function(zorvel_unity)
   if(ZORVEL_UNITY)
     set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZORVEL_UNITY_BATCH})
-    # A class of one file that holds a type of that file's anonymous
-    # namespace is fine; in a batch its file is no longer the main file, and
-    # GCC would warn.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      foreach(target ${ARGN})
-        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-      endforeach()
-    endif()
   endif()
 endfunction()
 
