@@ -18,6 +18,10 @@ function(zorvel_add_test name)
   else()
     target_link_libraries(${name} PRIVATE zorvel_test_support ${ZORVEL_TEST_LAYER} ${T_LIBS})
     target_precompile_headers(${name} REUSE_FROM zorvel_widgets)
+    # A test includes its .moc itself: the generated moc file is nearly empty,
+    # and loading the precompiled header for it would cost more than it saves.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
