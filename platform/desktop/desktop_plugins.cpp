@@ -19,7 +19,11 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#ifndef _WIN32
 #include <dlfcn.h>
+#else
+#include <QCoreApplication>
+#endif
 
 namespace {
 
@@ -30,10 +34,14 @@ QObject* makeDevice(const char* factory, QString& error)
     static QLibrary library;
     static const bool named = [] {
         // Beside this library, wherever the program was installed.
-        Dl_info info{};
         QString folder;
+#ifndef _WIN32
+        Dl_info info{};
         if (dladdr(reinterpret_cast<void*>(&registerDesktopPlugins), &info) && info.dli_fname)
             folder = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+#else
+        folder = QCoreApplication::applicationDirPath();
+#endif
         library.setFileName(QDir(folder).filePath(QString::fromLatin1(device_modules::libraryName)));
         library.setLoadHints(QLibrary::PreventUnloadHint);
         return true;
