@@ -1,6 +1,9 @@
 // Starts programs one after the other, RUNS times each, interleaved, and
 // reports for each the median time from the start of the process to its
-// "first frame" line on standard output, and the median peak resident memory.
+// "first frame" line on standard output, the median processor time of the
+// whole run (user + system; the programs end right after their first frame,
+// and on a busy machine this varies much less than the wall time), and the
+// median peak resident memory.
 // Use: startup_runner RUNS NAME=PROGRAM [NAME=PROGRAM...]
 // The environment is passed on unchanged (the caller makes it offscreen).
 #include <fcntl.h>
@@ -22,14 +25,21 @@ struct Program {
     std::string name;
     std::string path;
     std::vector<double> millis;
+    std::vector<double> cpuMillis;
     std::vector<double> mebibytes;
 };
 
 struct Run {
     bool ok = false;
     double millis = 0;
+    double cpuMillis = 0;
     double mebibytes = 0;
 };
+
+double toMillis(const timeval& t)
+{
+    return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0;
+}
 
 Run runOnce(const std::string& path)
 {
@@ -64,6 +74,7 @@ Run runOnce(const std::string& path)
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     run.ok = run.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.cpuMillis = toMillis(usage.ru_utime) + toMillis(usage.ru_stime);
     run.mebibytes = double(usage.ru_maxrss) / 1024.0;
     return run;
 }
@@ -89,7 +100,7 @@ int main(int argc, char** argv)
         const char* equals = std::strchr(argv[i], '=');
         if (!equals)
             return 2;
-        programs.push_back({std::string(argv[i], size_t(equals - argv[i])), equals + 1, {}, {}});
+        programs.push_back({std::string(argv[i], size_t(equals - argv[i])), equals + 1, {}, {}, {}});
     }
     // One warm-up start each (file cache), not counted.
     for (Program& p : programs) {
@@ -106,22 +117,26 @@ int main(int argc, char** argv)
                 return 1;
             }
             p.millis.push_back(run.millis);
+            p.cpuMillis.push_back(run.cpuMillis);
             p.mebibytes.push_back(run.mebibytes);
         }
     }
-    std::printf("%-12s %10s %10s %10s %12s\n", "program", "median ms", "min ms", "max ms", "peak MiB");
+    std::printf("%-12s %10s %10s %10s %10s %12s\n", "program", "median ms", "min ms", "max ms", "CPU ms",
+                "peak MiB");
     for (const Program& p : programs) {
-        std::printf("%-12s %10.1f %10.1f %10.1f %12.1f\n", p.name.c_str(), median(p.millis),
+        std::printf("%-12s %10.1f %10.1f %10.1f %10.1f %12.1f\n", p.name.c_str(), median(p.millis),
                     *std::min_element(p.millis.begin(), p.millis.end()),
-                    *std::max_element(p.millis.begin(), p.millis.end()), median(p.mebibytes));
+                    *std::max_element(p.millis.begin(), p.millis.end()), median(p.cpuMillis),
+                    median(p.mebibytes));
     }
     if (programs.size() >= 2) {
         const double base = median(programs.back().millis);
+        const double baseCpu = median(programs.back().cpuMillis);
         const double baseMemory = median(programs.back().mebibytes);
         for (size_t i = 0; i + 1 < programs.size(); ++i) {
-            std::printf("%s / %s: time %.2fx, peak memory %.2fx\n", programs[i].name.c_str(),
+            std::printf("%s / %s: time %.2fx, CPU %.2fx, peak memory %.2fx\n", programs[i].name.c_str(),
                         programs.back().name.c_str(), median(programs[i].millis) / base,
-                        median(programs[i].mebibytes) / baseMemory);
+                        median(programs[i].cpuMillis) / baseCpu, median(programs[i].mebibytes) / baseMemory);
         }
     }
     return 0;

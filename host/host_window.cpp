@@ -1,5 +1,6 @@
 #include "host/host_window.h"
 
+#include "platform/desktop/desktop_notifications.h"
 #include "platform/desktop/keychain_secure_storage.h"
 #include "platform/desktop/network_connectivity.h"
 #include "platform/host_context.h"
@@ -56,24 +57,32 @@ bool HostWindow::create(const QString& title, QPoint origin, QSize size)
         return fail(m_library.errorString());
 
     m_context = new HostContext(m_view, m_plugins.get(), m_version, m_project.arguments);
-    // No first frame needs the keyring or the network state, and reaching
-    // them (their libraries, the session bus) is slow: what the application
-    // asks of them meanwhile waits for the first frame.
+    // No first frame needs the keyring, the network state or the desktop
+    // notifications, and reaching them (their libraries, the session bus) is
+    // slow: what the application asks of them meanwhile waits for the first
+    // frame.
     const QPointer<KeychainSecureStorage> keyring = m_plugins
         ? m_plugins->get<KeychainSecureStorage>(QString::fromLatin1(PluginName::secureStorage))
         : nullptr;
     const QPointer<NetworkConnectivity> network = m_plugins
         ? m_plugins->get<NetworkConnectivity>(QString::fromLatin1(PluginName::connectivity))
         : nullptr;
+    const QPointer<DesktopLocalNotifications> notifications = m_plugins
+        ? m_plugins->get<DesktopLocalNotifications>(QString::fromLatin1(PluginName::localNotifications))
+        : nullptr;
     if (keyring)
         keyring->hold();
     if (network)
         network->hold();
-    const auto resumeServices = [keyring, network] {
+    if (notifications)
+        notifications->hold();
+    const auto resumeServices = [keyring, network, notifications] {
         if (keyring)
             keyring->resume();
         if (network)
             network->resume();
+        if (notifications)
+            notifications->resume();
     };
     connect(m_context, &HostContext::firstFrameRendered, this, [this, resumeServices] {
         show();

@@ -1,5 +1,6 @@
 #include "platform/desktop/desktop_notifications.h"
 
+#include <QCoro/QCoroSignal>
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -67,25 +69,39 @@ uchar urgencyOf(const QVariantMap& details)
 
 // ---------------------------------------------------------------- D-Bus
 
+DBusNotificationPresenter::DBusNotificationPresenter(QObject* parent)
+    : NotificationPresenter(parent), m_service(QStringLiteral("org.freedesktop.Notifications"))
+{
+}
+
 DBusNotificationPresenter::DBusNotificationPresenter(QDBusConnection connection, QString service, QObject* parent)
     : NotificationPresenter(parent), m_connection(std::move(connection)), m_service(std::move(service))
 {
 }
 
-bool DBusNotificationPresenter::serviceAvailable() const
+QDBusConnection& DBusNotificationPresenter::connection()
 {
-    if (!m_connection.isConnected() || !m_connection.interface())
+    if (!m_connection)
+        m_connection.emplace(QDBusConnection::sessionBus());
+    return *m_connection;
+}
+
+bool DBusNotificationPresenter::serviceAvailable()
+{
+    QDBusConnection& bus = connection();
+    if (!bus.isConnected() || !bus.interface())
         return false;
-    auto* bus = m_connection.interface();
-    if (bus->isServiceRegistered(m_service).value())
+    auto* interface = bus.interface();
+    if (interface->isServiceRegistered(m_service).value())
         return true;
-    return bus->activatableServiceNames().value().contains(m_service);
+    return interface->activatableServiceNames().value().contains(m_service);
 }
 
 void DBusNotificationPresenter::show(const QString& appName, const ScheduledNotification& notification)
 {
     const int id = notification.id;
-    if (!m_connection.isConnected()) {
+    QDBusConnection& bus = connection();
+    if (!bus.isConnected()) {
         Q_EMIT failed(id, QStringLiteral("no session bus"));
         return;
     }
@@ -97,7 +113,7 @@ void DBusNotificationPresenter::show(const QString& appName, const ScheduledNoti
         hints.insert(QStringLiteral("desktop-entry"), desktopEntry);
     call << appName << uint(0) << QString() << notification.title << notification.body << QStringList()
          << hints << int(-1);
-    auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, id] {
         watcher->deleteLater();
         QDBusPendingReply<uint> reply = *watcher;
@@ -211,8 +227,24 @@ void DesktopLocalNotifications::arm()
     m_timer.start(std::chrono::milliseconds(wait));
 }
 
+void DesktopLocalNotifications::hold()
+{
+    m_held = true;
+}
+
+void DesktopLocalNotifications::resume()
+{
+    if (!std::exchange(m_held, false))
+        return;
+    Q_EMIT resumed();
+    showDue();
+}
+
 void DesktopLocalNotifications::showDue()
 {
+    // What comes due while held stays pending until resume().
+    if (m_held)
+        return;
     const QDateTime now = m_clock->now();
     QList<ScheduledNotification> due;
     for (auto it = m_pending.begin(); it != m_pending.end();) {
@@ -238,6 +270,12 @@ void DesktopLocalNotifications::showDue()
 QCoro::Task<bool> DesktopLocalNotifications::initialize(LocalNotificationSetup setup)
 {
     m_setup = std::move(setup);
+    if (m_held) {
+        const QPointer<DesktopLocalNotifications> self(this);
+        co_await qCoro(this, &DesktopLocalNotifications::resumed);
+        if (!self)
+            co_return false;
+    }
     auto* dbus = qobject_cast<DBusNotificationPresenter*>(m_presenter);
     const bool available = !dbus || dbus->serviceAvailable();
     if (!available)

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <optional>
+
 // Shows one notification at once. Failures are reported through `failed`.
 class ZORVEL_PLATFORM_EXPORT NotificationPresenter : public QObject {
     Q_OBJECT
@@ -25,17 +27,22 @@ Q_SIGNALS:
 class ZORVEL_PLATFORM_EXPORT DBusNotificationPresenter : public NotificationPresenter {
     Q_OBJECT
 public:
+    // The session bus, connected on the first use (not when made: connecting
+    // is slow and the program makes its presenter before its first window).
+    explicit DBusNotificationPresenter(QObject* parent = nullptr);
     // `service` is the bus name called (tests name one that is missing).
-    explicit DBusNotificationPresenter(QDBusConnection connection = QDBusConnection::sessionBus(),
-                                       QString service = QStringLiteral("org.freedesktop.Notifications"),
-                                       QObject* parent = nullptr);
+    DBusNotificationPresenter(QDBusConnection connection, QString service, QObject* parent = nullptr);
 
     // True when the service is registered on the bus or can be started by it.
-    bool serviceAvailable() const;
+    bool serviceAvailable();
     void show(const QString& appName, const ScheduledNotification& notification) override;
+    // True once the bus connection has been opened (or was given).
+    bool hasConnection() const { return m_connection.has_value(); }
 
 private:
-    QDBusConnection m_connection;
+    QDBusConnection& connection();
+
+    std::optional<QDBusConnection> m_connection;
     QString m_service;
 };
 
@@ -65,8 +72,18 @@ public:
     // Shows every notification whose time has come (also run by the timer and the clock).
     void showDue();
 
+    // While held, the notification service is not reached: initialize() waits
+    // for resume(), and notifications that come due are shown on resume()
+    // (the host holds it back until its window's first frame is shown:
+    // connecting to the session bus is slow and no first frame needs it).
+    // Scheduling, cancelling and pending() work as usual meanwhile.
+    void hold();
+    void resume();
+    bool isHeld() const { return m_held; }
+
 Q_SIGNALS:
     void notificationShown(int id);
+    void resumed();
 
 private:
     void load();
@@ -81,5 +98,6 @@ private:
     QTimer m_timer;
     bool m_dirty = false;
     bool m_readFailed = false;
+    bool m_held = false;
     int m_droppedAtStart = 0;
 };

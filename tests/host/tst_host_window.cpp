@@ -1,5 +1,6 @@
 #include "host/entry_arguments.h"
 #include "host/host_window.h"
+#include "platform/desktop/desktop_notifications.h"
 #include "platform/desktop/keychain_secure_storage.h"
 #include "platform/desktop/network_connectivity.h"
 #include "platform/fakes/fake_plugins.h"
@@ -80,7 +81,8 @@ private Q_SLOTS:
         QVERIFY(window->isVisible());
     }
 
-    // The keyring and the network state are reached only after the first frame.
+    // The keyring, the network state and the notification service are reached
+    // only after the first frame.
     void slowServicesWaitForTheFirstFrame()
     {
         EngineProject project;
@@ -93,6 +95,11 @@ private Q_SLOTS:
         registry->registerPlugin(QString::fromLatin1(PluginName::secureStorage), keyring);
         auto* network = new NetworkConnectivity;
         registry->registerPlugin(QString::fromLatin1(PluginName::connectivity), network);
+        QTemporaryDir data;
+        auto* notifications = new DesktopLocalNotifications(data.filePath(QStringLiteral("reminders.json")),
+                                                            new SystemNotificationClock,
+                                                            new DBusNotificationPresenter);
+        registry->registerPlugin(QString::fromLatin1(PluginName::localNotifications), notifications);
         HostWindow window(project, VersionBlock(), std::move(registry));
         QVERIFY(window.create(QStringLiteral("zorvel"), QPoint(10, 10), QSize(1280, 720)));
         bool checked = false;
@@ -103,10 +110,12 @@ private Q_SLOTS:
         QTest::qWait(50);
         QVERIFY(keyring->isHeld());
         QVERIFY(network->isHeld());
+        QVERIFY(notifications->isHeld());
         QVERIFY(!checked);
         window.context()->reportFirstFrame();
         QTRY_VERIFY(!keyring->isHeld());
         QVERIFY(!network->isHeld());
+        QVERIFY(!notifications->isHeld());
         QTRY_VERIFY(checked);
     }
 

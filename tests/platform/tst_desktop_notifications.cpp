@@ -155,6 +155,46 @@ private Q_SLOTS:
         QDir(storePath()).removeRecursively();
     }
 
+    // Held until the program's first frame: the service is not reached and
+    // nothing is shown; scheduling still works; resume() delivers what came due.
+    void heldNotificationsWaitForResume()
+    {
+        auto rig = make(kStart);
+        rig.notifications->hold();
+        bool initialized = false;
+        auto initializing = [](DesktopLocalNotifications* n, bool& done) -> QCoro::Task<void> {
+            co_await n->initialize({QStringLiteral("Zorvel"), {}, {}});
+            done = true;
+        }(rig.notifications.get(), initialized);
+        run(rig.notifications->schedule(note(1, kStart.addSecs(60))));
+        run(rig.notifications->schedule(note(2, kStart.addSecs(7200))));
+        rig.clock->setNow(kStart.addSecs(60));
+        rig.notifications->showDue();
+        QTest::qWait(20);
+        QVERIFY(!initialized);
+        QVERIFY(rig.presenter->shown.isEmpty());
+        QCOMPARE(run(rig.notifications->pending()).size(), 2);
+
+        rig.notifications->resume();
+        QTRY_VERIFY(initialized);
+        QCOMPARE(rig.presenter->shown.size(), 1);
+        QCOMPARE(rig.presenter->shown.first().id, 1);
+        QCOMPARE(rig.presenter->apps.first(), QStringLiteral("Zorvel"));
+        rig.clock->setNow(kStart.addSecs(7200));
+        QCOMPARE(rig.presenter->shown.size(), 2);
+    }
+
+    // Making the presenter does not connect to the bus; its first use does.
+    void presenterConnectsOnFirstUse()
+    {
+        DBusNotificationPresenter presenter;
+        QVERIFY(!presenter.hasConnection());
+        const bool available = presenter.serviceAvailable();
+        QVERIFY(presenter.hasConnection());
+        if (!haveSessionBus())
+            QVERIFY(!available);
+    }
+
     void notifyReachesTheSessionBusService()
     {
         REQUIRE_SESSION_BUS();

@@ -1,14 +1,18 @@
+#include "platform/barcode_scanner.h"
 #include "platform/desktop/desktop_plugins.h"
 #include "platform/desktop/dialog_file_saver.h"
 #include "platform/desktop/ini_settings_store.h"
 #include "platform/device_info.h"
 #include "platform/file_saver.h"
 #include "platform/plugin_registry.h"
+#include "platform/printing.h"
 #include "platform/settings_store.h"
 #include "platform/version_block.h"
 #include "tests/support/test_env.h"
 
 #include <QTemporaryDir>
+
+#include <dlfcn.h>
 
 class PlatformServicesTest : public QObject {
     Q_OBJECT
@@ -96,6 +100,33 @@ private Q_SLOTS:
         QVERIFY(!device->deviceModel().isEmpty());
         QVERIFY(userDataFolder(version).endsWith(QStringLiteral("/Zorvel/zorvel")));
         QVERIFY(QDir(userDataFolder(version)).exists());
+    }
+
+    // The printers and the camera scanner come from the devices library, which
+    // is loaded on the first controller asked for, not when they are registered.
+    void deviceServicesLoadTheirLibraryOnFirstUse()
+    {
+        const auto devicesLoaded = [] {
+            void* handle = dlopen(ZORVEL_BIN_DIR "/libzorvel_platform_devices.so", RTLD_LAZY | RTLD_NOLOAD);
+            if (handle)
+                dlclose(handle);
+            return handle != nullptr;
+        };
+        PluginRegistry registry;
+        registerDesktopPlugins(registry, VersionBlock());
+        QVERIFY(registry.get<Printing>(QString::fromLatin1(PluginName::printing)));
+        auto* scanner = registry.get<BarcodeScanner>(QString::fromLatin1(PluginName::barcodeScanner));
+        QVERIFY(scanner);
+        QVERIFY(!devicesLoaded());
+
+        BarcodeScannerSettings settings;
+        settings.autoStart = false;
+        QObject owner;
+        BarcodeScannerController* controller = scanner->createController(settings, &owner);
+        QVERIFY(controller);
+        QVERIFY(devicesLoaded());
+        QCOMPARE(controller->state(), BarcodeScannerController::State::idle);
+        QCOMPARE(controller->parent(), &owner);
     }
 };
 
