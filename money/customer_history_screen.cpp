@@ -399,10 +399,14 @@ QCoro::Task<void> CustomerHistoryScreen::runExport(QJsonObject summary)
 {
     QPointer<CustomerHistoryScreen> self = this;
     AppContainer* container = &m_container;
-    if (!co_await ensureConnected(this, [self] {
-            if (self)
-                self->exportPdf();
-        }))
+    // Named, not a temporary of the awaited call: g++ 12 destroys such a
+    // temporary twice, and a second QPointer destruction frees the page's
+    // guard while others still use it.
+    std::function<void()> retry = [self] {
+        if (self)
+            self->exportPdf();
+    };
+    if (!co_await ensureConnected(this, retry))
         co_return;
     if (!self)
         co_return;
