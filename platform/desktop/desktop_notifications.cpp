@@ -144,6 +144,7 @@ DesktopLocalNotifications::DesktopLocalNotifications(QString storePath, Notifica
 
 DesktopLocalNotifications::~DesktopLocalNotifications()
 {
+    m_hold.close();
     if (m_dirty)
         flush();
 }
@@ -229,21 +230,19 @@ void DesktopLocalNotifications::arm()
 
 void DesktopLocalNotifications::hold()
 {
-    m_held = true;
+    m_hold.hold();
 }
 
 void DesktopLocalNotifications::resume()
 {
-    if (!std::exchange(m_held, false))
-        return;
-    Q_EMIT resumed();
-    showDue();
+    if (m_hold.resume())
+        showDue();
 }
 
 void DesktopLocalNotifications::showDue()
 {
     // What comes due while held stays pending until resume().
-    if (m_held)
+    if (m_hold.isHeld())
         return;
     const QDateTime now = m_clock->now();
     QList<ScheduledNotification> due;
@@ -270,12 +269,9 @@ void DesktopLocalNotifications::showDue()
 QCoro::Task<bool> DesktopLocalNotifications::initialize(LocalNotificationSetup setup)
 {
     m_setup = std::move(setup);
-    if (m_held) {
-        const QPointer<DesktopLocalNotifications> self(this);
-        co_await qCoro(this, &DesktopLocalNotifications::resumed);
-        if (!self)
-            co_return false;
-    }
+    const bool open = co_await m_hold.wait();
+    if (!open)
+        co_return false;
     auto* dbus = qobject_cast<DBusNotificationPresenter*>(m_presenter);
     const bool available = !dbus || dbus->serviceAvailable();
     if (!available)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop/service_hold.h"
 #include "platform/local_notifications.h"
 
 #include <QDBusConnection>
@@ -76,14 +77,14 @@ public:
     // for resume(), and notifications that come due are shown on resume()
     // (the host holds it back until its window's first frame is shown:
     // connecting to the session bus is slow and no first frame needs it).
-    // Scheduling, cancelling and pending() work as usual meanwhile.
+    // Scheduling, cancelling and pending() work as usual meanwhile. Destroyed
+    // while held, a waiting initialize() ends with false.
     void hold();
     void resume();
-    bool isHeld() const { return m_held; }
+    bool isHeld() const { return m_hold.isHeld(); }
 
 Q_SIGNALS:
     void notificationShown(int id);
-    void resumed();
 
 private:
     void load();
@@ -98,6 +99,6 @@ private:
     QTimer m_timer;
     bool m_dirty = false;
     bool m_readFailed = false;
-    bool m_held = false;
+    ServiceHold m_hold;
     int m_droppedAtStart = 0;
 };

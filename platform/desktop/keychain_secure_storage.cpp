@@ -50,26 +50,26 @@ QCoro::Task<bool> KeychainSecureStorage::usesKeyring()
     co_return co_await keyringReady();
 }
 
+KeychainSecureStorage::~KeychainSecureStorage()
+{
+    m_hold.close();
+}
+
 void KeychainSecureStorage::hold()
 {
-    m_held = true;
+    m_hold.hold();
 }
 
 void KeychainSecureStorage::resume()
 {
-    if (!std::exchange(m_held, false))
-        return;
-    Q_EMIT resumed();
+    m_hold.resume();
 }
 
 QCoro::Task<bool> KeychainSecureStorage::keyringReady()
 {
-    if (m_held) {
-        const QPointer<KeychainSecureStorage> self(this);
-        co_await qCoro(this, &KeychainSecureStorage::resumed);
-        if (!self)
-            throw SecureStorageError("the keyring store was closed");
-    }
+    const bool open = co_await m_hold.wait();
+    if (!open)
+        throw SecureStorageError("the keyring store was closed");
     if (m_mode == Mode::Unknown) {
         m_mode = Mode::Probing;
         co_await probe();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop/service_hold.h"
 #include "platform/secure_storage.h"
 
 #include <QHash>
@@ -15,6 +16,8 @@ class ZORVEL_PLATFORM_EXPORT KeychainSecureStorage : public SecureStorage {
 public:
     // `service` names this application's entries in the keyring.
     explicit KeychainSecureStorage(QString service, QObject* parent = nullptr);
+    // Operations still held then fail ("closed") instead of waiting for good.
+    ~KeychainSecureStorage() override;
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<void> write(QString key, QString value) override;
@@ -29,11 +32,10 @@ public:
     // needs it).
     void hold();
     void resume();
-    bool isHeld() const { return m_held; }
+    bool isHeld() const { return m_hold.isHeld(); }
 
 Q_SIGNALS:
     void probeFinished();
-    void resumed();
 
 private:
     enum class Mode { Unknown, Probing, Keyring, Memory };
@@ -43,6 +45,6 @@ private:
 
     QString m_service;
     Mode m_mode = Mode::Unknown;
-    bool m_held = false;
+    ServiceHold m_hold;
     QHash<QString, QString> m_memory;
 };

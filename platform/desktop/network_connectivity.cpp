@@ -1,9 +1,6 @@
 #include "platform/desktop/network_connectivity.h"
 
-#include <QCoro/QCoroSignal>
 #include <QNetworkInformation>
-
-#include <utility>
 
 namespace {
 
@@ -58,21 +55,26 @@ Connectivity::Kinds NetworkConnectivity::current()
     return {kindOf(info->transportMedium())};
 }
 
+NetworkConnectivity::~NetworkConnectivity()
+{
+    m_hold.close();
+}
+
 void NetworkConnectivity::hold()
 {
-    m_held = true;
+    m_hold.hold();
 }
 
 void NetworkConnectivity::resume()
 {
-    if (!std::exchange(m_held, false))
-        return;
-    Q_EMIT resumed();
+    m_hold.resume();
 }
 
 QCoro::Task<Connectivity::Kinds> NetworkConnectivity::check()
 {
-    if (m_held)
-        co_await qCoro(this, &NetworkConnectivity::resumed);
+    const bool open = co_await m_hold.wait();
+    // Closed meanwhile: the backend is not loaded any more.
+    if (!open)
+        co_return Kinds{Kind::Other};
     co_return current();
 }

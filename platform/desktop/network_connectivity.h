@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/connectivity.h"
+#include "platform/desktop/service_hold.h"
 
 // The connection state from QNetworkInformation (loaded on first use with the
 // reachability feature). On Linux its only working backend reports "online"
@@ -10,6 +11,8 @@ class ZORVEL_PLATFORM_EXPORT NetworkConnectivity : public Connectivity {
     Q_OBJECT
 public:
     using Connectivity::Connectivity;
+    // Checks still held then end with {Other} (nothing known) instead of waiting for good.
+    ~NetworkConnectivity() override;
 
     QCoro::Task<Kinds> check() override;
 
@@ -21,15 +24,12 @@ public:
     // loading the backends takes a while and no first frame needs them).
     void hold();
     void resume();
-    bool isHeld() const { return m_held; }
-
-Q_SIGNALS:
-    void resumed();
+    bool isHeld() const { return m_hold.isHeld(); }
 
 private:
     bool ensureBackend();
 
     bool m_tried = false;
     bool m_loaded = false;
-    bool m_held = false;
+    ServiceHold m_hold;
 };

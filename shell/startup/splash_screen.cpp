@@ -12,7 +12,6 @@
 #include "core/state/app_container.h"
 #include "widgets/theme/theme.h"
 
-#include <QCoroTimer>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -23,12 +22,56 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <coroutine>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// Awaits the end of a single-shot timer: its timeout, or its destruction
+// (with its parent), whichever comes first.
+class SplashTimerEnd {
+public:
+    explicit SplashTimerEnd(QTimer* timer) : m_timer(timer) {}
+
+    bool await_ready() const noexcept { return !m_timer || !m_timer->isActive(); }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        auto state = std::make_shared<State>();
+        state->handle = handle;
+        const auto finish = [state] {
+            if (std::exchange(state->done, true))
+                return;
+            QObject::disconnect(state->timeout);
+            QObject::disconnect(state->gone);
+            state->handle.resume();
+        };
+        state->timeout = QObject::connect(m_timer.data(), &QTimer::timeout, finish);
+        state->gone = QObject::connect(m_timer.data(), &QObject::destroyed, finish);
+    }
+    void await_resume() const noexcept {}
+
+private:
+    struct State {
+        std::coroutine_handle<> handle;
+        QMetaObject::Connection timeout;
+        QMetaObject::Connection gone;
+        bool done = false;
+    };
+    QPointer<QTimer> m_timer;
+};
+
+} // namespace
+
 const Provider<SplashDelay> splashDelayProvider{[](AppContainer&) {
-    return std::make_shared<SplashDelay>([]() -> QCoro::Task<void> {
-        QTimer timer;
-        timer.setSingleShot(true);
-        timer.start(SplashScreen::minimumDurationMs);
-        co_await timer;
+    return std::make_shared<SplashDelay>([](QObject* owner) -> QCoro::Task<void> {
+        // A child of the splash: destroyed with it, which ends this wait too.
+        QPointer<QTimer> timer = new QTimer(owner);
+        timer->setSingleShot(true);
+        timer->start(SplashScreen::minimumDurationMs);
+        co_await SplashTimerEnd(timer.data());
+        if (timer)
+            timer->deleteLater();
     });
 }};
 
@@ -103,7 +146,10 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent)
     QTimer::singleShot(0, this, &SplashScreen::checkSession);
 }
 
-SplashScreen::~SplashScreen() = default;
+SplashScreen::~SplashScreen()
+{
+    *m_gone = true;
+}
 
 void SplashScreen::checkSession()
 {
@@ -116,9 +162,10 @@ void SplashScreen::checkSession()
 QCoro::Task<void> SplashScreen::runCheck()
 {
     const QPointer<SplashScreen> self(this);
+    const std::shared_ptr<const bool> gone = m_gone;
     AppContainer& container = AppContainer::instance();
-    // The minimum time runs alongside the check.
-    const auto minimum = SharedTask<void>::start((*container.get(splashDelayProvider))());
+    // The minimum time runs alongside the check; it ends early when the splash goes.
+    const auto minimum = SharedTask<void>::start((*container.get(splashDelayProvider))(this));
     const auto retry = [self] {
         if (self)
             self->checkSession();
@@ -138,7 +185,8 @@ QCoro::Task<void> SplashScreen::runCheck()
         if (!token || SessionService::isTokenExpired(*token))
             token = co_await session->refreshSession();   // none when the renewal failed
         co_await minimum;
-        if (!self)
+        // `gone` first: a splash in its base class destructor is no SplashScreen any more.
+        if (*gone || !self)
             co_return;
         self->m_running = false;
         const QString next = token ? QStringLiteral("/dashboard")

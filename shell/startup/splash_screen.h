@@ -6,13 +6,15 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QGraphicsOpacityEffect;
 class QPropertyAnimation;
 
 // The splash's minimum time on screen: a task that ends once that time has
-// passed (1.5 s; tests put their own in the container).
-using SplashDelay = std::function<QCoro::Task<void>()>;
+// passed (1.5 s; tests put their own in the container), or as soon as `owner`
+// (the splash) is destroyed, so that no wait outlives the splash.
+using SplashDelay = std::function<QCoro::Task<void>(QObject* owner)>;
 extern const Provider<SplashDelay> splashDelayProvider;
 
 // The first screen (route "/"). While it shows the logo and the product's
@@ -43,6 +45,10 @@ private:
     QCoro::Task<void> runCheck();
 
     bool m_running = false;
+    // Set when the splash is being destroyed. Its children (the minimum
+    // time's timer among them) go after its own destructor, while a QPointer
+    // to it still reads non-null: a check resumed by them sees this instead.
+    std::shared_ptr<bool> m_gone = std::make_shared<bool>(false);
     QGraphicsOpacityEffect* m_fade;
     QPropertyAnimation* m_fadeIn;
 };

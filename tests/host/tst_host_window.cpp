@@ -28,6 +28,31 @@ std::unique_ptr<HostWindow> makeWindow(const QString& library, QList<QByteArray>
     return std::make_unique<HostWindow>(project, version, std::move(registry));
 }
 
+// A window on the fake application ("manual": no first frame until the test
+// reports it) with the real keyring, network state and notification services.
+struct SlowServices {
+    KeychainSecureStorage* keyring = nullptr;
+    NetworkConnectivity* network = nullptr;
+    DesktopLocalNotifications* notifications = nullptr;
+};
+std::unique_ptr<HostWindow> makeWindowWithSlowServices(SlowServices& services, const QString& reminderFile)
+{
+    EngineProject project;
+    project.dataFolder = QStringLiteral(FAKE_DATA_DIR);
+    project.libraryName = QStringLiteral("fake_app.so");
+    project.arguments = {"manual"};
+    auto registry = std::make_unique<PluginRegistry>();
+    registerFakePlugins(*registry);
+    services.keyring = new KeychainSecureStorage(QStringLiteral("zorvel-test"));
+    registry->registerPlugin(QString::fromLatin1(PluginName::secureStorage), services.keyring);
+    services.network = new NetworkConnectivity;
+    registry->registerPlugin(QString::fromLatin1(PluginName::connectivity), services.network);
+    services.notifications =
+        new DesktopLocalNotifications(reminderFile, new SystemNotificationClock, new DBusNotificationPresenter);
+    registry->registerPlugin(QString::fromLatin1(PluginName::localNotifications), services.notifications);
+    return std::make_unique<HostWindow>(project, VersionBlock(), std::move(registry));
+}
+
 QList<QByteArray> receivedByFakeApp()
 {
     QLibrary library(QStringLiteral(FAKE_DATA_DIR "/fake_app.so"));
@@ -85,38 +110,64 @@ private Q_SLOTS:
     // only after the first frame.
     void slowServicesWaitForTheFirstFrame()
     {
-        EngineProject project;
-        project.dataFolder = QStringLiteral(FAKE_DATA_DIR);
-        project.libraryName = QStringLiteral("fake_app.so");
-        project.arguments = {"manual"};
-        auto registry = std::make_unique<PluginRegistry>();
-        registerFakePlugins(*registry);
-        auto* keyring = new KeychainSecureStorage(QStringLiteral("zorvel-test"));
-        registry->registerPlugin(QString::fromLatin1(PluginName::secureStorage), keyring);
-        auto* network = new NetworkConnectivity;
-        registry->registerPlugin(QString::fromLatin1(PluginName::connectivity), network);
         QTemporaryDir data;
-        auto* notifications = new DesktopLocalNotifications(data.filePath(QStringLiteral("reminders.json")),
-                                                            new SystemNotificationClock,
-                                                            new DBusNotificationPresenter);
-        registry->registerPlugin(QString::fromLatin1(PluginName::localNotifications), notifications);
-        HostWindow window(project, VersionBlock(), std::move(registry));
-        QVERIFY(window.create(QStringLiteral("zorvel"), QPoint(10, 10), QSize(1280, 720)));
+        SlowServices services;
+        auto window = makeWindowWithSlowServices(services, data.filePath(QStringLiteral("reminders.json")));
+        QVERIFY(window->create(QStringLiteral("zorvel"), QPoint(10, 10), QSize(1280, 720)));
         bool checked = false;
         auto checking = [](NetworkConnectivity* n, bool& done) -> QCoro::Task<void> {
             co_await n->check();
             done = true;
-        }(network, checked);
+        }(services.network, checked);
         QTest::qWait(50);
-        QVERIFY(keyring->isHeld());
-        QVERIFY(network->isHeld());
-        QVERIFY(notifications->isHeld());
+        QVERIFY(services.keyring->isHeld());
+        QVERIFY(services.network->isHeld());
+        QVERIFY(services.notifications->isHeld());
         QVERIFY(!checked);
-        window.context()->reportFirstFrame();
-        QTRY_VERIFY(!keyring->isHeld());
-        QVERIFY(!network->isHeld());
-        QVERIFY(!notifications->isHeld());
+        window->context()->reportFirstFrame();
+        QTRY_VERIFY(!services.keyring->isHeld());
+        QVERIFY(!services.network->isHeld());
+        QVERIFY(!services.notifications->isHeld());
         QTRY_VERIFY(checked);
+    }
+
+    // The program ended before its first frame: what waits for the held
+    // services ends as they go (a read fails, a check knows nothing, the
+    // notification service counts as missing) instead of staying suspended.
+    void heldServicesReleaseTheirWaitersWhenClosed()
+    {
+        QTemporaryDir data;
+        SlowServices services;
+        auto window = makeWindowWithSlowServices(services, data.filePath(QStringLiteral("reminders.json")));
+        QVERIFY(window->create(QStringLiteral("zorvel"), QPoint(10, 10), QSize(1280, 720)));
+        QString readFailure;
+        auto reading = [](KeychainSecureStorage* storage, QString& failure) -> QCoro::Task<void> {
+            try {
+                co_await storage->read(QStringLiteral("access_token"));
+                failure = QStringLiteral("read succeeded");
+            } catch (const SecureStorageError& e) {
+                failure = QString::fromUtf8(e.what());
+            }
+        }(services.keyring, readFailure);
+        std::optional<Connectivity::Kinds> kinds;
+        auto checking = [](NetworkConnectivity* n, std::optional<Connectivity::Kinds>& out) -> QCoro::Task<void> {
+            out = co_await n->check();
+        }(services.network, kinds);
+        std::optional<bool> available;
+        auto initializing = [](DesktopLocalNotifications* n, std::optional<bool>& out) -> QCoro::Task<void> {
+            out = co_await n->initialize({QStringLiteral("Zorvel"), {}, {}});
+        }(services.notifications, available);
+        QTest::qWait(50);
+        QVERIFY(readFailure.isEmpty());
+        QVERIFY(!kinds);
+        QVERIFY(!available);
+
+        window.reset();
+        QCOMPARE(readFailure, QStringLiteral("the keyring store was closed"));
+        QVERIFY(kinds.has_value());
+        QCOMPARE(*kinds, Connectivity::Kinds{Connectivity::Kind::Other});
+        QVERIFY(available.has_value());
+        QVERIFY(!*available);
     }
 
     void firstFrameReportedByTheApplicationShowsTheWindow()

@@ -16,12 +16,15 @@ namespace starttest {
 
 inline const QString kRefresh = QStringLiteral("/auth/refresh-token");
 
-// A minimum wait that ends when the test releases it (or at once while open).
+// A minimum wait that ends when the test releases it (or at once while open),
+// or when the gate goes: a wait still closed then would never end.
 class DelayGate : public QObject {
     Q_OBJECT
 public:
     int started = 0;
     bool open = true;
+
+    ~DelayGate() override { release(); }
 
     void close() { open = false; }
     void release()
@@ -44,7 +47,7 @@ inline QCoro::Task<void> waitAtGate(QPointer<DelayGate> gate)
 inline void useGate(AppContainer& container, DelayGate* gate)
 {
     container.overrideProvider(splashDelayProvider, [gate](AppContainer&) {
-        return std::make_shared<SplashDelay>([gate] { return waitAtGate(QPointer<DelayGate>(gate)); });
+        return std::make_shared<SplashDelay>([gate](QObject*) { return waitAtGate(QPointer<DelayGate>(gate)); });
     });
 }
 

@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace starttest;
 
@@ -159,6 +160,36 @@ private Q_SLOTS:
         m_gate.release();
         QTRY_VERIFY(qobject_cast<WorkspaceShell*>(top(root)));
         QCOMPARE(m_gate.started, 1);
+    }
+
+    // Closed during its minimum time (the program ended early): the minimum
+    // time's timer is the splash's own and goes with it, and the waiting
+    // check ends with it; the leak check at exit reports a wait left behind.
+    void closedDuringTheMinimumTimeLeavesNoWait()
+    {
+        m_app = std::make_unique<NetApp>(m_server.origin());   // the real minimum time
+        storeLanguage(*m_app, QStringLiteral("fa"));
+        signInOwner();
+        QPointer<SplashScreen> splash;
+        QPointer<QTimer> minimum;
+        {
+            AppRoot root;
+            splash = qobject_cast<SplashScreen*>(top(root));
+            QVERIFY(splash);
+            QTRY_VERIFY(m_app->storage().readCount > 0);
+            for (auto* timer : splash->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+                if (timer->interval() == SplashScreen::minimumDurationMs)
+                    minimum = timer;
+            }
+            QVERIFY(minimum);
+            QVERIFY(minimum->isActive());
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            QCOMPARE(top(root), splash.data());
+            QVERIFY(splash->isChecking());
+        }
+        QVERIFY(!splash);
+        QVERIFY(!minimum);
     }
 
     // Any other failure: a snack bar with a retry; the splash stays.

@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     {
         QObject keeper;
         netApp.container().overrideProvider(splashDelayProvider, [&keeper](AppContainer&) {
-            return std::make_shared<SplashDelay>([&keeper] { return never(&keeper); });
+            return std::make_shared<SplashDelay>([&keeper](QObject*) { return never(&keeper); });
         });
         const RouteTable table = buildAppRouteTable();
         Navigator navigator(&table);
