@@ -2,12 +2,13 @@
 
 #include "calendar/calendar_events_client.h"
 #include "core/state/app_container.h"
+#include "widgets/theme/theme.h"
 
 OverdueNotice::OverdueNotice(AppContainer& container, QWidget* parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("overdueNotice"));
     setWordWrap(true);
-    setStyleSheet(QStringLiteral("color: #B71C1C; font-size: 11px;"));
+    Theme::setLook(this, QStringLiteral("alertNote"));
     auto* overdue = &container.read(overdueEventsProvider);
     watch(overdue, this, [this, overdue] {
         const bool failed = overdue->state().hasError();

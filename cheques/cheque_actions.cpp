@@ -25,8 +25,7 @@ QLabel* dialogTitle(const QString& text, QWidget* parent)
     auto* title = new QLabel(text, parent);
     title->setObjectName(QStringLiteral("dialogTitle"));
     title->setTextFormat(Qt::PlainText);
-    title->setStyleSheet(
-        QStringLiteral("font-size: 13pt; font-weight: 700; color: %1;").arg(Theme::colors().onSurface.name()));
+    Theme::setLook(title, QStringLiteral("heading"));
     return title;
 }
 
@@ -36,7 +35,7 @@ QLabel* plainLine(const QString& text, QWidget* parent, const QString& name = {}
     line->setObjectName(name);
     line->setTextFormat(Qt::PlainText);   // holds the cheque's number
     line->setWordWrap(true);
-    line->setStyleSheet(QStringLiteral("font-size: 11pt; color: %1;").arg(Theme::colors().onSurfaceVariant.name()));
+    Theme::setLook(line, QStringLiteral("message"));
     return line;
 }
 
@@ -47,7 +46,7 @@ void frameDialog(QDialog* dialog, const QString& title, const QString& name)
     dialog->setModal(true);
     dialog->setMinimumWidth(380);
     dialog->setMaximumWidth(500);
-    dialog->setStyleSheet(QStringLiteral("QDialog#%1 { background: white; }").arg(name));
+    Theme::setLook(dialog, QStringLiteral("plain"));
 }
 
 QHBoxLayout* buttonRow(QPushButton* no, QPushButton* yes)
@@ -175,7 +174,7 @@ QDialog* makeChequeCancelDialog(QWidget* parent, const ChequeRecord& cheque)
     layout->addWidget(
         plainLine(ChequeTexts::dueLine + jalaliShortDate(cheque.dueDate), dialog, QStringLiteral("chequeDueLine")));
     auto* warning = plainLine(ChequeTexts::cannotUndo, dialog, QStringLiteral("chequeCancelWarning"));
-    warning->setStyleSheet(QStringLiteral("font-size: 11pt; color: %1;").arg(ChequeColors::red.name()));
+    Theme::setLook(warning, QStringLiteral("warningLine"));
     layout->addWidget(warning);
     layout->addSpacing(6);
 
@@ -183,9 +182,7 @@ QDialog* makeChequeCancelDialog(QWidget* parent, const ChequeRecord& cheque)
     no->setObjectName(QStringLiteral("confirmNo"));
     auto* yes = new QPushButton(ChequeTexts::cancelAction, dialog);
     yes->setObjectName(QStringLiteral("confirmYes"));
-    yes->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }"
-                                      "QPushButton:hover { background: %2; }")
-                           .arg(Theme::colors().error.name(), Theme::colors().error.lighter(115).name()));
+    Theme::setLook(yes, QStringLiteral("destructive"));
     layout->addLayout(buttonRow(no, yes));
     QObject::connect(no, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(yes, &QPushButton::clicked, dialog, &QDialog::accept);

@@ -11,6 +11,7 @@
 #include "printing/reminder_scheduler.h"
 #include "resources/engine_icons.h"
 #include "resources/list_filters.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -170,6 +171,7 @@ QWidget* chequeBadgeLabel(QWidget* parent, const QString& text, const QColor& co
     badge->setTextFormat(Qt::PlainText);
     badge->setAlignment(Qt::AlignCenter);
     badge->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    // The badge takes its status's colour.
     badge->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: 600; background: rgba(%2, %3, %4, 26);"
                                         " border-radius: 8px; padding: 2px 8px; }")
                              .arg(color.name())
@@ -191,7 +193,7 @@ QWidget* chequeDueCell(QWidget* parent, const ChequeRecord& cheque)
     auto* line = new QHBoxLayout;
     line->setSpacing(6);
     auto* label = new QLabel(ChequeTexts::dueColumn, cell);
-    label->setStyleSheet(QStringLiteral("color: #757575;"));
+    Theme::setLook(label, QStringLiteral("dim"));
     line->addWidget(label);
     auto* date = new QLabel(jalaliShortDate(cheque.dueDate), cell);
     date->setObjectName(QStringLiteral("chequeDueDate"));
@@ -201,6 +203,7 @@ QWidget* chequeDueCell(QWidget* parent, const ChequeRecord& cheque)
     column->addLayout(line);
     if (const std::optional<ChequeBadge> badge = chequeDueBadge(cheque)) {
         auto* chip = chequeBadgeLabel(cell, badge->text, badge->color);
+        // The same coloured badge, smaller.
         chip->setStyleSheet(chip->styleSheet().replace(QStringLiteral("padding: 2px 8px"),
                                                        QStringLiteral("padding: 0px 6px; font-size: 8pt")));
         column->addWidget(chip, 0, Qt::AlignLeading);

@@ -232,12 +232,14 @@ const ResourceDefinition<ExpenseRecord>& expensesResource()
                 {.id = RowActionId::edit,
                  .label = txt::editAction,
                  .icon = listIcon(ListIcon::edit, primary),
+                 .tone = ActionTone::edit,
                  .visibleWhen = activeOnly,
                  .permissionKey = kExpenseUpdatePermission},
                 {.id = ExpenseActionId::cancel,
                  .label = txt::cancelAction,
                  .icon = listIcon(ListIcon::remove, error),
                  .color = error,
+                 .tone = ActionTone::danger,
                  .visibleWhen = activeOnly,
                  .pathBuilder = [](const Row& e) -> QString {
                      return kExpensesPath + u'/' + recordPathSegment(e.id) + QStringLiteral("/cancel");

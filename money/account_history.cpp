@@ -51,6 +51,7 @@ QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style = 
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
+    // The callers' styles carry a colour per transaction kind.
     if (!style.isEmpty())
         label->setStyleSheet(style);
     return label;
@@ -88,8 +89,8 @@ QWidget* labelledBox(const QString& label, QComboBox* box, QWidget* parent)
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    auto* caption = plainLabel(label, holder,
-                               QStringLiteral("font-size: 9pt; color: %1;").arg(Theme::colors().onSurfaceVariant.name()));
+    auto* caption = plainLabel(label, holder);
+    Theme::setLook(caption, QStringLiteral("note"));
     caption->setBuddy(box);
     layout->addWidget(caption);
     layout->addWidget(box);
@@ -102,6 +103,7 @@ QFrame* shadowedBox(QWidget* parent, int radius)
     auto* box = new QFrame(parent);
     box->setObjectName(QStringLiteral("historyRow"));
     box->setAttribute(Qt::WA_StyledBackground);
+    // The corner's radius differs between the bank and the cash page.
     box->setStyleSheet(QStringLiteral("#historyRow { background: white; border-radius: %1px; }").arg(radius));
     auto* shadow = new QGraphicsDropShadowEffect(box);
     shadow->setColor(QColor(0, 0, 0, 22));
@@ -117,6 +119,7 @@ QLabel* kindCircle(TransactionRow::Kind kind, QWidget* parent)
     auto* circle = new QLabel(parent);
     circle->setFixedSize(40, 40);
     circle->setAlignment(Qt::AlignCenter);
+    // The circle's tint is the transaction kind's colour.
     circle->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;").arg(paleTint(color)));
     const MoneyIcon icon = kind == TransactionRow::Kind::withdrawal ? MoneyIcon::Withdraw
         : kind == TransactionRow::Kind::deposit                     ? MoneyIcon::Deposit
@@ -156,6 +159,7 @@ AccountHistoryView::AccountHistoryView(AppContainer& container, AccountKind kind
     m_kindBox->addItem(MoneyTexts::withdrawAction, kWithdrawal);
     m_kindBox->addItem(MoneyTexts::depositKind, kDeposit);
     for (QComboBox* box : {m_monthBox, m_kindBox}) {
+        // Each account kind and presentation draws its filters differently.
         box->setStyleSheet(comboStyle(kind, presentation));
         box->setCursor(Qt::PointingHandCursor);
     }
@@ -243,9 +247,10 @@ AccountHistoryView::AccountHistoryView(AppContainer& container, AccountKind kind
     scroll->setObjectName(QStringLiteral("historyScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, #historyRows { background: transparent; }"));
+    Theme::setLook(scroll, QStringLiteral("clear"));
     auto* rowsHolder = new QWidget(scroll);
     rowsHolder->setObjectName(QStringLiteral("historyRows"));
+    Theme::setLook(rowsHolder, QStringLiteral("clear"));
     m_rowsLayout = new QVBoxLayout(rowsHolder);
     m_rowsLayout->setContentsMargins(4, 4, 4, 4);
     m_rowsLayout->setSpacing(8);
@@ -266,7 +271,7 @@ AccountHistoryView::AccountHistoryView(AppContainer& container, AccountKind kind
         auto* next = new QPushButton(MoneyTexts::nextPage, m_pager);
         m_previous = previous;
         m_next = next;
-        m_pageLabel->setStyleSheet(QStringLiteral("background: #EEEEEE; border-radius: 8px; padding: 6px 14px;"));
+        Theme::setLook(m_pageLabel, QStringLiteral("pageCount"));
     } else {
         auto* previous = new QToolButton(m_pager);
         previous->setIcon(moneyIcon(MoneyIcon::PreviousPage, c.onSurface));
@@ -279,7 +284,7 @@ AccountHistoryView::AccountHistoryView(AppContainer& container, AccountKind kind
         m_previous = previous;
         m_next = next;
         if (presentation == HistoryPresentation::dialog)
-            m_pageLabel->setStyleSheet(QStringLiteral("color: %1;").arg(c.outline.name()));
+            Theme::setLook(m_pageLabel, QStringLiteral("faint"));
     }
     m_previous->setObjectName(QStringLiteral("historyPrevious"));
     m_next->setObjectName(QStringLiteral("historyNext"));
@@ -440,8 +445,7 @@ QWidget* AccountHistoryView::makeRow(const TransactionRow& row)
         auto* box = new QFrame(parent);
         box->setObjectName(QStringLiteral("historyRow"));
         box->setAttribute(Qt::WA_StyledBackground);
-        box->setStyleSheet(QStringLiteral("#historyRow { background: white; border: 1px solid #E0E0E0;"
-                                          " border-radius: 10px; }"));
+        Theme::setLook(box, QStringLiteral("historyRow"));
         auto* line = new QHBoxLayout(box);
         line->setContentsMargins(12, 10, 12, 10);
         line->setSpacing(12);
@@ -453,11 +457,13 @@ QWidget* AccountHistoryView::makeRow(const TransactionRow& row)
         line->addWidget(badge, 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* date = plainLabel(row.dateText, box, QStringLiteral("font-size: 9pt; color: #757575;"));
+        auto* date = plainLabel(row.dateText, box);
+        Theme::setLook(date, QStringLiteral("dateNote"));
         date->setObjectName(QStringLiteral("historyDate"));
         texts->addWidget(date);
         if (showDescription) {
-            auto* description = plainLabel(row.description, box, QStringLiteral("font-size: 9pt; color: #9E9E9E;"));
+            auto* description = plainLabel(row.description, box);
+            Theme::setLook(description, QStringLiteral("faintDetail"));
             description->setObjectName(QStringLiteral("historyDescription"));
             description->setWordWrap(true);
             texts->addWidget(description);
@@ -492,11 +498,13 @@ QWidget* AccountHistoryView::makeRow(const TransactionRow& row)
                                  .arg(bank ? QStringLiteral("600") : QStringLiteral("700"), c.onSurface.name()));
     title->setObjectName(QStringLiteral("historyLabel"));
     texts->addWidget(title);
-    auto* date = plainLabel(row.dateText, box, QStringLiteral("font-size: 9pt; color: #757575;"));
+    auto* date = plainLabel(row.dateText, box);
+    Theme::setLook(date, QStringLiteral("dateNote"));
     date->setObjectName(QStringLiteral("historyDate"));
     texts->addWidget(date);
     if (showDescription) {
-        auto* description = plainLabel(row.description, box, QStringLiteral("font-size: 9pt; color: #9E9E9E;"));
+        auto* description = plainLabel(row.description, box);
+        Theme::setLook(description, QStringLiteral("faintDetail"));
         description->setObjectName(QStringLiteral("historyDescription"));
         description->setWordWrap(true);
         // At most two lines; the whole text stays in the tooltip.
@@ -524,15 +532,15 @@ AccountHistoryView* setUpHistoryDialog(QDialog* dialog, AppContainer& container,
     const QString title = MoneyTexts::historyDialogTitle + name;
     dialog->setWindowTitle(title);
     dialog->setObjectName(QStringLiteral("accountHistoryDialog"));
-    dialog->setStyleSheet(QStringLiteral("#accountHistoryDialog { background: %1; }").arg(c.surface.name()));
+    Theme::setLook(dialog, QStringLiteral("page"));
     dialog->setMaximumSize(640, 720);
     dialog->resize(600, 640);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(20, 16, 20, 16);
     layout->setSpacing(8);
     auto* titleRow = new QHBoxLayout;
-    auto* heading = plainLabel(title, dialog,
-                               QStringLiteral("font-size: 13pt; font-weight: 700; color: %1;").arg(c.onSurface.name()));
+    auto* heading = plainLabel(title, dialog);
+    Theme::setLook(heading, QStringLiteral("heading"));
     heading->setObjectName(QStringLiteral("historyTitle"));
     titleRow->addWidget(heading, 1);
     auto* close = new QToolButton(dialog);
@@ -556,7 +564,7 @@ AccountHistoryView* setUpHistoryPage(QWidget* page, AppContainer& container, Acc
 {
     page->setObjectName(QStringLiteral("accountHistoryPage"));
     page->setAttribute(Qt::WA_StyledBackground);
-    page->setStyleSheet(QStringLiteral("#accountHistoryPage { background: %1; }").arg(Theme::colors().surface.name()));
+    Theme::setLook(page, QStringLiteral("page"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -46,7 +46,7 @@ QWidget* copyCell(QWidget* context, const QString& text, const QString& copied, 
     // A narrow grid column breaks the line before the number instead of cutting it.
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setStyleSheet(QStringLiteral("font-size: 9pt;"));
+    Theme::setLook(label, QStringLiteral("small"));
     auto* button = new QToolButton(cell);
     button->setObjectName(QStringLiteral("copyButton"));
     button->setIcon(moneyIcon(MoneyIcon::Copy));

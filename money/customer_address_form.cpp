@@ -33,7 +33,7 @@ namespace {
 QLabel* errorLine(QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(Theme::colors().error.name()));
+    Theme::setLook(label, QStringLiteral("errorNote"));
     label->setWordWrap(true);
     label->hide();
     return label;
@@ -98,7 +98,7 @@ CustomerAddressForm::CustomerAddressForm(QString customerId, bool forceDefault, 
     });
 
     auto* heading = new QLabel(address_form_texts::heading);
-    heading->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 700;"));
+    Theme::setLook(heading, QStringLiteral("sheetTitle"));
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
@@ -116,7 +116,7 @@ CustomerAddressForm::CustomerAddressForm(QString customerId, bool forceDefault, 
 
     auto* noteLabel = new QLabel(note);
     noteLabel->setWordWrap(true);
-    noteLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(Theme::colors().outline.name()));
+    Theme::setLook(noteLabel, QStringLiteral("faintNote"));
 
     auto* switchRow = new QHBoxLayout;
     auto* switchLabel = new QLabel(makeDefault);
@@ -232,7 +232,6 @@ QCoro::Task<std::optional<CustomerAddress>> showCustomerAddressForm(QWidget* con
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(form);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     form->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(20, 18, 20, 18);

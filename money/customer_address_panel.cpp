@@ -69,14 +69,12 @@ QWidget* addressRow(const CustomerAddress& address, bool selected)
     titleRow->setSpacing(8);
     auto* title = new QLabel(addressTitle(address));
     title->setTextFormat(Qt::PlainText);
-    title->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    Theme::setLook(title, QStringLiteral("bold"));
     titleRow->addWidget(title);
     if (address.isDefault) {
         auto* badge = new QLabel(address_panel_texts::defaultBadge);
         badge->setObjectName(QStringLiteral("defaultBadge"));
-        badge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 8px; padding: 1px 8px;"
-                                            " font-size: 11px;")
-                                 .arg(c.success.name()));
+        Theme::setLook(badge, QStringLiteral("successBadge"));
         titleRow->addWidget(badge);
     }
     titleRow->addStretch(1);
@@ -89,7 +87,7 @@ QWidget* addressRow(const CustomerAddress& address, bool selected)
     if (!receiver.isEmpty()) {
         auto* receiverLabel = new QLabel(receiver);
         receiverLabel->setTextFormat(Qt::PlainText);
-        receiverLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(c.outline.name()));
+        Theme::setLook(receiverLabel, QStringLiteral("faintNote"));
         grid->addWidget(receiverLabel, 2, 1);
     }
     grid->setColumnStretch(1, 1);
@@ -117,27 +115,22 @@ CustomerAddressesPanel::CustomerAddressesPanel(QString customerId, std::optional
       m_empty(new QLabel(address_panel_texts::empty)), m_list(new QListWidget),
       m_add(new QPushButton(address_panel_texts::add))
 {
-    const auto& c = Theme::colors();
     setObjectName(QStringLiteral("customerAddressesPanel"));
     auto* heading = new QLabel(address_panel_texts::heading);
-    heading->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 700;"));
+    Theme::setLook(heading, QStringLiteral("sheetTitle"));
 
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setTextFormat(Qt::PlainText);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(c.error.name()));
+    Theme::setLook(m_error, QStringLiteral("error"));
     m_retry->setFlat(true);
     m_retry->setCursor(Qt::PointingHandCursor);
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setStyleSheet(QStringLiteral("color: %1;").arg(c.outline.name()));
+    Theme::setLook(m_empty, QStringLiteral("faint"));
 
     m_list->setObjectName(QStringLiteral("addressList"));
     m_list->setAccessibleName(address_panel_texts::heading);
-    m_list->setStyleSheet(QStringLiteral("QListWidget#addressList { background: white; border: none;"
-                                         " border-radius: 12px; }"
-                                         "QListWidget#addressList::item { border-bottom: 1px solid %1; }"
-                                         "QListWidget#addressList::item:selected { background: %2; }")
-                              .arg(c.outlineVariant.name(), c.primaryContainer.name()));
+    Theme::setLook(m_list, QStringLiteral("pickList"));
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(m_list->row(item)); });
     connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { choose(m_list->row(item)); });
 

@@ -14,6 +14,7 @@
 #include "widgets/common/progress_ring.h"
 #include "widgets/feedback/feedback.h"
 #include "widgets/net/connectivity_guard.h"
+#include "widgets/theme/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -86,6 +87,7 @@ QLabel* chip(const QString& text, const QColor& color)
     auto* l = new QLabel(text);
     QColor tint = color;
     tint.setAlphaF(0.12);
+    // The chip's colour is its status's.
     l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2,%3,%4,%5); border-radius: 10px;"
                                     " padding: 2px 10px; font-weight: 700; }")
                          .arg(color.name())
@@ -269,7 +271,7 @@ QWidget* CustomerHistoryView::pageContent()
             }
             auto* line = new QFrame;
             line->setFrameShape(QFrame::HLine);
-            line->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+            Theme::setLook(line, QStringLiteral("lightDivider"));
             v->addWidget(line);
             v->addWidget(label(QStringLiteral("جمع کل: ") + formatToman(amount(invoice, "total")), 0, true, kBlue));
             column->addWidget(frame);
@@ -292,7 +294,6 @@ QWidget* CustomerHistoryView::dialogContent()
 
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("customerSummaryBox"));
-    box->setStyleSheet(QStringLiteral("#customerSummaryBox { border: 1px solid #E0E0E0; border-radius: 12px; }"));
     auto* b = new QVBoxLayout(box);
     b->addWidget(label(QStringLiteral("وضعیت مالی"), 11, true));
     auto row = [&](const QString& name, const QString& value, bool strong) {
@@ -323,8 +324,6 @@ QWidget* CustomerHistoryView::dialogContent()
             const QJsonObject invoice = value.toObject();
             auto* frame = new QFrame;
             frame->setObjectName(QStringLiteral("customerHistoryInvoice"));
-            frame->setStyleSheet(
-                QStringLiteral("#customerHistoryInvoice { border: 1px solid #E0E0E0; border-radius: 10px; }"));
             auto* v = new QVBoxLayout(frame);
             auto* top = new QHBoxLayout;
             top->addWidget(label(QStringLiteral("فاکتور ") + textOf(invoice.value(QLatin1String("invoice_number"))), 0,

@@ -226,6 +226,7 @@ void CustomerPaymentsScreen::render()
             }
             line->addLayout(texts, 1);
             auto* word = makePlainLabel(row.paid ? C::paidKind : C::receivedKind, card);
+            // Paid and received words take their movement's colour.
             word->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(color.name()));
             line->addWidget(word, 0, Qt::AlignTop);
             static_cast<QVBoxLayout*>(card->layout())->addLayout(line);

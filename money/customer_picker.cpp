@@ -79,7 +79,7 @@ CustomerPicker::CustomerPicker(const QString& label, std::optional<QString> init
     auto* failedRow = new QHBoxLayout(failedInner);
     failedRow->setContentsMargins(0, 0, 0, 0);
     auto* failedText = new QLabel(customer_picker_texts::loadFailed);
-    failedText->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::colors().error.name()));
+    Theme::setLook(failedText, QStringLiteral("error"));
     m_retry->setFlat(true);
     m_retry->setCursor(Qt::PointingHandCursor);
     failedRow->addWidget(failedText, 1);

@@ -56,10 +56,12 @@ const ResourceDefinition<CustomerRecord>& customersResource()
         namespace txt = MoneyTexts;
         namespace check = CustomerValidation;
         using Run = QCoro::Task<void> (*)(const RowActionContext&, const CustomerRecord&);
-        const auto action = [](const QString& id, const QString& label, MoneyIcon icon, Run run) {
+        const auto action = [](const QString& id, const QString& label, MoneyIcon icon, Run run,
+                               ActionTone tone = ActionTone::neutral) {
             return RowAction<CustomerRecord>{.id = id,
                                              .label = label,
                                              .icon = moneyIcon(icon),
+                                             .tone = tone,
                                              .run = run,
                                              .permissionKey = kCustomerUpdatePermission};
         };
@@ -117,7 +119,7 @@ const ResourceDefinition<CustomerRecord>& customersResource()
             },
             .rowActions = {
                 action(MoneyActionId::receive, txt::receiveAction, MoneyIcon::Deposit, customerRowActions::receive),
-                action(MoneyActionId::pay, txt::payAction, MoneyIcon::Withdraw, customerRowActions::pay),
+                action(MoneyActionId::pay, txt::payAction, MoneyIcon::Withdraw, customerRowActions::pay, ActionTone::pay),
                 action(MoneyActionId::history, txt::historyAction, MoneyIcon::History, customerRowActions::history),
             },
             .crudActions = true,

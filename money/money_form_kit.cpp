@@ -29,8 +29,6 @@
 namespace {
 
 const QColor kFormGreen(0x2E, 0x7D, 0x32);
-const QColor kGreenButton(0x43, 0xA0, 0x47);
-const QColor kBlueButton(0x21, 0x96, 0xF3);
 
 QIcon kitIcon(const char* name, const QColor& color)
 {
@@ -372,42 +370,8 @@ QFrame* makeMoneyCard(QWidget* parent, const QString& title)
 }
 
 // ---------------------------------------------------------------- frames
-
-namespace {
-
-QString formStyle()
-{
-    const auto& c = Theme::colors();
-    return QStringLiteral(
-               "QLabel#moneyFieldLabel { color: %1; font-size: 9.5pt; }"
-               "QLabel#moneyFieldError { color: #D32F2F; font-size: 9pt; }"
-               "QLineEdit#moneyFieldEdit, QComboBox#moneyChoiceBox { background: #F5F5F5; border: 1px solid #BDBDBD;"
-               " border-radius: 10px; padding: 6px 10px; min-height: 24px; }"
-               "QLineEdit#moneyFieldEdit:focus, QComboBox#moneyChoiceBox:focus { border: 2px solid #2196F3; padding: 5px 9px; }"
-               "QLineEdit#moneyFieldEdit[invalid=\"true\"] { border: 1px solid #D32F2F; }"
-               "QComboBox#moneyChoiceBox::drop-down { border: none; width: 28px; }"
-               "QComboBox#moneyChoiceBox::down-arrow { image: url(:/money/icons/chevron_down.svg); width: 14px; height: 14px; }"
-               "QFrame#moneySummary { background: #F1F3F4; border-radius: 12px; }"
-               "QLabel#moneySummaryHeading { font-weight: 700; }"
-               "QLabel#moneyBalanceText { color: #2E7D32; font-weight: 600; }"
-               "QPushButton#moneySubmit { border: none; border-radius: 12px; color: white; font-weight: 700;"
-               " font-size: 11pt; padding: 0 16px; min-height: 46px; max-height: 46px; }"
-               "QPushButton#moneySubmit[tall=\"true\"] { min-height: 50px; max-height: 50px; }"
-               "QPushButton#moneySubmit[tone=\"green\"] { background: %2; }"
-               "QPushButton#moneySubmit[tone=\"blue\"] { background: %3; }"
-               "QPushButton#moneySubmit:focus { border: 2px solid %4; }"
-               "QPushButton#moneySubmit:disabled { background: #D6D6D6; color: #7A7A7A; }"
-               "QPushButton#moneySubmit QLabel { color: white; font-weight: 700; font-size: 11pt; background: transparent; }"
-               "QPushButton#moneySubmit QLabel:disabled { color: #7A7A7A; }"
-               "QLabel#moneyMuted { color: %5; }"
-               "QLabel#moneyDanger { color: #D32F2F; font-weight: 700; }"
-               "QFrame#moneyWarning { background: #FFF3E0; border: 1px solid #FFB74D; border-radius: 12px; }"
-               "QLabel#moneyWarningText { color: #E65100; }")
-        .arg(c.onSurfaceVariant.name(), kGreenButton.name(), kBlueButton.name(), c.onSurface.name(),
-             c.onSurfaceVariant.name());
-}
-
-} // namespace
+// Their fields, summary and submit button are drawn by the application style
+// sheet (widgets/theme/theme.cpp), by the object names set here.
 
 MoneyDialogFrame::MoneyDialogFrame(const QString& title, int maxWidth, QWidget* parent)
     : QDialog(parent)
@@ -415,7 +379,6 @@ MoneyDialogFrame::MoneyDialogFrame(const QString& title, int maxWidth, QWidget* 
     setObjectName(QStringLiteral("moneyDialog"));
     setWindowTitle(title);
     setModal(true);
-    setStyleSheet(QStringLiteral("QDialog#moneyDialog { background: white; }") + formStyle());
     setMaximumWidth(maxWidth);
     setMinimumWidth(std::min(maxWidth, 440));
     auto* outer = new QVBoxLayout(this);
@@ -448,7 +411,6 @@ MoneyPageFrame::MoneyPageFrame(const QString& title, QWidget* parent)
     , m_titleText(title)
 {
     setObjectName(QStringLiteral("moneyPage"));
-    setStyleSheet(formStyle());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

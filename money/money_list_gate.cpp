@@ -11,7 +11,7 @@ MoneyListGate::MoneyListGate(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("moneyListGate"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#moneyListGate { background: %1; }").arg(Theme::colors().surface.name()));
+    Theme::setLook(this, QStringLiteral("page"));
     m_stack = new QStackedLayout(this);
 
     m_progress = centredProgressRing(this);
@@ -23,7 +23,7 @@ MoneyListGate::MoneyListGate(QWidget* parent) : QWidget(parent)
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     m_message->setMargin(24);
-    m_message->setStyleSheet(QStringLiteral("font-size: 11pt; color: %1;").arg(Theme::colors().onSurface.name()));
+    Theme::setLook(m_message, QStringLiteral("notice"));
     m_stack->addWidget(m_message);
 }
 

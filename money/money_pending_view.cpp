@@ -20,7 +20,7 @@ MoneyPendingDialog::MoneyPendingDialog(const QString& title, const QString& name
 {
     setWindowTitle(title);
     setObjectName(QStringLiteral("moneyPendingDialog"));
-    setStyleSheet(QStringLiteral("#moneyPendingDialog { background: %1; }").arg(Theme::colors().surface.name()));
+    Theme::setLook(this, QStringLiteral("page"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 20);
     layout->addWidget(m_view);

@@ -132,12 +132,6 @@ EnumChoiceChips::EnumChoiceChips(const QList<int>& values, const std::function<Q
         m_chips.append(chip);
     }
     row->addStretch(1);
-    setStyleSheet(QStringLiteral(
-        "QPushButton#choiceChip { background: white; color: #212121; border: 1px solid #BDBDBD;"
-        " border-radius: 16px; padding: 6px 16px; font-weight: 400; }"
-        "QPushButton#choiceChip:checked { background: %1; color: white; border-color: %1; font-weight: 700; }"
-        "QPushButton#choiceChip:focus { border: 2px solid %2; }")
-                      .arg(Theme::colors().primary.name(), Theme::colors().seed.name()));
 }
 
 void EnumChoiceChips::setSelected(int value)
@@ -282,7 +276,6 @@ ReceiptPrinterSettingsScreen::ReceiptPrinterSettingsScreen(AppContainer& contain
     for (QPushButton* b : {m_minus, m_plus}) {
         b->setFixedSize(36, 36);
         b->setProperty("variant", QStringLiteral("outlined"));
-        b->setStyleSheet(QStringLiteral("padding: 0px; border-radius: 18px; font-size: 14pt;"));
     }
     m_copies = new QLabel;
     m_copies->setObjectName(QStringLiteral("receiptCopies"));

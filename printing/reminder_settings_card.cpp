@@ -7,6 +7,7 @@
 #include "printing/reminder_scheduler.h"
 #include "printing/reminder_settings.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/theme/theme.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -83,7 +84,7 @@ ReminderSettingsCard::ReminderSettingsCard(AppContainer& container, QWidget* par
     column->addWidget(title);
     auto* note = new QLabel(kNote);
     note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("color: #757575; font-size: 11px;"));
+    Theme::setLook(note, QStringLiteral("dimNote"));
     column->addWidget(note);
 
     m_enabled = new QCheckBox(kSwitch);
@@ -121,7 +122,7 @@ ReminderSettingsCard::ReminderSettingsCard(AppContainer& container, QWidget* par
         auto* label = new QLabel(kind.label);
         label->setBuddy(box);
         auto* schedule = new QLabel(reminderScheduleText(kind));
-        schedule->setStyleSheet(QStringLiteral("color: #757575;"));
+        Theme::setLook(schedule, QStringLiteral("dim"));
         box->setAccessibleDescription(schedule->text());
         texts->addWidget(label);
         texts->addWidget(schedule);

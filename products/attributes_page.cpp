@@ -27,17 +27,14 @@
 
 QWidget* makeChip(const QString& text, QWidget* parent, std::function<void()> onRemove, const QString& removeName)
 {
-    const auto& colors = Theme::colors();
     auto* chip = new QFrame(parent);
     chip->setObjectName(QStringLiteral("chip"));
-    chip->setStyleSheet(QStringLiteral("QFrame#chip { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                            .arg(colors.surfaceContainer.name(), colors.outlineVariant.name()));
+    Theme::setLook(chip, QStringLiteral("chip"));
     auto* layout = new QHBoxLayout(chip);
     layout->setContentsMargins(10, 2, onRemove ? 4 : 10, 2);
     layout->setSpacing(4);
     auto* label = new QLabel(text, chip);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("background: transparent; border: none; color: %1;").arg(colors.onSurface.name()));
     layout->addWidget(label);
     if (onRemove) {
         auto* remove = new QToolButton(chip);
@@ -47,12 +44,7 @@ QWidget* makeChip(const QString& text, QWidget* parent, std::function<void()> on
         remove->setCursor(Qt::PointingHandCursor);
         remove->setAutoRaise(true);
         remove->setFixedSize(22, 22);
-        remove->setStyleSheet(QStringLiteral("QToolButton { border: 2px solid transparent; border-radius: 11px;"
-                                             " color: %1; background: transparent; }"
-                                             "QToolButton:hover { background: %2; }"
-                                             "QToolButton:focus { border-color: %3; }")
-                                  .arg(colors.onSurfaceVariant.name(), colors.outlineVariant.name(),
-                                       colors.primary.name()));
+        Theme::setLook(remove, QStringLiteral("chipRemove"));
         QObject::connect(remove, &QToolButton::clicked, chip, [onRemove] { onRemove(); });
         layout->addWidget(remove);
     }
@@ -107,9 +99,7 @@ AttributeDialog::AttributeDialog(AppContainer& container, std::optional<Attribut
     m_add->setAccessibleName(StockTexts::addValue);
     m_add->setToolTip(StockTexts::addValue);
     m_add->setCursor(Qt::PointingHandCursor);
-    m_add->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 2px solid transparent; border-radius: 20px; }"
-                                        "QToolButton:focus { border-color: %2; }")
-                             .arg(colors.secondaryContainer.name(), colors.primary.name()));
+    Theme::setLook(m_add, QStringLiteral("tonalRound"));
     valueRow->addWidget(m_add, 0, Qt::AlignBottom);
     form->addLayout(valueRow);
     connect(m_value, &QLineEdit::returnPressed, this, &AttributeDialog::addTypedValues);
@@ -124,7 +114,7 @@ AttributeDialog::AttributeDialog(AppContainer& container, std::optional<Attribut
     if (m_attribute) {
         m_note = new QLabel(StockTexts::usedValueNote, body);
         m_note->setWordWrap(true);
-        m_note->setStyleSheet(QStringLiteral("font-size: 9pt; color: %1;").arg(colors.onSurfaceVariant.name()));
+        Theme::setLook(m_note, QStringLiteral("note"));
         form->addWidget(m_note);
     }
     m_error = makeErrorLine(body);
@@ -300,7 +290,7 @@ ProductAttributesPage::ProductAttributesPage(AppContainer& container, QWidget* p
     m_errorText->setTextFormat(Qt::PlainText);
     m_errorText->setAlignment(Qt::AlignCenter);
     m_errorText->setWordWrap(true);
-    m_errorText->setStyleSheet(QStringLiteral("color: %1; font-size: 11pt;").arg(colors.error.name()));
+    Theme::setLook(m_errorText, QStringLiteral("failure"));
     errorLayout->addWidget(m_errorText);
     m_retry = new QPushButton(StockTexts::retry, error);
     m_retry->setAutoDefault(false);
@@ -315,11 +305,11 @@ ProductAttributesPage::ProductAttributesPage(AppContainer& container, QWidget* p
     emptyLayout->addStretch();
     auto* emptyTitle = new QLabel(StockTexts::attributesEmpty, empty);
     emptyTitle->setAlignment(Qt::AlignCenter);
-    emptyTitle->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 600; color: %1;").arg(colors.onSurface.name()));
+    Theme::setLook(emptyTitle, QStringLiteral("emptyTitle"));
     auto* emptyHint = new QLabel(StockTexts::attributesEmptyHint, empty);
     emptyHint->setAlignment(Qt::AlignCenter);
     emptyHint->setWordWrap(true);
-    emptyHint->setStyleSheet(QStringLiteral("color: %1;").arg(colors.onSurfaceVariant.name()));
+    Theme::setLook(emptyHint, QStringLiteral("muted"));
     emptyLayout->addWidget(emptyTitle);
     emptyLayout->addWidget(emptyHint);
     emptyLayout->addStretch();
@@ -347,7 +337,7 @@ ProductAttributesPage::ProductAttributesPage(AppContainer& container, QWidget* p
     m_new->setIconSize(QSize(18, 18));
     m_new->setCursor(Qt::PointingHandCursor);
     m_new->setAutoDefault(false);
-    m_new->setStyleSheet(QStringLiteral("QPushButton { padding: 10px 22px; border-radius: 16px; }"));
+    Theme::setLook(m_new, QStringLiteral("extended"));
     m_new->raise();
     connect(m_new, &QPushButton::clicked, this,
             [this] { runDetached(openAttributeDialog(this, m_container), "[ProductAttributesPage] new"); });
@@ -418,9 +408,7 @@ QWidget* ProductAttributesPage::makeCard(const AttributeRecord& attribute)
     card->setObjectName(attribute.id);
     card->setProperty("card", true);
     card->setAccessibleName(attribute.name);
-    card->setStyleSheet(QStringLiteral("QFrame[card=\"true\"] { background: white; border: 1px solid %1;"
-                                       " border-radius: 16px; }")
-                            .arg(colors.outlineVariant.name()));
+    Theme::setLook(card, QStringLiteral("outlined"));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(16, 10, 12, 12);
     layout->setSpacing(8);
@@ -428,15 +416,12 @@ QWidget* ProductAttributesPage::makeCard(const AttributeRecord& attribute)
     top->setSpacing(8);
     auto* name = new QLabel(attribute.name, card);
     name->setTextFormat(Qt::PlainText);
-    name->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 700; color: %1; border: none;")
-                            .arg(colors.onSurface.name()));
+    Theme::setLook(name, QStringLiteral("cardTitle"));
     top->addWidget(name);
     if (!attribute.isActive()) {
         auto* chip = new QLabel(StockTexts::inactiveChip, card);
         chip->setObjectName(QStringLiteral("inactiveChip"));
-        chip->setStyleSheet(QStringLiteral("background: %1; color: %2; border: none; border-radius: 9px;"
-                                           " padding: 1px 8px; font-size: 9pt;")
-                                .arg(colors.surfaceContainer.name(), colors.onSurfaceVariant.name()));
+        Theme::setLook(chip, QStringLiteral("tag"));
         top->addWidget(chip, 0, Qt::AlignVCenter);
     }
     top->addStretch();
@@ -449,7 +434,7 @@ QWidget* ProductAttributesPage::makeCard(const AttributeRecord& attribute)
     menuButton->setToolTip(StockTexts::moreActions);
     menuButton->setPopupMode(QToolButton::InstantPopup);
     menuButton->setProperty("iconButton", true);
-    menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    Theme::setLook(menuButton, QStringLiteral("menu"));
     auto* menu = new QMenu(menuButton);
     QPointer<ProductAttributesPage> page(this);
     AppContainer* c = &m_container;
@@ -472,11 +457,10 @@ QWidget* ProductAttributesPage::makeCard(const AttributeRecord& attribute)
 
     if (attribute.values.isEmpty()) {
         auto* none = new QLabel(StockTexts::noValues, card);
-        none->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(colors.outline.name()));
+        Theme::setLook(none, QStringLiteral("faint"));
         layout->addWidget(none);
     } else {
         auto* values = new QWidget(card);
-        values->setStyleSheet(QStringLiteral("border: none;"));
         auto* flow = new FlowLayout(values, 6, 6);
         for (const QString& value : attribute.values)
             flow->addWidget(makeChip(value, values));

@@ -37,7 +37,7 @@ BarcodeScanPage::BarcodeScanPage(QWidget* parent)
     const auto& c = Theme::colors();
     setObjectName(QStringLiteral("barcodeScanPage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#barcodeScanPage { background: %1; }").arg(c.surface.name()));
+    Theme::setLook(this, QStringLiteral("page"));
     setFocusPolicy(Qt::StrongFocus);
 
     auto* bar = new QWidget(this);
@@ -67,7 +67,7 @@ BarcodeScanPage::BarcodeScanPage(QWidget* parent)
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     m_message->setTextFormat(Qt::PlainText);
-    m_message->setStyleSheet(QStringLiteral("font-size: 16px; color: %1;").arg(c.onSurfaceVariant.name()));
+    Theme::setLook(m_message, QStringLiteral("lead"));
     messageColumn->addWidget(m_message);
     m_messageClose->setObjectName(QStringLiteral("scanMessageClose"));
     m_messageClose->setCursor(Qt::PointingHandCursor);
@@ -215,10 +215,6 @@ BarcodeScanButton::BarcodeScanButton(std::function<void(const QString&)> onCode,
     setFocusPolicy(Qt::StrongFocus);
     labelIconButton(this, barcode_texts::buttonLabel);
     setProperty("iconButton", false);
-    setStyleSheet(QStringLiteral("QToolButton#barcodeScanButton { background: white; border: none; border-radius: 20px; }"
-                                 "QToolButton#barcodeScanButton:hover { background: %1; }"
-                                 "QToolButton#barcodeScanButton:focus { border: 2px solid %2; }")
-                      .arg(Theme::colors().surfaceContainer.name(), Theme::colors().primary.name()));
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(8);
     shadow->setOffset(0, 2);

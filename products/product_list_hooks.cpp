@@ -99,9 +99,6 @@ ListControlFactory productAttributesEntry(AppContainer& container, ProductListPr
             button->setProperty("variant", QStringLiteral("outlined"));
             button->setCursor(Qt::PointingHandCursor);
             button->setIconSize(QSize(18, 18));
-            button->setStyleSheet(QStringLiteral("QPushButton { padding: 6px 14px; border-radius: 14px; }"
-                                                 "QPushButton:hover { background: %1; }")
-                                      .arg(colors.primaryContainer.name()));
             QObject::connect(button, &QPushButton::clicked, button, [c, context, presentation] {
                 if (context)
                     openAttributes(context, *c, presentation);
@@ -118,9 +115,6 @@ ListControlFactory productAttributesEntry(AppContainer& container, ProductListPr
         button->setFixedSize(40, 40);
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
-                                             "QToolButton:hover { background: %1; }")
-                                  .arg(colors.surfaceContainer.name()));
         QObject::connect(button, &QToolButton::clicked, button, [c, context, presentation] {
             if (context)
                 openAttributes(context, *c, presentation);

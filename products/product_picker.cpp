@@ -83,7 +83,7 @@ ProductPicker::ProductPicker(const QString& label, std::function<void(const QJso
     auto* failedInner = new QWidget;
     auto* failedRow = new QHBoxLayout(failedInner);
     failedRow->setContentsMargins(0, 0, 0, 0);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::colors().error.name()));
+    Theme::setLook(m_error, QStringLiteral("error"));
     m_error->setWordWrap(true);
     m_retry->setFlat(true);
     m_retry->setCursor(Qt::PointingHandCursor);

@@ -196,7 +196,6 @@ StockAdjustmentDialog::StockAdjustmentDialog(AppContainer& container, ProductRec
     , m_onAdjusted(std::move(onAdjusted))
     , m_variant(std::move(variant))
 {
-    const auto& colors = Theme::colors();
     setObjectName(QStringLiteral("stockAdjustmentDialog"));
     QString title = StockTexts::adjustTitle + m_product.name;
     if (m_variant && !m_variant->title.isEmpty())
@@ -229,7 +228,7 @@ StockAdjustmentDialog::StockAdjustmentDialog(AppContainer& container, ProductRec
                          body);
     m_stock->setObjectName(QStringLiteral("adjustmentStock"));
     m_stock->setTextFormat(Qt::PlainText);
-    m_stock->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(colors.primary.name()));
+    Theme::setLook(m_stock, QStringLiteral("accent"));
     form->addWidget(m_stock);
 
     // Reason: a progress line while loading, a red line when it failed, else the dropdown.
@@ -240,7 +239,7 @@ StockAdjustmentDialog::StockAdjustmentDialog(AppContainer& container, ProductRec
     m_reasonProgress = new ThinProgressBar(body);
     m_reasonsError = new QLabel(StockTexts::reasonsFailed, body);
     m_reasonsError->setTextFormat(Qt::PlainText);
-    m_reasonsError->setStyleSheet(QStringLiteral("color: %1;").arg(colors.error.name()));
+    Theme::setLook(m_reasonsError, QStringLiteral("error"));
     m_reasonsError->hide();
     form->addWidget(m_reasonProgress);
     form->addWidget(m_reasonsError);

@@ -129,14 +129,11 @@ StockAdjustmentHistory::StockAdjustmentHistory(AppContainer& container, ProductR
     , m_variantId(std::move(variantId))
     , m_variantTitle(std::move(variantTitle))
 {
-    const auto& colors = Theme::colors();
     setObjectName(QStringLiteral("stockHistorySheet"));
     QString heading = StockTexts::historyHeading + m_product.name;
     if (!m_variantTitle.isEmpty())
         heading += QStringLiteral(" (") + m_variantTitle + u')';
     setWindowTitle(heading);
-    setStyleSheet(QStringLiteral("QDialog#stockHistorySheet { background: white; border-top-left-radius: 16px;"
-                                 " border-top-right-radius: 16px; }"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 12, 20, 16);
@@ -157,13 +154,13 @@ StockAdjustmentHistory::StockAdjustmentHistory(AppContainer& container, ProductR
     m_error = new QLabel(this);
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(colors.error.name()));
+    Theme::setLook(m_error, QStringLiteral("error"));
     m_error->hide();
     layout->addWidget(m_error);
 
     m_empty = new QLabel(StockTexts::historyEmpty, this);
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setStyleSheet(QStringLiteral("color: %1; font-size: 11pt; padding: 24px;").arg(colors.onSurfaceVariant.name()));
+    Theme::setLook(m_empty, QStringLiteral("emptyNote"));
     m_empty->hide();
     layout->addWidget(m_empty, 1);
 
@@ -172,10 +169,7 @@ StockAdjustmentHistory::StockAdjustmentHistory(AppContainer& container, ProductR
     m_list->setAccessibleName(heading);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setStyleSheet(QStringLiteral("QListWidget { border: none; background: white; }"
-                                         "QListWidget::item { border-bottom: 1px solid %1; }"
-                                         "QListWidget::item:selected { background: %2; }")
-                              .arg(colors.outlineVariant.name(), colors.surfaceContainer.name()));
+    Theme::setLook(m_list, QStringLiteral("plainList"));
     m_list->hide();
     layout->addWidget(m_list, 1);
 
@@ -326,11 +320,11 @@ void StockAdjustmentHistory::render()
         texts->setSpacing(2);
         auto* title = new QLabel(first, widget);
         title->setTextFormat(Qt::PlainText);
-        title->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(colors.onSurface.name()));
+        Theme::setLook(title, QStringLiteral("strong"));
         auto* subtitle = new QLabel(second, widget);
         subtitle->setTextFormat(Qt::PlainText);
         subtitle->setWordWrap(true);
-        subtitle->setStyleSheet(QStringLiteral("font-size: 9.5pt; color: %1;").arg(colors.onSurfaceVariant.name()));
+        Theme::setLook(subtitle, QStringLiteral("detail"));
         texts->addWidget(title);
         texts->addWidget(subtitle);
         line->addLayout(texts, 1);

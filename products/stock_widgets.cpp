@@ -15,12 +15,11 @@ CaptionedField::CaptionedField(const QString& caption, QWidget* input, const QSt
     , m_helper(new QLabel(helper, this))
     , m_error(new QLabel(this))
 {
-    const auto& colors = Theme::colors();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     m_caption->setTextFormat(Qt::PlainText);
-    m_caption->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(colors.onSurfaceVariant.name()));
+    Theme::setLook(m_caption, QStringLiteral("caption"));
     layout->addWidget(m_caption);
     input->setParent(this);
     input->setAccessibleName(caption);
@@ -31,8 +30,8 @@ CaptionedField::CaptionedField(const QString& caption, QWidget* input, const QSt
         line->setWordWrap(true);
         layout->addWidget(line);
     }
-    m_helper->setStyleSheet(QStringLiteral("font-size: 9pt; color: %1;").arg(colors.onSurfaceVariant.name()));
-    m_error->setStyleSheet(QStringLiteral("font-size: 9pt; color: %1;").arg(colors.error.name()));
+    Theme::setLook(m_helper, QStringLiteral("note"));
+    Theme::setLook(m_error, QStringLiteral("errorNote"));
     m_helper->setVisible(!helper.isEmpty());
     m_error->hide();
 }
@@ -95,7 +94,7 @@ QLabel* makeErrorLine(QWidget* parent)
     line->setObjectName(QStringLiteral("dialogError"));
     line->setTextFormat(Qt::PlainText);
     line->setWordWrap(true);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::colors().error.name()));
+    Theme::setLook(line, QStringLiteral("error"));
     line->hide();
     return line;
 }

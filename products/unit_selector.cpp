@@ -16,7 +16,6 @@ UnitSelector::UnitSelector(AppContainer& container, std::optional<QString> unitG
     , m_selectedKey(std::move(selectedUnitKey))
     , m_onChanged(std::move(onChanged))
 {
-    const auto& c = Theme::colors();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -29,9 +28,6 @@ UnitSelector::UnitSelector(AppContainer& container, std::optional<QString> unitG
     m_combo->setObjectName(QStringLiteral("unitSelector"));
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_combo->setCursor(Qt::PointingHandCursor);
-    m_combo->setStyleSheet(QStringLiteral("QComboBox#unitSelector { font-size: 13px; background: white; color: %1;"
-                                          " border: 1px solid %2; border-radius: 8px; padding: 2px 8px; }")
-                               .arg(c.onSurface.name(), c.outlineVariant.name()));
     layout->addWidget(m_combo);
     connect(m_combo, &QComboBox::activated, this, &UnitSelector::picked);
 

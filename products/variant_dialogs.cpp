@@ -33,12 +33,13 @@
 
 namespace {
 
-QLabel* mutedNote(const QString& text, const QColor& color, QWidget* parent)
+// A small note; `look` is "note", "errorNote" or "warningNote".
+QLabel* mutedNote(const QString& text, const QString& look, QWidget* parent)
 {
     auto* note = new QLabel(text, parent);
     note->setWordWrap(true);
     note->setTextFormat(Qt::PlainText);
-    note->setStyleSheet(QStringLiteral("font-size: 9pt; color: %1;").arg(color.name()));
+    Theme::setLook(note, look);
     return note;
 }
 
@@ -171,7 +172,6 @@ void VariantDialogFrame::openAttributes()
 
 QWidget* makeNoAttributesHint(VariantDialogFrame* dialog)
 {
-    const auto& colors = Theme::colors();
     auto* hint = new QWidget;
     hint->setObjectName(QStringLiteral("noAttributesHint"));
     auto* layout = new QVBoxLayout(hint);
@@ -180,7 +180,7 @@ QWidget* makeNoAttributesHint(VariantDialogFrame* dialog)
     auto* text = new QLabel(StockTexts::noAttributesHint, hint);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(colors.onSurfaceVariant.name()));
+    Theme::setLook(text, QStringLiteral("muted"));
     layout->addWidget(text);
     auto* button = new QPushButton(catalogIcon(CatalogIcon::Attributes), StockTexts::manageAttributes, hint);
     button->setObjectName(QStringLiteral("manageAttributesButton"));
@@ -209,21 +209,19 @@ QLineEdit* makeAmountField(const QString& name)
 
 CombinationPreview::CombinationPreview(QWidget* parent) : QWidget(parent)
 {
-    const auto& colors = Theme::colors();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("combinationCount"));
-    m_count->setStyleSheet(QStringLiteral("font-weight: 600; color: %1;").arg(colors.primary.name()));
+    Theme::setLook(m_count, QStringLiteral("accent"));
     layout->addWidget(m_count);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("combinationList"));
     m_list->setUniformItemSizes(true);
     m_list->setFixedHeight(130);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setStyleSheet(QStringLiteral("QListWidget { background: white; border: 1px solid %1; border-radius: 10px; }")
-                              .arg(colors.outlineVariant.name()));
+    Theme::setLook(m_list, QStringLiteral("outlinedList"));
     layout->addWidget(m_list);
 }
 
@@ -263,7 +261,6 @@ AttributeSelection* VariantGeneratorDialog::selection(const QString& attributeId
 
 void VariantGeneratorDialog::render(const AsyncValue<QList<AttributeRecord>>& state)
 {
-    const auto& colors = Theme::colors();
     if (m_sell) {
         m_sellText = m_sell->text();
         m_minText = m_min->text();
@@ -281,7 +278,7 @@ void VariantGeneratorDialog::render(const AsyncValue<QList<AttributeRecord>>& st
         return;
     }
     if (state.hasError()) {
-        auto* error = mutedNote(serverMessageOr(state.exception(), StockTexts::attributesFailed), colors.error, host);
+        auto* error = mutedNote(serverMessageOr(state.exception(), StockTexts::attributesFailed), QStringLiteral("errorNote"), host);
         body()->addWidget(error);
         refresh();
         return;
@@ -293,7 +290,7 @@ void VariantGeneratorDialog::render(const AsyncValue<QList<AttributeRecord>>& st
         refresh();
         return;
     }
-    body()->addWidget(mutedNote(StockTexts::generateNote, colors.onSurfaceVariant, host));
+    body()->addWidget(mutedNote(StockTexts::generateNote, QStringLiteral("note"), host));
     QWidget* firstChip = nullptr;
     for (const AttributeRecord& attribute : m_offered) {
         if (!selection(attribute.id))
@@ -303,7 +300,7 @@ void VariantGeneratorDialog::render(const AsyncValue<QList<AttributeRecord>>& st
         auto* row = new QHBoxLayout;
         auto* name = new QLabel(attribute.name, host);
         name->setTextFormat(Qt::PlainText);
-        name->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        Theme::setLook(name, QStringLiteral("strong"));
         row->addWidget(name);
         row->addStretch();
         auto* all = new QPushButton(host);
@@ -323,13 +320,7 @@ void VariantGeneratorDialog::render(const AsyncValue<QList<AttributeRecord>>& st
             chip->setAutoDefault(false);
             chip->setAccessibleName(attribute.name + u' ' + value);
             chip->setCursor(Qt::PointingHandCursor);
-            chip->setStyleSheet(QStringLiteral(
-                "QPushButton { background: white; color: %1; border: 1px solid %2; border-radius: 14px; padding: 4px 14px;"
-                " font-weight: 400; min-height: 18px; }"
-                "QPushButton:checked { background: %3; border-color: %4; font-weight: 600; }"
-                "QPushButton:focus { border: 2px solid %4; }")
-                                    .arg(colors.onSurface.name(), colors.outlineVariant.name(),
-                                         colors.primaryContainer.name(), colors.primary.name()));
+            Theme::setLook(chip, QStringLiteral("choiceChip"));
             connect(chip, &QPushButton::toggled, this, [this, id, value](bool on) { setChosen(id, value, on); });
             flow->addWidget(chip);
             if (!firstChip)
@@ -339,7 +330,7 @@ void VariantGeneratorDialog::render(const AsyncValue<QList<AttributeRecord>>& st
     }
     auto* divider = new QFrame(host);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(colors.outlineVariant.name()));
+    Theme::setLook(divider, QStringLiteral("divider"));
     body()->addWidget(divider);
     m_preview = new CombinationPreview(host);
     body()->addWidget(m_preview);
@@ -350,7 +341,7 @@ void VariantGeneratorDialog::render(const AsyncValue<QList<AttributeRecord>>& st
     m_min->setText(m_minText);
     body()->addWidget(new CaptionedField(StockTexts::minStock, m_min, StockTexts::optional, host));
     if (m_product.currentStock.value_or(0) > 0 && !m_product.hasVariants) {
-        m_stockNote = mutedNote(StockTexts::stockNote, colors.warning, host);
+        m_stockNote = mutedNote(StockTexts::stockNote, QStringLiteral("warningNote"), host);
         body()->addWidget(m_stockNote);
     }
     refresh();
@@ -484,7 +475,6 @@ QComboBox* AddVariantDialog::valueBox(const QString& attributeId) const
 
 void AddVariantDialog::render(const AsyncValue<QList<AttributeRecord>>& state)
 {
-    const auto& colors = Theme::colors();
     if (m_sell)
         m_kept = {m_sell->text(), m_stock->text(), m_buy->text(), m_sku->text(), m_barcode->text()};
     clearBody();
@@ -497,7 +487,7 @@ void AddVariantDialog::render(const AsyncValue<QList<AttributeRecord>>& state)
         return;
     }
     if (state.hasError()) {
-        body()->addWidget(mutedNote(serverMessageOr(state.exception(), StockTexts::attributesFailed), colors.error, host));
+        body()->addWidget(mutedNote(serverMessageOr(state.exception(), StockTexts::attributesFailed), QStringLiteral("errorNote"), host));
         return;
     }
     const QList<AttributeRecord> offered = offeredAttributes(*state.value());
@@ -623,7 +613,6 @@ EditVariantDialog::EditVariantDialog(AppContainer& container, QString productId,
     , m_productId(std::move(productId))
     , m_variant(std::move(variant))
 {
-    const auto& colors = Theme::colors();
     QWidget* host = body()->parentWidget();
     m_title = makeLineEdit(StockTexts::title);
     m_title->setText(m_variant.title);
@@ -655,9 +644,9 @@ EditVariantDialog::EditVariantDialog(AppContainer& container, QString productId,
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* label = new QLabel(StockTexts::active, host);
-    label->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    Theme::setLook(label, QStringLiteral("strong"));
     texts->addWidget(label);
-    texts->addWidget(mutedNote(StockTexts::activeNote, colors.onSurfaceVariant, host));
+    texts->addWidget(mutedNote(StockTexts::activeNote, QStringLiteral("note"), host));
     row->addLayout(texts, 1);
     auto* toggle = new ToggleSwitch(host);
     toggle->setCheckable(true);
@@ -734,7 +723,6 @@ QuickPurchaseDialog::QuickPurchaseDialog(AppContainer& container, ProductRecord 
     , m_variant(std::move(variant))
     , m_unitKey(purchaseStartUnit(m_product))
 {
-    const auto& colors = Theme::colors();
     QWidget* host = body()->parentWidget();
     const bool hasGroup = m_product.unitGroup && !m_product.unitGroup->isEmpty();
     if (hasGroup) {
@@ -756,7 +744,7 @@ QuickPurchaseDialog::QuickPurchaseDialog(AppContainer& container, ProductRecord 
     m_price = makeAmountField(priceLabel);
     m_priceField = new CaptionedField(priceLabel, m_price, {}, host);
     body()->addWidget(m_priceField);
-    body()->addWidget(mutedNote(StockTexts::purchaseNote, colors.onSurfaceVariant, host));
+    body()->addWidget(mutedNote(StockTexts::purchaseNote, QStringLiteral("note"), host));
     connect(m_quantity, &QLineEdit::returnPressed, m_price, qOverload<>(&QWidget::setFocus));
     connect(m_price, &QLineEdit::returnPressed, this, [this] {
         if (!isBusy())

@@ -81,22 +81,21 @@ QWidget* centred(QWidget* content, QWidget* extra = nullptr)
 
 QWidget* variantRow(const VariantChoice& variant)
 {
-    const auto& c = Theme::colors();
     auto* row = new QWidget;
     auto* grid = new QGridLayout(row);
     grid->setContentsMargins(12, 8, 12, 8);
     grid->setVerticalSpacing(2);
     auto* title = new QLabel(variant.title);
     title->setTextFormat(Qt::PlainText);
-    title->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    Theme::setLook(title, QStringLiteral("strong"));
     auto* stock = new QLabel(variant_picker_texts::stockPrefix + variant.stockText());
     stock->setTextFormat(Qt::PlainText);
-    stock->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(c.onSurfaceVariant.name()));
+    Theme::setLook(stock, QStringLiteral("note"));
     grid->addWidget(title, 0, 0);
     grid->addWidget(stock, 1, 0);
     if (variant.sellPrice) {
         auto* price = new QLabel(formatFaNumber(*variant.sellPrice));
-        price->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(c.primary.name()));
+        Theme::setLook(price, QStringLiteral("accent"));
         grid->addWidget(price, 0, 1, 2, 1, Qt::AlignVCenter);
     }
     grid->setColumnStretch(0, 1);
@@ -111,26 +110,21 @@ VariantPickerSheet::VariantPickerSheet(QString productId, const QString& product
       m_heading(new QLabel(variant_picker_texts::headingPrefix + productName)), m_stack(new QStackedWidget),
       m_list(new QListWidget), m_retry(new QPushButton(variant_picker_texts::retry))
 {
-    const auto& c = Theme::colors();
     setWindowTitle(m_heading->text());
     m_heading->setTextFormat(Qt::PlainText);
-    m_heading->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 700;"));
+    Theme::setLook(m_heading, QStringLiteral("sheetTitle"));
 
     auto* failed = new QLabel(variant_picker_texts::failed);
-    failed->setStyleSheet(QStringLiteral("color: %1;").arg(c.error.name()));
+    Theme::setLook(failed, QStringLiteral("error"));
     auto* empty = new QLabel(variant_picker_texts::empty);
     empty->setWordWrap(true);
     empty->setAlignment(Qt::AlignCenter);
-    empty->setStyleSheet(QStringLiteral("color: %1;").arg(c.onSurfaceVariant.name()));
+    Theme::setLook(empty, QStringLiteral("muted"));
     m_retry->setCursor(Qt::PointingHandCursor);
 
     m_list->setObjectName(QStringLiteral("variantList"));
     m_list->setAccessibleName(m_heading->text());
-    m_list->setStyleSheet(QStringLiteral("QListWidget#variantList { background: white; border: none;"
-                                         " border-radius: 12px; }"
-                                         "QListWidget#variantList::item { border-bottom: 1px solid %1; }"
-                                         "QListWidget#variantList::item:selected { background: %2; }")
-                              .arg(c.outlineVariant.name(), c.primaryContainer.name()));
+    Theme::setLook(m_list, QStringLiteral("pickList"));
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(m_list->row(item)); });
     connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { choose(m_list->row(item)); });
 

@@ -81,7 +81,6 @@ namespace {
 
 QPushButton* sheetEntry(const QIcon& icon, const QString& title, const QString& subtitle, QWidget* parent)
 {
-    const auto& colors = Theme::colors();
     auto* button = new QPushButton(parent);
     button->setProperty("card", true);
     button->setAccessibleName(title);
@@ -89,11 +88,7 @@ QPushButton* sheetEntry(const QIcon& icon, const QString& title, const QString& 
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
     button->setMinimumHeight(64);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 2px solid transparent;"
-                                         " border-radius: 14px; padding: 0; }"
-                                         "QPushButton:hover { background: %1; }"
-                                         "QPushButton:focus { border-color: %2; }")
-                              .arg(colors.surfaceContainer.name(), colors.primary.name()));
+    Theme::setLook(button, QStringLiteral("choiceCard"));
     auto* layout = new QHBoxLayout(button);
     layout->setContentsMargins(16, 8, 16, 8);
     layout->setSpacing(14);
@@ -104,11 +99,9 @@ QPushButton* sheetEntry(const QIcon& icon, const QString& title, const QString& 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* titleLabel = new QLabel(title, button);
-    titleLabel->setStyleSheet(QStringLiteral("font-weight: 600; color: %1; background: transparent;")
-                                  .arg(colors.onSurface.name()));
+    Theme::setLook(titleLabel, QStringLiteral("strong"));
     auto* subtitleLabel = new QLabel(subtitle, button);
-    subtitleLabel->setStyleSheet(QStringLiteral("font-size: 9.5pt; color: %1; background: transparent;")
-                                     .arg(colors.onSurfaceVariant.name()));
+    Theme::setLook(subtitleLabel, QStringLiteral("detail"));
     for (QLabel* label : {titleLabel, subtitleLabel}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(label);
@@ -124,7 +117,7 @@ NewVariantSheet::NewVariantSheet(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("newVariantSheet"));
     setWindowTitle(StockTexts::newVariant);
     setWindowFlag(Qt::FramelessWindowHint);
-    setStyleSheet(QStringLiteral("QDialog#newVariantSheet { background: %1; }").arg(Theme::colors().surface.name()));
+    Theme::setLook(this, QStringLiteral("page"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 20);
     layout->setSpacing(10);
@@ -176,7 +169,7 @@ ProductVariantsBrowser::ProductVariantsBrowser(AppContainer& container, ProductR
     m_summary = new QLabel(bar);
     m_summary->setObjectName(QStringLiteral("variantsSummary"));
     m_summary->setTextFormat(Qt::PlainText);
-    m_summary->setStyleSheet(QStringLiteral("color: %1;").arg(colors.onSurfaceVariant.name()));
+    Theme::setLook(m_summary, QStringLiteral("muted"));
     barLayout->addWidget(m_summary, 1);
     m_attributes = new QToolButton(bar);
     m_attributes->setObjectName(QStringLiteral("variantsAttributesButton"));
@@ -210,7 +203,7 @@ ProductVariantsBrowser::ProductVariantsBrowser(AppContainer& container, ProductR
     m_errorText->setTextFormat(Qt::PlainText);
     m_errorText->setWordWrap(true);
     m_errorText->setAlignment(Qt::AlignCenter);
-    m_errorText->setStyleSheet(QStringLiteral("color: %1; font-size: 11pt;").arg(colors.error.name()));
+    Theme::setLook(m_errorText, QStringLiteral("failure"));
     errorLayout->addWidget(m_errorText);
     m_retry = new QPushButton(StockTexts::retry, error);
     m_retry->setAutoDefault(false);
@@ -228,10 +221,10 @@ ProductVariantsBrowser::ProductVariantsBrowser(AppContainer& container, ProductR
     emptyLayout->addWidget(emptyIcon);
     auto* emptyTitle = new QLabel(StockTexts::variantsEmpty, empty);
     emptyTitle->setAlignment(Qt::AlignCenter);
-    emptyTitle->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 600; color: %1;").arg(colors.onSurface.name()));
+    Theme::setLook(emptyTitle, QStringLiteral("emptyTitle"));
     auto* emptyHint = new QLabel(StockTexts::variantsEmptyHint, empty);
     emptyHint->setAlignment(Qt::AlignCenter);
-    emptyHint->setStyleSheet(QStringLiteral("color: %1;").arg(colors.onSurfaceVariant.name()));
+    Theme::setLook(emptyHint, QStringLiteral("muted"));
     emptyLayout->addWidget(emptyTitle);
     emptyLayout->addWidget(emptyHint);
     emptyLayout->addStretch();
@@ -258,7 +251,7 @@ ProductVariantsBrowser::ProductVariantsBrowser(AppContainer& container, ProductR
     m_new->setIconSize(QSize(18, 18));
     m_new->setCursor(Qt::PointingHandCursor);
     m_new->setAutoDefault(false);
-    m_new->setStyleSheet(QStringLiteral("QPushButton { padding: 10px 22px; border-radius: 16px; }"));
+    Theme::setLook(m_new, QStringLiteral("extended"));
     connect(m_new, &QPushButton::clicked, this,
             [this] { runDetached(chooseNewVariant(), "[ProductVariantsBrowser] new variant"); });
 
@@ -353,11 +346,8 @@ QWidget* ProductVariantsBrowser::makeCard(const VariantRecord& variant)
     card->setCursor(Qt::PointingHandCursor);
     card->setAccessibleName(variant.title);
     card->setAccessibleDescription(VariantTexts::subtitle(variant, m_product));
-    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 2px solid %3; border-radius: 14px; }"
-                                       "QFrame#%1:focus { border-color: %4; }")
-                            .arg(variant.id, variant.isActive() ? QStringLiteral("white") : colors.surfaceContainer.name(),
-                                 variant.isActive() ? colors.outlineVariant.name() : colors.surfaceContainer.name(),
-                                 colors.primary.name()));
+    Theme::setLook(card, QStringLiteral("variantCard"));
+    Theme::setStyleProperty(card, "inactive", !variant.isActive());
     card->installEventFilter(this);
     auto* layout = new QHBoxLayout(card);
     layout->setContentsMargins(14, 8, 8, 8);
@@ -368,7 +358,6 @@ QWidget* ProductVariantsBrowser::makeCard(const VariantRecord& variant)
         warning->setPixmap(catalogIcon(CatalogIcon::Warning, colors.error).pixmap(22, 22));
         warning->setToolTip(StockTexts::belowMinimum);
         warning->setAccessibleName(StockTexts::belowMinimum);
-        warning->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
         layout->addWidget(warning);
     }
     auto* texts = new QVBoxLayout;
@@ -380,14 +369,12 @@ QWidget* ProductVariantsBrowser::makeCard(const VariantRecord& variant)
     title->setTextFormat(Qt::PlainText);
     title->setText(title->fontMetrics().elidedText(variant.title, Qt::ElideRight, 520));
     title->setToolTip(variant.title);
-    title->setStyleSheet(QStringLiteral("font-weight: 600; font-size: 11pt; color: %1; border: none; background: transparent;")
-                             .arg(variant.isActive() ? colors.onSurface.name() : colors.onSurfaceVariant.name()));
+    Theme::setLook(title, variant.isActive() ? QStringLiteral("variantTitle") : QStringLiteral("variantTitleInactive"));
     titleRow->addWidget(title);
     if (!variant.isActive()) {
         auto* inactive = new QLabel(StockTexts::inactiveSuffix, card);
         inactive->setObjectName(QStringLiteral("variantInactive"));
-        inactive->setStyleSheet(QStringLiteral("font-size: 9pt; color: %1; border: none; background: transparent;")
-                                    .arg(colors.outline.name()));
+        Theme::setLook(inactive, QStringLiteral("faintNote"));
         titleRow->addWidget(inactive);
     }
     titleRow->addStretch();
@@ -396,8 +383,7 @@ QWidget* ProductVariantsBrowser::makeCard(const VariantRecord& variant)
     subtitle->setObjectName(QStringLiteral("variantSubtitle"));
     subtitle->setTextFormat(Qt::PlainText);
     subtitle->setWordWrap(true);
-    subtitle->setStyleSheet(QStringLiteral("font-size: 9.5pt; color: %1; border: none; background: transparent;")
-                                .arg(low ? colors.error.name() : colors.onSurfaceVariant.name()));
+    Theme::setLook(subtitle, low ? QStringLiteral("detailError") : QStringLiteral("detail"));
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
 
@@ -410,7 +396,7 @@ QWidget* ProductVariantsBrowser::makeCard(const VariantRecord& variant)
     menuButton->setAccessibleName(StockTexts::moreActions + u' ' + variant.title);
     menuButton->setPopupMode(QToolButton::InstantPopup);
     menuButton->setProperty("iconButton", true);
-    menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    Theme::setLook(menuButton, QStringLiteral("menu"));
     auto* menu = new QMenu(menuButton);
     QPointer<ProductVariantsBrowser> self(this);
     AppContainer* c = &m_container;

@@ -51,30 +51,42 @@ QString formatCellValue(const QVariant& value, ColumnType type)
     return keepTextDirection(text);
 }
 
-QColor gridActionColor(const QString& label, const std::optional<QColor>& color)
+QColor gridActionColor(ActionTone tone, const std::optional<QColor>& color)
 {
     if (color)
         return *color;
-    if (label.contains(QStringLiteral("حذف")))
+    switch (tone) {
+    case ActionTone::danger:
         return QColor(0xE5, 0x39, 0x35); // red 600
-    if (label.contains(QStringLiteral("ویرایش")))
+    case ActionTone::edit:
         return QColor(0x1E, 0x88, 0xE5); // blue 600
-    if (label.contains(QStringLiteral("ارسال")))
+    case ActionTone::send:
         return QColor(0x00, 0x89, 0x7B); // teal 600
+    case ActionTone::neutral:
+    case ActionTone::view:
+    case ActionTone::pay:
+    case ActionTone::back:
+        break;
+    }
     return QColor(0x61, 0x61, 0x61); // grey 700
 }
 
-QColor actionColorByLabel(const QString& label)
+QColor cardActionColor(ActionTone tone)
 {
-    static const QList<std::pair<QString, QColor>> colours = {
-        {QStringLiteral("ویرایش"), QColor(0xFF, 0x98, 0x00)}, {QStringLiteral("حذف"), QColor(0xF4, 0x43, 0x36)},
-        {QStringLiteral("لغو"), QColor(0xF4, 0x43, 0x36)},    {QStringLiteral("مشاهده"), QColor(0x21, 0x96, 0xF3)},
-        {QStringLiteral("پرداخت"), QColor(0x4C, 0xAF, 0x50)}, {QStringLiteral("وصول"), QColor(0x4C, 0xAF, 0x50)},
-        {QStringLiteral("برگشت"), QColor(0xFF, 0x57, 0x22)},
-    };
-    for (const auto& [name, colour] : colours) {
-        if (label == name)
-            return colour;
+    switch (tone) {
+    case ActionTone::edit:
+        return QColor(0xFF, 0x98, 0x00); // orange
+    case ActionTone::danger:
+        return QColor(0xF4, 0x43, 0x36); // red
+    case ActionTone::view:
+        return QColor(0x21, 0x96, 0xF3); // blue
+    case ActionTone::pay:
+        return QColor(0x4C, 0xAF, 0x50); // green
+    case ActionTone::back:
+        return QColor(0xFF, 0x57, 0x22); // deep orange
+    case ActionTone::neutral:
+    case ActionTone::send:
+        break;
     }
     return QColor(0x60, 0x7D, 0x8B); // blue grey
 }

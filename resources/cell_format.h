@@ -15,16 +15,16 @@
 // (keepTextDirection) so that it reads the same in a left-to-right interface.
 QString formatCellValue(const QVariant& value, ColumnType type);
 
-// The colour of a row action's button in the grid: its own colour, else by a
-// word in its label ("حذف" red, "ویرایش" blue, "ارسال" teal), else grey.
-QColor gridActionColor(const QString& label, const std::optional<QColor>& color);
+// The colour of a row action's button in the grid: its own colour, else its
+// tone's (edit blue, danger red, send teal, any other grey).
+QColor gridActionColor(ActionTone tone, const std::optional<QColor>& color);
 template <typename Row>
 QColor gridActionColor(const RowAction<Row>& action)
 {
-    return gridActionColor(action.label, action.color);
+    return gridActionColor(action.tone, action.color);
 }
 
-// The colour of an action button of the card list, by its whole label
-// ("ویرایش" orange, "حذف"/"لغو" red, "مشاهده" blue, "پرداخت"/"وصول" green,
-// "برگشت" deep orange); any other label is blue grey.
-QColor actionColorByLabel(const QString& label);
+// The colour of an action button of the card list, by its tone alone (edit
+// orange, danger red, view blue, pay green, back deep orange, any other blue
+// grey).
+QColor cardActionColor(ActionTone tone);

@@ -68,7 +68,7 @@ void DataGridModel::takeActions()
 {
     m_actions.clear();
     for (const datagrid::ActionInfo& info : m_source->actionInfos())
-        m_actions.append({info.label, info.icon, gridActionColor(info.label, info.color)});
+        m_actions.append({info.label, info.icon, gridActionColor(info.tone, info.color)});
 }
 
 datagrid::CellKind DataGridModel::cellKind(int column) const

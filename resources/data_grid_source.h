@@ -47,6 +47,7 @@ struct ActionInfo {
     QString label;
     QIcon icon;
     std::optional<QColor> color;
+    ActionTone tone = ActionTone::neutral;
 };
 
 class Source {
@@ -130,7 +131,7 @@ public:
         QList<ActionInfo> infos;
         infos.reserve(actions.size());
         for (const RowAction<Row>& action : actions)
-            infos.append({action.label, action.icon, action.color});
+            infos.append({action.label, action.icon, action.color, action.tone});
         return infos;
     }
 

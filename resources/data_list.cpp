@@ -221,11 +221,11 @@ QString listStyleSheet()
                       "  border: 1px solid %5; font-weight: 600; }")
                       .arg(c.onSurfaceVariant.name(), c.onSurface.name(), c.outlineVariant.name(),
                            c.surfaceContainer.name(), c.secondaryContainer.name(), c.onPrimaryContainer.name());
-    // One rule per button colour; every label maps to one of these.
+    // One rule per button colour; every tone maps to one of these.
     QList<QColor> colours;
-    for (const QString& label : {QStringLiteral("ویرایش"), QStringLiteral("حذف"), QStringLiteral("مشاهده"),
-                                 QStringLiteral("پرداخت"), QStringLiteral("برگشت"), QString()}) {
-        colours.append(actionColorByLabel(label));
+    for (const ActionTone tone : {ActionTone::edit, ActionTone::danger, ActionTone::view, ActionTone::pay,
+                                  ActionTone::back, ActionTone::neutral}) {
+        colours.append(cardActionColor(tone));
     }
     for (const QColor& colour : colours) {
         const QString selector = QStringLiteral("QPushButton[actionColor=\"%1\"]").arg(colour.name());
@@ -430,7 +430,7 @@ QWidget* DataList::buildCard(const Card& content, QWidget* parent)
     buttons->setObjectName(QStringLiteral("actions"));
     auto* wrap = new EvenWrapLayout(buttons, 8);
     for (const Action& action : content.actions) {
-        const QColor colour = actionColorByLabel(action.label);
+        const QColor colour = cardActionColor(action.tone);
         auto* button = new QPushButton(tintedIcon(action.icon, colour), action.label, buttons);
         button->setProperty("actionColor", colour.name());
         button->setIconSize(QSize(kActionIconSize, kActionIconSize));

@@ -64,6 +64,7 @@ private:
         QString label;
         QIcon icon;
         std::function<void()> tap; // empty: the button does nothing
+        ActionTone tone = ActionTone::neutral;
     };
     struct Card {
         QList<Line> lines;
@@ -118,7 +119,7 @@ void DataList::setContent(const QList<ColumnSpec<Row>>& columns, const QList<Row
         for (const RowAction<Row>& action : actions) {
             if (action.visibleWhen && !action.visibleWhen(row))
                 continue;
-            Action entry{.label = action.label, .icon = action.icon, .tap = {}};
+            Action entry{.label = action.label, .icon = action.icon, .tap = {}, .tone = action.tone};
             if (action.onTap)
                 entry.tap = [onTap = action.onTap, row] { runDetached(onTap(row), "[DataList] action"); };
             card.actions.append(std::move(entry));

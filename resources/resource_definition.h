@@ -159,6 +159,19 @@ inline const QString edit = QStringLiteral("edit");
 inline const QString remove = QStringLiteral("delete");
 } // namespace RowActionId
 
+// How a row action's button is coloured, whatever its label says; the
+// definition that offers the action chooses it (cell_format.h gives the
+// colours of the grid and of the card list).
+enum class ActionTone {
+    neutral, // grey in the grid, blue grey on a card
+    edit,    // blue in the grid, orange on a card
+    danger,  // red: deleting, cancelling
+    send,    // teal in the grid
+    view,    // blue on a card
+    pay,     // green on a card: paying, collecting
+    back,    // deep orange on a card: returning
+};
+
 template <typename Row>
 struct RowAction {
     // What the action is, whatever its label says (e.g. "stock_adjust"); the
@@ -166,7 +179,9 @@ struct RowAction {
     QString id{};
     QString label{};
     QIcon icon{};
+    // The grid's colour of the button when present; else its tone's colour.
     std::optional<QColor> color{};
+    ActionTone tone = ActionTone::neutral;
     std::function<bool(const Row&)> visibleWhen{};
     // What a list calls when the action is tapped. On a definition's action it
     // is the plain form of `run`; the engine's offered copies set it themselves.

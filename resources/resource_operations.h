@@ -120,8 +120,8 @@ struct EngineActionHandlers {
 };
 
 // The row actions shown for every row: the definition's actions whose
-// permissionKey is absent or held (copies with the same id, label, icon, colour
-// and visibleWhen whose tap runs `definitionAction`), then, with crudActions,
+// permissionKey is absent or held (copies with the same id, label, icon, colour,
+// tone and visibleWhen whose tap runs `definitionAction`), then, with crudActions,
 // the engine's "ویرایش" (id "edit", prefix + ".update") and "حذف" (id
 // "delete", prefix + ".delete"). `editIcon` and `deleteIcon` are the icons of
 // the engine's two actions.
@@ -140,6 +140,7 @@ QList<RowAction<Row>> offeredRowActions(const ResourceDefinition<Row>& definitio
         copy.label = action.label;
         copy.icon = action.icon;
         copy.color = action.color;
+        copy.tone = action.tone;
         copy.visibleWhen = action.visibleWhen;
         copy.onTap = [run = handlers.definitionAction, action](const Row& row) { return run(action, row); };
         offered.append(std::move(copy));
@@ -150,6 +151,7 @@ QList<RowAction<Row>> offeredRowActions(const ResourceDefinition<Row>& definitio
             edit.id = RowActionId::edit;
             edit.label = ResourceListTexts::edit;
             edit.icon = editIcon;
+            edit.tone = ActionTone::edit;
             edit.onTap = handlers.edit;
             offered.append(std::move(edit));
         }
@@ -158,6 +160,7 @@ QList<RowAction<Row>> offeredRowActions(const ResourceDefinition<Row>& definitio
             remove.id = RowActionId::remove;
             remove.label = ResourceListTexts::remove;
             remove.icon = deleteIcon;
+            remove.tone = ActionTone::danger;
             remove.onTap = handlers.remove;
             offered.append(std::move(remove));
         }
@@ -175,6 +178,7 @@ ErasedRowAction eraseRowAction(const RowAction<Row>& action)
                            .label = action.label,
                            .icon = action.icon,
                            .color = action.color,
+                           .tone = action.tone,
                            .permissionKey = action.permissionKey,
                            .method = action.method,
                            .body = action.body,

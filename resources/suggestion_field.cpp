@@ -48,11 +48,6 @@ SuggestionField::SuggestionField(const QString& label, QWidget* parent)
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setMaximumHeight(kListMaxHeight);
-    m_list->setStyleSheet(QStringLiteral("QListView#suggestionList { background: white; border: 1px solid %1;"
-                                         " border-radius: 8px; padding: 4px; }"
-                                         "QListView#suggestionList::item { padding: 6px 8px; }"
-                                         "QListView#suggestionList::item:selected { background: %2; color: %3; }")
-                              .arg(c.outlineVariant.name(), c.primaryContainer.name(), c.onPrimaryContainer.name()));
     m_list->hide();
 
     auto* column = new QVBoxLayout(this);

@@ -33,6 +33,7 @@ SupportContactCard::SupportContactCard(const QPixmap& icon, const QColor& accent
     badge->setAlignment(Qt::AlignCenter);
     QColor tint = accent;
     tint.setAlpha(30);
+    // The badge is tinted with the contact's own accent.
     badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 26px; border: none;")
                              .arg(tint.name(QColor::HexArgb)));
     badge->setPixmap(icon);

@@ -269,6 +269,8 @@ private Q_SLOTS:
         QCOMPARE(cancel.failureText, std::optional<QString>(ExpenseTexts::cancelFailed));
         QVERIFY(!cancel.checksConnectivity);
         QCOMPARE(d.rowActions.at(0).id, RowActionId::edit);
+        QCOMPARE(d.rowActions.at(0).tone, ActionTone::edit);
+        QCOMPARE(cancel.tone, ActionTone::danger);
         QCOMPARE(d.filters.at(0).value, std::optional<QString>(QStringLiteral("cash")));
         QCOMPARE(d.filters.at(1).value, std::optional<QString>(QStringLiteral("bank")));
         QCOMPARE(d.filters.at(2).key, QStringLiteral("jalali_month"));

@@ -283,6 +283,18 @@ private Q_SLOTS:
         QCOMPARE(cashActions.at(1).permissionKey, OptionalText(kCashDepositPermission));
         for (const auto& action : customersResource().rowActions)
             QCOMPARE(action.permissionKey, OptionalText(kCustomerUpdatePermission));
+        // Paying a customer is the one coloured as a payment; the others are neutral.
+        const auto tones = [](const auto& actions) {
+            QList<ActionTone> list;
+            for (const auto& action : actions)
+                list << action.tone;
+            return list;
+        };
+        const QList<ActionTone> neutral(3, ActionTone::neutral);
+        QCOMPARE(tones(bankActions), neutral);
+        QCOMPARE(tones(cashActions), neutral);
+        QCOMPARE(tones(customersResource().rowActions),
+                 (QList<ActionTone>{ActionTone::neutral, ActionTone::pay, ActionTone::neutral}));
         QVERIFY(!banksResource().exportable);
         QVERIFY(customersResource().exportable);
     }

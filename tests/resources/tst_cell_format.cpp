@@ -82,56 +82,39 @@ private Q_SLOTS:
         QCOMPARE(::formatCellValue(value, type), expected);
     }
 
-    void gridActionColor_data()
+    // Each tone's button colour in the grid and on a card; the label never
+    // colours (a "حذف" label with a neutral tone stays neutral).
+    void actionColours_data()
     {
-        QTest::addColumn<QString>("label");
-        QTest::addColumn<QColor>("own");
-        QTest::addColumn<QColor>("expected");
-        const QColor none;
-        const QColor red(0xE5, 0x39, 0x35);
-        const QColor blue(0x1E, 0x88, 0xE5);
-        const QColor teal(0x00, 0x89, 0x7B);
-        const QColor grey(0x61, 0x61, 0x61);
-        QTest::newRow("delete") << QStringLiteral("حذف") << none << red;
-        QTest::newRow("delete inside a label") << QStringLiteral("حذف فاکتور") << none << red;
-        QTest::newRow("delete wins over edit") << QStringLiteral("ویرایش یا حذف") << none << red;
-        QTest::newRow("edit") << QStringLiteral("ویرایش کالا") << none << blue;
-        QTest::newRow("send") << QStringLiteral("ارسال پیامک") << none << teal;
-        QTest::newRow("other") << QStringLiteral("چاپ") << none << grey;
-        QTest::newRow("own colour wins") << QStringLiteral("حذف") << QColor(Qt::green) << QColor(Qt::green);
+        QTest::addColumn<ActionTone>("tone");
+        QTest::addColumn<QColor>("grid");
+        QTest::addColumn<QColor>("card");
+        const QColor grey(0x61, 0x61, 0x61), blueGrey(0x60, 0x7D, 0x8B);
+        QTest::newRow("neutral") << ActionTone::neutral << grey << blueGrey;
+        QTest::newRow("edit") << ActionTone::edit << QColor(0x1E, 0x88, 0xE5) << QColor(0xFF, 0x98, 0x00);
+        QTest::newRow("danger") << ActionTone::danger << QColor(0xE5, 0x39, 0x35) << QColor(0xF4, 0x43, 0x36);
+        QTest::newRow("send") << ActionTone::send << QColor(0x00, 0x89, 0x7B) << blueGrey;
+        QTest::newRow("view") << ActionTone::view << grey << QColor(0x21, 0x96, 0xF3);
+        QTest::newRow("pay") << ActionTone::pay << grey << QColor(0x4C, 0xAF, 0x50);
+        QTest::newRow("back") << ActionTone::back << grey << QColor(0xFF, 0x57, 0x22);
     }
-    void gridActionColor()
+    void actionColours()
     {
-        QFETCH(QString, label);
-        QFETCH(QColor, own);
-        QFETCH(QColor, expected);
-        const std::optional<QColor> colour = own.isValid() ? std::optional(own) : std::nullopt;
-        QCOMPARE(::gridActionColor(label, colour), expected);
-        // The action form reads the same members.
-        const RowAction<Dummy> action{.label = label, .icon = {}, .color = colour};
-        QCOMPARE(::gridActionColor(action), expected);
-    }
-
-    void actionColorByLabel_data()
-    {
-        QTest::addColumn<QString>("label");
-        QTest::addColumn<QColor>("expected");
-        QTest::newRow("edit") << QStringLiteral("ویرایش") << QColor(0xFF, 0x98, 0x00);
-        QTest::newRow("delete") << QStringLiteral("حذف") << QColor(0xF4, 0x43, 0x36);
-        QTest::newRow("cancel") << QStringLiteral("لغو") << QColor(0xF4, 0x43, 0x36);
-        QTest::newRow("view") << QStringLiteral("مشاهده") << QColor(0x21, 0x96, 0xF3);
-        QTest::newRow("pay") << QStringLiteral("پرداخت") << QColor(0x4C, 0xAF, 0x50);
-        QTest::newRow("collect") << QStringLiteral("وصول") << QColor(0x4C, 0xAF, 0x50);
-        QTest::newRow("return") << QStringLiteral("برگشت") << QColor(0xFF, 0x57, 0x22);
-        QTest::newRow("trailing space is another label") << QStringLiteral("حذف ") << QColor(0x60, 0x7D, 0x8B);
-        QTest::newRow("longer label") << QStringLiteral("حذف فاکتور") << QColor(0x60, 0x7D, 0x8B);
-        QTest::newRow("empty") << QString() << QColor(0x60, 0x7D, 0x8B);
-    }
-    void actionColorByLabel()
-    {
-        QFETCH(QString, label);
-        QFETCH(QColor, expected);
-        QCOMPARE(::actionColorByLabel(label), expected);
+        QFETCH(ActionTone, tone);
+        QFETCH(QColor, grid);
+        QFETCH(QColor, card);
+        QCOMPARE(::gridActionColor(tone, std::nullopt), grid);
+        QCOMPARE(::cardActionColor(tone), card);
+        // The action form reads the same members, whatever the label says.
+        for (const QString& label : {QStringLiteral("حذف"), QStringLiteral("ویرایش"), QStringLiteral("چاپ")}) {
+            const RowAction<Dummy> action{.label = label, .tone = tone};
+            QCOMPARE(::gridActionColor(action), grid);
+        }
+        // An action's own colour wins in the grid; the card goes by the tone.
+        const QColor own(0x8E, 0x24, 0xAA);
+        QCOMPARE(::gridActionColor(tone, own), own);
+        const RowAction<Dummy> coloured{.label = QStringLiteral("حذف"), .color = own, .tone = tone};
+        QCOMPARE(::gridActionColor(coloured), own);
     }
 };
 

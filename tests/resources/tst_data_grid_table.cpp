@@ -80,11 +80,12 @@ QCoro::Task<void> logTap(QStringList* log, QString label, Item item)
 }
 
 RowAction<Item> loggingAction(const QString& label, QStringList* log, std::optional<QColor> color = {},
-                              std::function<bool(const Item&)> visibleWhen = {})
+                              std::function<bool(const Item&)> visibleWhen = {}, ActionTone tone = ActionTone::neutral)
 {
     return {.label = label,
             .icon = discIcon(),
             .color = color,
+            .tone = tone,
             .visibleWhen = std::move(visibleWhen),
             .onTap = [log, label](const Item& item) { return logTap(log, label, item); }};
 }
@@ -191,27 +192,29 @@ private Q_SLOTS:
     void actionButtonsTakeTheirColour_data()
     {
         QTest::addColumn<QString>("label");
+        QTest::addColumn<ActionTone>("tone");
         QTest::addColumn<QColor>("own");
         QTest::addColumn<QColor>("expected");
         const QColor none;
         const QColor red(0xE5, 0x39, 0x35), blue(0x1E, 0x88, 0xE5), teal(0x00, 0x89, 0x7B), grey(0x61, 0x61, 0x61);
-        QTest::newRow("delete") << QStringLiteral("حذف") << none << red;
-        QTest::newRow("delete inside a label") << QStringLiteral("حذف موقت کالا") << none << red;
-        QTest::newRow("edit and delete is red") << QStringLiteral("ویرایش و حذف") << none << red;
-        QTest::newRow("edit") << QStringLiteral("ویرایش قیمت") << none << blue;
-        QTest::newRow("send") << QStringLiteral("ارسال پیامک") << none << teal;
-        QTest::newRow("other") << QStringLiteral("مشاهده") << none << grey;
-        QTest::newRow("own colour wins") << QStringLiteral("حذف") << QColor(0x8E, 0x24, 0xAA) << QColor(0x8E, 0x24, 0xAA);
+        QTest::newRow("danger") << QStringLiteral("حذف موقت کالا") << ActionTone::danger << none << red;
+        QTest::newRow("edit") << QStringLiteral("ویرایش قیمت") << ActionTone::edit << none << blue;
+        QTest::newRow("send") << QStringLiteral("ارسال پیامک") << ActionTone::send << none << teal;
+        QTest::newRow("view") << QStringLiteral("مشاهده") << ActionTone::view << none << grey;
+        QTest::newRow("a label alone does not colour") << QStringLiteral("حذف") << ActionTone::neutral << none << grey;
+        QTest::newRow("own colour wins") << QStringLiteral("حذف") << ActionTone::danger << QColor(0x8E, 0x24, 0xAA)
+                                         << QColor(0x8E, 0x24, 0xAA);
     }
     void actionButtonsTakeTheirColour()
     {
         QFETCH(QString, label);
+        QFETCH(ActionTone, tone);
         QFETCH(QColor, own);
         QFETCH(QColor, expected);
         QStringList log;
         Grid grid;
         grid.table.setContent(itemColumns(), someItems(1),
-                              {loggingAction(label, &log, own.isValid() ? std::optional(own) : std::nullopt)});
+                              {loggingAction(label, &log, own.isValid() ? std::optional(own) : std::nullopt, {}, tone)});
         QCOMPARE(grid.model()->actions().size(), 1);
         QCOMPARE(grid.model()->actions().at(0).color, expected);
 
@@ -228,7 +231,8 @@ private Q_SLOTS:
         const QColor red(0xE5, 0x39, 0x35), blue(0x1E, 0x88, 0xE5);
         Grid grid;
         grid.table.setContent(itemColumns(), someItems(2),
-                              {loggingAction(QStringLiteral("حذف"), &log), loggingAction(QStringLiteral("ویرایش"), &log)});
+                              {loggingAction(QStringLiteral("حذف"), &log, {}, {}, ActionTone::danger),
+                               loggingAction(QStringLiteral("ویرایش"), &log, {}, {}, ActionTone::edit)});
         const QPoint first = grid.buttonCentre(1, 0), second = grid.buttonCentre(1, 1);
         QVERIFY(first.x() > second.x());
         const QImage shot = grid.actions()->viewport()->grab().toImage();

@@ -207,12 +207,14 @@ private Q_SLOTS:
         auto tapped = std::make_shared<QStringList>();
         const QList<RowAction<Cheque>> actions = {
             {.label = QStringLiteral("وصول"),
+             .tone = ActionTone::pay,
              .visibleWhen = [](const Cheque& c) { return c.status == QLatin1String("pending"); },
              .onTap = [tapped](const Cheque& c) -> QCoro::Task<void> {
                  tapped->append(QStringLiteral("وصول ") + c.id);
                  co_return;
              }},
-            {.label = QStringLiteral("حذف "),
+            // The label does not colour: a "حذف" without a tone is neutral.
+            {.label = QStringLiteral("حذف"),
              .visibleWhen = [](const Cheque& c) { return c.status == QLatin1String("pending"); }},
         };
         s.list->setContent(columns(), kCheques, actions, std::nullopt, true);

@@ -126,9 +126,16 @@ private Q_SLOTS:
         };
         const auto noop = [](const Customer&) -> QCoro::Task<void> { co_return; };
         const QList<RowAction<Customer>> actions = {
-            {.label = QStringLiteral("مشاهده"), .icon = engineIcon(QStringLiteral("help"), Qt::black), .onTap = noop},
-            {.label = QStringLiteral("ویرایش"), .icon = engineIcon(QStringLiteral("save"), Qt::black), .onTap = noop},
+            {.label = QStringLiteral("مشاهده"),
+             .icon = engineIcon(QStringLiteral("help"), Qt::black),
+             .tone = ActionTone::view,
+             .onTap = noop},
+            {.label = QStringLiteral("ویرایش"),
+             .icon = engineIcon(QStringLiteral("save"), Qt::black),
+             .tone = ActionTone::edit,
+             .onTap = noop},
             {.label = QStringLiteral("حذف"), .icon = engineIcon(QStringLiteral("close"), Qt::black),
+             .tone = ActionTone::danger,
              .visibleWhen = [](const Customer& c) { return c.balance == 0; }, .onTap = noop},
         };
         list->setContent(columns, rows, actions, QStringLiteral("balance"), false);

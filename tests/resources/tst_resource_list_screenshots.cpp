@@ -56,6 +56,7 @@ GadgetSetup shopSetup()
     setup.title = QStringLiteral("کالاها");
     setup.rowActions = {RowAction<Gadget>{.label = QStringLiteral("مشاهده"),
                                           .icon = listIcon(ListIcon::search, Qt::black),
+                                          .tone = ActionTone::view,
                                           .onTap = [](const Gadget&) -> QCoro::Task<void> { co_return; }}};
     return setup;
 }

@@ -201,7 +201,9 @@ private Q_SLOTS:
 
         QList<QString> ran;
         RowAction<Gadget> view{.label = QStringLiteral("مشاهده"), .visibleWhen = [](const Gadget& g) { return g.price > 5; }};
-        RowAction<Gadget> pay{.label = QStringLiteral("پرداخت"), .pathBuilder = [](const Gadget&) -> QString { return QStringLiteral("/x"); },
+        RowAction<Gadget> pay{.label = QStringLiteral("پرداخت"),
+                              .tone = ActionTone::pay,
+                              .pathBuilder = [](const Gadget&) -> QString { return QStringLiteral("/x"); },
                               .permissionKey = QStringLiteral("gadget.pay")};
         const auto definition = gadgetDefinition({.crudActions = crud, .rowActions = {view, pay}});
         CurrentUser user = !loaded ? denyAllUser() : staff ? staffHolding(permissions) : CurrentUser{false, {}, {}};
@@ -233,6 +235,14 @@ private Q_SLOTS:
             QVERIFY(!action.permissionKey);
             QCOMPARE(action.method, QStringLiteral("POST"));
             testasync::await(action.onTap(Gadget{}));
+        }
+        // The colour goes by the tone: the definition's own, edit and danger for the engine's two.
+        for (const auto& action : offered) {
+            const ActionTone expected = action.id == RowActionId::edit       ? ActionTone::edit
+                                        : action.id == RowActionId::remove   ? ActionTone::danger
+                                        : action.label == QStringLiteral("پرداخت") ? ActionTone::pay
+                                                                                   : ActionTone::neutral;
+            QCOMPARE(action.tone, expected);
         }
         if (!offered.isEmpty() && offered.first().label == QStringLiteral("مشاهده")) {
             QVERIFY(offered.first().visibleWhen);

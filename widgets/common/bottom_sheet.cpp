@@ -13,9 +13,6 @@ BottomSheet::BottomSheet(QWidget* parent, int maxWidth, qreal maxHeightShare)
     setModal(true);
     setObjectName(QStringLiteral("bottomSheet"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#bottomSheet { background: %1; border-top-left-radius: 20px;"
-                                 " border-top-right-radius: 20px; border: 1px solid %2; }")
-                      .arg(Theme::colors().surface.name(), Theme::colors().outlineVariant.name()));
     if (QWidget* window = parentWidget())
         window->installEventFilter(this);
 }

@@ -99,6 +99,7 @@ void SnackHost::showNext()
     m_current = std::move(m_queue.front());
     m_queue.pop_front();
     const QColor background = m_current->background.value_or(Theme::colors().onSurface);
+    // Each message may bring its own background.
     setStyleSheet(QStringLiteral("#snackHost { background: %1; border-radius: 10px; }").arg(background.name()));
     // A Persian message keeps its reading order in the English interface.
     m_label->setText(keepTextDirection(m_current->text));

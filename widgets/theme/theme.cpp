@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPalette>
+#include <QStyle>
+#include <QVariant>
+#include <QWidget>
 
 namespace Theme {
 
@@ -55,6 +58,25 @@ void apply(QApplication& app)
     QApplication::setPalette(p);
     app.setStyleSheet(styleSheet());
     ModalShade::install(app);
+}
+
+void setStyleProperty(QWidget* widget, const char* name, const QVariant& value)
+{
+    if (!widget || widget->property(name) == value)
+        return;
+    widget->setProperty(name, value);
+    // A widget not yet polished reads the property when it is.
+    if (!widget->testAttribute(Qt::WA_WState_Polished))
+        return;
+    QStyle* style = widget->style();
+    style->unpolish(widget);
+    style->polish(widget);
+    widget->update();
+}
+
+void setLook(QWidget* widget, const QString& look)
+{
+    setStyleProperty(widget, "look", look.isEmpty() ? QVariant() : QVariant(look));
 }
 
 namespace {
@@ -166,6 +188,162 @@ QDialog#resourceConfirmDialog QLabel#dialogTitle { font-size: 13pt; font-weight:
 QDialog#resourceConfirmDialog QLabel#dialogMessage { font-size: 11pt; color: %onSurfaceVariant; }
 QDialog#resourceConfirmDialog[destructive="true"] QPushButton#confirmYes { background: %error; color: white; }
 QDialog#resourceConfirmDialog[destructive="true"] QPushButton#confirmYes:hover { background: %errorHover; }
+)");
+}
+
+// The looks that widgets take by their "look" property (Theme::setLook): the
+// texts of screens and dialogs first, then frames and buttons.
+QString looksStyleSheet()
+{
+    return QStringLiteral(R"(
+/* ---- looks ---- */
+*[look="muted"] { color: %onSurfaceVariant; }
+*[look="faint"] { color: %outline; }
+*[look="dim"] { color: #757575; }
+*[look="error"] { color: %error; }
+*[look="strong"] { font-weight: 600; color: %onSurface; }
+*[look="bold"] { font-weight: 700; }
+*[look="accent"] { font-weight: 600; color: %primary; }
+*[look="caption"] { font-weight: 600; color: %onSurfaceVariant; }
+*[look="small"] { font-size: 9pt; }
+*[look="note"] { font-size: 9pt; color: %onSurfaceVariant; }
+*[look="faintNote"] { font-size: 9pt; color: %outline; }
+*[look="errorNote"] { font-size: 9pt; color: %error; }
+*[look="dimNote"] { font-size: 11px; color: #757575; }
+*[look="dateNote"] { font-size: 9pt; color: #757575; }
+*[look="faintDetail"] { font-size: 9pt; color: #9E9E9E; }
+*[look="detail"] { font-size: 9.5pt; color: %onSurfaceVariant; }
+*[look="message"] { font-size: 11pt; color: %onSurfaceVariant; }
+*[look="notice"] { font-size: 11pt; color: %onSurface; }
+*[look="failure"] { font-size: 11pt; color: %error; }
+*[look="emptyNote"] { font-size: 11pt; color: %onSurfaceVariant; padding: 24px; }
+*[look="emptyTitle"] { font-size: 12pt; font-weight: 600; color: %onSurface; }
+*[look="lead"] { font-size: 16px; color: %onSurfaceVariant; }
+/* a heading named dialogTitle keeps this size over the shell's dialog titles */
+*[look="heading"], QLabel#dialogTitle[look="heading"] { font-size: 13pt; font-weight: 700; color: %onSurface; }
+*[look="sheetTitle"] { font-size: 17px; font-weight: 700; }
+*[look="cardTitle"] { font-size: 12pt; font-weight: 700; color: %onSurface; }
+*[look="detailError"] { font-size: 9.5pt; color: %error; }
+*[look="warningNote"] { font-size: 9pt; color: %warning; }
+*[look="warningLine"] { font-size: 11pt; color: %errorSnack; }
+*[look="alertNote"] { font-size: 11px; color: #B71C1C; }
+*[look="variantTitle"] { font-size: 11pt; font-weight: 600; color: %onSurface; }
+*[look="variantTitleInactive"] { font-size: 11pt; font-weight: 600; color: %onSurfaceVariant; }
+QLabel[look="tag"] {
+  background: %surfaceContainer; color: %onSurfaceVariant; border: none; border-radius: 9px;
+  padding: 1px 8px; font-size: 9pt;
+}
+QLabel[look="successBadge"] {
+  background: %success; color: white; border-radius: 8px; padding: 1px 8px; font-size: 11px;
+}
+QLabel[look="pageCount"] { background: #EEEEEE; border-radius: 8px; padding: 6px 14px; }
+/* surfaces */
+*[look="page"] { background: %surface; }
+*[look="clear"] { background: transparent; }
+QDialog[look="plain"] { background: white; }
+QFrame[card="true"][look="outlined"] { border: 1px solid %outlineVariant; }
+QFrame[look="historyRow"] { background: white; border: 1px solid #E0E0E0; border-radius: 10px; }
+QFrame[look="divider"] { color: %outlineVariant; }
+QFrame[look="lightDivider"] { color: #E0E0E0; }
+QFrame[look="chip"] { background: %surfaceContainer; border: 1px solid %outlineVariant; border-radius: 12px; }
+QFrame[look="chip"] QLabel { background: transparent; border: none; color: %onSurface; }
+QFrame[look="variantCard"] { background: white; border: 2px solid %outlineVariant; border-radius: 14px; }
+QFrame[look="variantCard"][inactive="true"] { background: %surfaceContainer; border-color: %surfaceContainer; }
+QFrame[look="variantCard"]:focus { border-color: %primary; }
+/* lists */
+QListWidget[look="pickList"] { background: white; border: none; border-radius: 12px; }
+QListWidget[look="pickList"]::item { border-bottom: 1px solid %outlineVariant; }
+QListWidget[look="pickList"]::item:selected { background: %primaryContainer; }
+QListWidget[look="plainList"] { border: none; background: white; }
+QListWidget[look="plainList"]::item { border-bottom: 1px solid %outlineVariant; }
+QListWidget[look="plainList"]::item:selected { background: %surfaceContainer; }
+QListWidget[look="outlinedList"] { background: white; border: 1px solid %outlineVariant; border-radius: 10px; }
+/* buttons */
+QPushButton[look="extended"] { padding: 10px 22px; border-radius: 16px; }
+QPushButton[look="destructive"] { background: %error; color: white; }
+QPushButton[look="destructive"]:hover { background: %errorHover; }
+QPushButton[look="choiceCard"] { background: white; border: 2px solid transparent; border-radius: 14px; padding: 0; }
+QPushButton[look="choiceCard"]:hover { background: %surfaceContainer; border-color: transparent; }
+QPushButton[look="choiceCard"]:focus { border-color: %primary; }
+QPushButton[look="choiceChip"] {
+  background: white; color: %onSurface; border: 1px solid %outlineVariant; border-radius: 14px;
+  padding: 4px 14px; font-weight: 400; min-height: 18px;
+}
+QPushButton[look="choiceChip"]:checked { background: %primaryContainer; border-color: %primary; font-weight: 600; }
+QPushButton[look="choiceChip"]:focus { border: 2px solid %primary; }
+QToolButton[look="menu"]::menu-indicator { image: none; }
+QToolButton[look="tonalRound"] { background: %secondaryContainer; border: 2px solid transparent; border-radius: 20px; }
+QToolButton[look="tonalRound"]:focus { border-color: %primary; }
+QToolButton[look="chipRemove"] {
+  border: 2px solid transparent; border-radius: 11px; color: %onSurfaceVariant; background: transparent;
+}
+QToolButton[look="chipRemove"]:hover { background: %outlineVariant; }
+QToolButton[look="chipRemove"]:focus { border-color: %primary; }
+)");
+}
+
+// Single widgets of the feature screens, by their object names.
+QString screensStyleSheet()
+{
+    return QStringLiteral(R"(
+/* ---- screens ---- */
+#bottomSheet {
+  background: %surface; border-top-left-radius: 20px; border-top-right-radius: 20px; border: 1px solid %outlineVariant;
+}
+QListView#suggestionList { background: white; border: 1px solid %outlineVariant; border-radius: 8px; padding: 4px; }
+QListView#suggestionList::item { padding: 6px 8px; }
+QListView#suggestionList::item:selected { background: %primaryContainer; color: %onPrimaryContainer; }
+/* catalogue */
+QToolButton#barcodeScanButton { background: white; border: none; border-radius: 20px; }
+QToolButton#barcodeScanButton:hover { background: %surfaceContainer; }
+QToolButton#barcodeScanButton:focus { border: 2px solid %primary; }
+QComboBox#unitSelector {
+  font-size: 13px; background: white; color: %onSurface; border: 1px solid %outlineVariant;
+  border-radius: 8px; padding: 2px 8px;
+}
+QPushButton#productAttributesButton { padding: 6px 14px; border-radius: 14px; }
+QPushButton#productAttributesButton:hover { background: %primaryContainer; }
+QToolButton#productAttributesButton { border: none; border-radius: 20px; }
+QToolButton#productAttributesButton:hover { background: %surfaceContainer; }
+QDialog#stockHistorySheet { background: white; border-top-left-radius: 16px; border-top-right-radius: 16px; }
+/* money */
+#customerSummaryBox { border: 1px solid #E0E0E0; border-radius: 12px; }
+#customerHistoryInvoice { border: 1px solid #E0E0E0; border-radius: 10px; }
+QDialog#moneyDialog { background: white; }
+QLabel#moneyFieldLabel { color: %onSurfaceVariant; font-size: 9.5pt; }
+QLabel#moneyFieldError { color: #D32F2F; font-size: 9pt; }
+QLineEdit#moneyFieldEdit, QComboBox#moneyChoiceBox {
+  background: #F5F5F5; border: 1px solid #BDBDBD; border-radius: 10px; padding: 6px 10px; min-height: 24px;
+}
+QLineEdit#moneyFieldEdit:focus, QComboBox#moneyChoiceBox:focus { border: 2px solid #2196F3; padding: 5px 9px; }
+QLineEdit#moneyFieldEdit[invalid="true"] { border: 1px solid #D32F2F; }
+QComboBox#moneyChoiceBox::drop-down { border: none; width: 28px; }
+QComboBox#moneyChoiceBox::down-arrow { image: url(:/money/icons/chevron_down.svg); width: 14px; height: 14px; }
+QFrame#moneySummary { background: #F1F3F4; border-radius: 12px; }
+QLabel#moneySummaryHeading { font-weight: 700; }
+QLabel#moneyBalanceText { color: #2E7D32; font-weight: 600; }
+QPushButton#moneySubmit {
+  border: none; border-radius: 12px; color: white; font-weight: 700; font-size: 11pt; padding: 0 16px;
+  min-height: 46px; max-height: 46px;
+}
+QPushButton#moneySubmit[tall="true"] { min-height: 50px; max-height: 50px; }
+QPushButton#moneySubmit[tone="green"] { background: #43A047; }
+QPushButton#moneySubmit[tone="blue"] { background: #2196F3; }
+QPushButton#moneySubmit:focus { border: 2px solid %onSurface; }
+QPushButton#moneySubmit:disabled { background: #D6D6D6; color: #7A7A7A; }
+QPushButton#moneySubmit QLabel { color: white; font-weight: 700; font-size: 11pt; background: transparent; }
+QPushButton#moneySubmit QLabel:disabled { color: #7A7A7A; }
+QLabel#moneyMuted { color: %onSurfaceVariant; }
+QLabel#moneyDanger { color: #D32F2F; font-weight: 700; }
+QFrame#moneyWarning { background: #FFF3E0; border: 1px solid #FFB74D; border-radius: 12px; }
+QLabel#moneyWarningText { color: #E65100; }
+/* printing */
+QPushButton#choiceChip {
+  background: white; color: #212121; border: 1px solid #BDBDBD; border-radius: 16px; padding: 6px 16px; font-weight: 400;
+}
+QPushButton#choiceChip:checked { background: %primary; color: white; border-color: %primary; font-weight: 700; }
+QPushButton#choiceChip:focus { border: 2px solid %seed; }
+QPushButton#receiptCopiesMinus, QPushButton#receiptCopiesPlus { padding: 0px; border-radius: 18px; font-size: 14pt; }
 )");
 }
 
@@ -345,6 +523,8 @@ QDialog { background: %surface; }
 )");
     css += engineStyleSheet();
     css += shellStyleSheet();
+    css += screensStyleSheet();
+    css += looksStyleSheet();
     const auto hex = [](const QColor& color) { return color.name(QColor::HexRgb); };
     // The derived tones first: their names begin with a base colour's name.
     css.replace(QLatin1String("%errorHover"), hex(c.error.lighter(115)));
@@ -353,6 +533,9 @@ QDialog { background: %surface; }
     css.replace(QLatin1String("%scrollHandle"),
                 QColor(c.outline.red(), c.outline.green(), c.outline.blue(), 70).name(QColor::HexArgb));
     css.replace(QLatin1String("%success"), hex(c.success));
+    css.replace(QLatin1String("%errorSnack"), hex(c.errorSnack));
+    css.replace(QLatin1String("%warning"), hex(c.warning));
+    css.replace(QLatin1String("%seed"), hex(c.seed));
     css.replace(QLatin1String("%onPrimaryContainer"), hex(c.onPrimaryContainer));
     css.replace(QLatin1String("%primaryHover"), hex(c.primary.lighter(120)));
     css.replace(QLatin1String("%primaryContainer"), hex(c.primaryContainer));

@@ -4,6 +4,8 @@
 #include <QString>
 
 class QApplication;
+class QVariant;
+class QWidget;
 
 // The application's one light theme: a palette and style sheet generated from
 // the seed colour #6EC5A6, with Vazirmatn as the font of every text.
@@ -38,5 +40,14 @@ bool loadFonts();
 // Font, palette and style sheet for the whole application.
 void apply(QApplication& app);
 QString styleSheet();
+
+// Gives `widget` one of the style sheet's looks (its "look" property, e.g.
+// "error", "muted", "heading", "chip"; see looksStyleSheet in theme.cpp) and
+// polishes it again, so that a look set after the widget was shown applies.
+// An empty look takes it away.
+void setLook(QWidget* widget, const QString& look);
+// Sets a dynamic property that the style sheet selects on and polishes the
+// widget again (a property alone does not restyle a polished widget).
+void setStyleProperty(QWidget* widget, const char* name, const QVariant& value);
 
 } // namespace Theme

@@ -9,6 +9,8 @@
 
 #include <QAccessible>
 #include <QDialog>
+#include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QTextLayout>
 #include <QToolButton>
@@ -37,6 +39,111 @@ class ThemeTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { Theme::apply(*qApp); }
+
+    // A look's text colour and font reach a polished label, whatever its
+    // parent: the app's sheet carries them.
+    void textLooks_data()
+    {
+        QTest::addColumn<QString>("look");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<qreal>("points"); // 0: the application's size
+        QTest::addColumn<int>("weight");
+        const Theme::Colors& c = Theme::colors();
+        const int normal = QFont::Normal;
+        QTest::newRow("muted") << "muted" << c.onSurfaceVariant << 0.0 << normal;
+        QTest::newRow("faint") << "faint" << c.outline << 0.0 << normal;
+        QTest::newRow("error") << "error" << c.error << 0.0 << normal;
+        QTest::newRow("strong") << "strong" << c.onSurface << 0.0 << int(QFont::DemiBold);
+        QTest::newRow("accent") << "accent" << c.primary << 0.0 << int(QFont::DemiBold);
+        QTest::newRow("caption") << "caption" << c.onSurfaceVariant << 0.0 << int(QFont::DemiBold);
+        QTest::newRow("note") << "note" << c.onSurfaceVariant << 9.0 << normal;
+        QTest::newRow("error note") << "errorNote" << c.error << 9.0 << normal;
+        QTest::newRow("warning note") << "warningNote" << c.warning << 9.0 << normal;
+        QTest::newRow("detail") << "detail" << c.onSurfaceVariant << 9.5 << normal;
+        QTest::newRow("message") << "message" << c.onSurfaceVariant << 11.0 << normal;
+        QTest::newRow("failure") << "failure" << c.error << 11.0 << normal;
+        QTest::newRow("empty title") << "emptyTitle" << c.onSurface << 12.0 << int(QFont::DemiBold);
+        QTest::newRow("card title") << "cardTitle" << c.onSurface << 12.0 << int(QFont::Bold);
+        QTest::newRow("heading") << "heading" << c.onSurface << 13.0 << int(QFont::Bold);
+        QTest::newRow("dim") << "dim" << QColor(0x75, 0x75, 0x75) << 0.0 << normal;
+    }
+    void textLooks()
+    {
+        QFETCH(QString, look);
+        QFETCH(QColor, colour);
+        QFETCH(qreal, points);
+        QFETCH(int, weight);
+        QWidget window;
+        auto* label = new QLabel(QStringLiteral("متن"), &window);
+        Theme::setLook(label, look);
+        label->ensurePolished();
+        QCOMPARE(label->palette().color(QPalette::WindowText), colour);
+        QCOMPARE(label->font().pointSizeF(), points > 0 ? points : QApplication::font().pointSizeF());
+        QCOMPARE(label->font().weight(), QFont::Weight(weight));
+    }
+
+    // A heading keeps its size over a rule for its object name.
+    void headingWinsOverItsObjectName()
+    {
+        QWidget window;
+        auto* title = new QLabel(QStringLiteral("عنوان"), &window);
+        title->setObjectName(QStringLiteral("dialogTitle"));
+        Theme::setLook(title, QStringLiteral("heading"));
+        title->ensurePolished();
+        QCOMPARE(title->font().pointSizeF(), 13.0);
+    }
+
+    // Surfaces: the colour drawn in the middle of a shown frame.
+    void surfaceLooks_data()
+    {
+        QTest::addColumn<QString>("look");
+        QTest::addColumn<QVariant>("inactive");
+        QTest::addColumn<QColor>("colour");
+        const Theme::Colors& c = Theme::colors();
+        QTest::newRow("page") << "page" << QVariant() << c.surface;
+        QTest::newRow("chip") << "chip" << QVariant() << c.surfaceContainer;
+        QTest::newRow("history row") << "historyRow" << QVariant() << QColor(Qt::white);
+        QTest::newRow("variant card") << "variantCard" << QVariant(false) << QColor(Qt::white);
+        QTest::newRow("inactive variant card") << "variantCard" << QVariant(true) << c.surfaceContainer;
+    }
+    void surfaceLooks()
+    {
+        QFETCH(QString, look);
+        QFETCH(QVariant, inactive);
+        QFETCH(QColor, colour);
+        QWidget window;
+        window.setStyleSheet(QStringLiteral("QWidget#lookHost { background: black; }"));
+        window.setObjectName(QStringLiteral("lookHost"));
+        window.resize(200, 120);
+        auto* frame = new QFrame(&window);
+        frame->setAttribute(Qt::WA_StyledBackground);
+        frame->setGeometry(20, 20, 160, 80);
+        Theme::setLook(frame, look);
+        if (inactive.isValid())
+            Theme::setStyleProperty(frame, "inactive", inactive);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage image = frame->grab().toImage();
+        QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), colour);
+    }
+
+    // A look set after the widget is shown restyles it; an empty look takes it away.
+    void lookSetLaterRestyles()
+    {
+        QWidget window;
+        auto* label = new QLabel(QStringLiteral("متن"), &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QColor plain = label->palette().color(QPalette::WindowText);
+        QCOMPARE(plain, Theme::colors().onSurface);
+        Theme::setLook(label, QStringLiteral("error"));
+        QCOMPARE(label->palette().color(QPalette::WindowText), Theme::colors().error);
+        Theme::setLook(label, QStringLiteral("muted"));
+        QCOMPARE(label->palette().color(QPalette::WindowText), Theme::colors().onSurfaceVariant);
+        Theme::setLook(label, QString());
+        QVERIFY(!label->property("look").isValid());
+        QCOMPARE(label->palette().color(QPalette::WindowText), plain);
+    }
 
     void tooltipsAreDarkWithLightText()
     {
