@@ -53,7 +53,8 @@ DataGridView::DataGridView(DataGridModel* model, QWidget* context, QWidget* pare
     setHorizontalHeader(m_header);
     m_header->setSectionsMovable(true);
     m_header->setDefaultSectionSize(DataGridLook::dataColumnWidth);
-    m_header->setMinimumSectionSize(DataGridLook::dataColumnMinWidth);
+    // Narrow viewports shrink the data columns down to their titles (fitColumns).
+    m_header->setMinimumSectionSize(1);
     m_header->setSectionResizeMode(QHeaderView::Fixed);
     setUpRows(this);
     // Tab leaves the grid; the arrows move inside it.
@@ -136,29 +137,54 @@ void DataGridView::fitColumns()
 {
     if (!m_model->hasColumns())
         return;
-    // Each data column is at least as wide as its whole title; the room
-    // left is shared in proportion. When the titles need more than there is,
-    // the columns scroll sideways rather than cut a title.
+    // A data column wants its whole title and at least the usual minimum;
+    // the room left over is shared in proportion. In a narrow viewport the
+    // columns give up the part of the minimum they do not need for their
+    // titles, in proportion, so that every column stays in view. Only when
+    // the titles alone need more than there is do the columns scroll
+    // sideways (no title is ever cut).
     const int actions = m_model->actionsColumn();
-    QList<int> needs;
-    int needed = 0;
+    QList<int> wants;
+    QList<int> titles;
+    int wanted = 0;
+    int titled = 0;
     for (int column = 0; column < actions; ++column) {
-        const int need = std::max(DataGridLook::dataColumnMinWidth, m_header->titleWidth(column));
-        needs.append(need);
-        needed += need;
+        const int title = m_header->titleWidth(column);
+        const int want = std::max(DataGridLook::dataColumnMinWidth, title);
+        titles.append(title);
+        wants.append(want);
+        titled += title;
+        wanted += want;
     }
-    if (needed == 0)
+    if (wanted == 0)
         return;
     const int room = viewport()->width() - actionsWidth();
-    const int extra = std::max(0, room - needed);
-    int given = 0;
+    QList<int> widths = wants;
+    if (room >= wanted) {
+        const int extra = room - wanted;
+        int given = 0;
+        for (int column = 0; column < actions; ++column) {
+            const int share = column == actions - 1 ? extra - given : int(qint64(extra) * wants.at(column) / wanted);
+            widths[column] += share;
+            given += share;
+        }
+    } else if (room > titled) {
+        // Each column keeps its title and a share of what is left above the titles.
+        const int slack = wanted - titled;
+        const int left = room - titled;
+        int given = 0;
+        for (int column = 0; column < actions; ++column) {
+            const int above = wants.at(column) - titles.at(column);
+            const int share = column == actions - 1 ? left - given : int(qint64(left) * above / slack);
+            widths[column] = titles.at(column) + share;
+            given += share;
+        }
+    } else {
+        widths = titles;
+    }
     for (int column = 0; column < actions; ++column) {
-        int width = needs.at(column) + int(qint64(extra) * needs.at(column) / needed);
-        if (column == actions - 1)
-            width = std::max(needs.at(column), needs.at(column) + extra - given);
-        given += width - needs.at(column);
-        if (m_header->sectionSize(column) != width)
-            m_header->resizeSection(column, width);
+        if (m_header->sectionSize(column) != widths.at(column))
+            m_header->resizeSection(column, widths.at(column));
     }
 }
 

@@ -71,7 +71,9 @@ private:
     void setHoveredButton(int row, int button);
     bool handleActionsEvent(QEvent* event);
     void sizeActionsColumn();
-    // Sizes the data columns to the viewport, none narrower than its title.
+    // Sizes the data columns to the viewport: at least the usual minimum when
+    // there is room, down to their titles when there is not, none narrower
+    // than its title.
     void fitColumns();
     // Opens the row's action menu at `globalPos`.
     void openRowMenu(int row, const QPoint& globalPos);

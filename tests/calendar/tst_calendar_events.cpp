@@ -6,7 +6,7 @@
 #include "core/net/api_error.h"
 #include "core/util/json_format_error.h"
 #include "platform/fakes/fake_settings_store.h"
-#include "tests/support/net_harness.h"
+#include "tests/support/standin_fixture.h"
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_calendar.h"
 #include "tools/standin/standin_resources.h"
@@ -45,12 +45,11 @@ class CalendarEventsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<StandinServer> m_server;
-    std::unique_ptr<NetApp> m_app;
+    StandinFixture m_standin{{.timeout = std::chrono::milliseconds(1500)}};
 
-    CalendarEventsClient& client() { return m_app->container().read(calendarEventsClientProvider); }
-    FakeSettingsStore& store() { return *m_app->app.fakes.settings; }
-    StandinCollection& cheques() { return m_server->resources().collection(QStringLiteral("/checkbank")); }
+    CalendarEventsClient& client() { return m_standin.container().read(calendarEventsClientProvider); }
+    FakeSettingsStore& store() { return *m_standin.app().app.fakes.settings; }
+    StandinCollection& cheques() { return m_standin.server().resources().collection(QStringLiteral("/checkbank")); }
 
     void addCheque(const QString& number, const QDateTime& due, const QString& status = QStringLiteral("pending"))
     {
@@ -62,18 +61,9 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_server = std::make_unique<StandinServer>();
-        QVERIFY(m_server->start());
-        m_app = std::make_unique<NetApp>(m_server->origin(), std::chrono::milliseconds(1500));
-        const auto session = m_server->auth().signIn(StandinAuth::ownerPhone);
-        m_app->storeTokens(session.accessToken, session.refreshToken);
-    }
     void cleanup()
     {
-        m_app.reset();
-        m_server.reset();
+        m_standin.reset();
     }
 
     // ---------------------------------------------------------------- reading
@@ -200,7 +190,7 @@ private Q_SLOTS:
         QFETCH(QString, typesText);
         const auto [from, to] = calendarMonthRange(1405, 9);
         await(client().fetchEvents(from, to, types, includeDone, true));
-        const auto query = lastGetQuery(*m_server, QStringLiteral("/calendar/events"));
+        const auto query = lastGetQuery(m_standin.server(), QStringLiteral("/calendar/events"));
         QStringList sent;
         for (const auto& [key, value] : query) {
             sent.append(key);
@@ -237,7 +227,7 @@ private Q_SLOTS:
         addCheque(QStringLiteral("12"), QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
         const auto [from, to] = calendarMonthRange(1405, 9);
         await(client().fetchEvents(from, to));
-        m_server->stop();
+        m_standin.server().stop();
         const auto copy = await(client().fetchEvents(from, to));
         QVERIFY(copy.fromCache);
         QCOMPARE(copy.events.size(), 1);
@@ -253,7 +243,7 @@ private Q_SLOTS:
     {
         const auto [from, to] = calendarMonthRange(1405, 9);
         await(client().fetchEvents(from, to));
-        m_server->failNext(QStringLiteral("/calendar/events"), 1, 500, {{QStringLiteral("message"), QStringLiteral("x")}});
+        m_standin.server().failNext(QStringLiteral("/calendar/events"), 1, 500, {{QStringLiteral("message"), QStringLiteral("x")}});
         const auto error = awaitError(client().fetchEvents(from, to));
         QVERIFY(error);
         QCOMPARE(error->status, std::optional<int>(500));
@@ -275,7 +265,7 @@ private Q_SLOTS:
         store().failWrites = false;
         await(client().fetchEvents(from, to));
         store().failReads = true;
-        m_server->stop();
+        m_standin.server().stop();
         QVERIFY(awaitError(client().fetchEvents(from, to)));   // an unreadable copy counts as none
     }
 
@@ -305,7 +295,7 @@ private Q_SLOTS:
     void monthProviderHoldsThePage()
     {
         addCheque(QStringLiteral("12"), QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
-        auto& month = m_app->container().read(calendarMonthEventsProvider, CalendarMonthKey{false, 1405, 9});
+        auto& month = m_standin.container().read(calendarMonthEventsProvider, CalendarMonthKey{false, 1405, 9});
         QTRY_VERIFY(!month.state().isLoading());
         QVERIFY(month.state().hasData());
         QCOMPARE(month.state().value()->events.size(), 1);
@@ -319,7 +309,7 @@ private Q_SLOTS:
         addCheque(QStringLiteral("done"), QDateTime(QDate::currentDate().addDays(-3), QTime(0, 0)),
                   QStringLiteral("cleared"));
         addCheque(QStringLiteral("future"), QDateTime(QDate::currentDate().addDays(3), QTime(0, 0)));
-        auto& overdue = m_app->container().read(overdueEventsProvider);
+        auto& overdue = m_standin.container().read(overdueEventsProvider);
         QTRY_VERIFY(!overdue.state().isLoading());
         QVERIFY(overdue.state().hasData());
         QCOMPARE(overdue.state().value()->size(), 1);
@@ -330,22 +320,22 @@ private Q_SLOTS:
     // A failed request is not "nothing overdue": the error stays for the notice.
     void overdueFailureIsKept()
     {
-        m_server->failNext(QStringLiteral("/calendar/overdue"), 1, 500,
+        m_standin.server().failNext(QStringLiteral("/calendar/overdue"), 1, 500,
                            {{QStringLiteral("message"), QStringLiteral("خطای داخلی")}});
-        auto& overdue = m_app->container().read(overdueEventsProvider);
+        auto& overdue = m_standin.container().read(overdueEventsProvider);
         QTRY_VERIFY(!overdue.state().isLoading());
         QVERIFY(overdue.state().hasError());
         QCOMPARE(overdue.state().errorMessage(), QStringLiteral("خطای داخلی"));
         QVERIFY(!overdue.state().value());
-        OverdueNotice notice(m_app->container());
+        OverdueNotice notice(m_standin.container());
         QVERIFY(!notice.isHidden());
         QCOMPARE(notice.text(), kOverdueFailedNotice);
     }
 
     void noticeHiddenWhenTheListCame()
     {
-        auto& overdue = m_app->container().read(overdueEventsProvider);
-        OverdueNotice notice(m_app->container());
+        auto& overdue = m_standin.container().read(overdueEventsProvider);
+        OverdueNotice notice(m_standin.container());
         QTRY_VERIFY(overdue.state().hasData());
         QVERIFY(overdue.state().value()->isEmpty());
         QVERIFY(notice.isHidden());

@@ -325,7 +325,8 @@ private Q_SLOTS:
         QTRY_COMPARE(h.standin().requestCount(u"/bank/transfer"_qs), 1);
         if (page) {
             QTRY_VERIFY(!alive);   // replaced by the bank list
-            QTRY_COMPARE(h.navigator()->top()->metaObject()->className(), "BanksScreen");
+            // Compared as text: QTRY_COMPARE would compare two char pointers and only pass by its time-out.
+            QTRY_COMPARE(QByteArray(h.navigator()->top()->metaObject()->className()), QByteArray("BanksScreen"));
         } else {
             QTRY_VERIFY(!dialog || !dialog->isVisible());
         }

@@ -7,7 +7,7 @@
 #include "core/util/paged_result.h"
 #include "money/account_transactions.h"
 #include "money/money_records.h"
-#include "tests/support/net_harness.h"
+#include "tests/support/standin_fixture.h"
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_auth.h"
 #include "tools/standin/standin_money.h"
@@ -23,12 +23,11 @@ class StandinMoneyTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<StandinServer> m_server;
-    std::unique_ptr<NetApp> m_app;
+    StandinFixture m_standin;
 
-    ApiClient& client() { return m_app->client(); }
-    StandinMoney& money() { return *m_server->module<StandinMoney>(); }
-    StandinCollection& collection(const QString& path) { return m_server->resources().collection(path); }
+    ApiClient& client() { return m_standin.client(); }
+    StandinMoney& money() { return *m_standin.server().module<StandinMoney>(); }
+    StandinCollection& collection(const QString& path) { return m_standin.server().resources().collection(path); }
 
     QJsonObject get(const QString& path, const QueryParams& query = {})
     {
@@ -38,18 +37,11 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_server = std::make_unique<StandinServer>();
-        QVERIFY(m_server->start());
-        m_app = std::make_unique<NetApp>(m_server->origin());
-        const auto session = m_server->auth().signIn(StandinAuth::ownerPhone);
-        m_app->storeTokens(session.accessToken, session.refreshToken);
-        QVERIFY(m_server->module<StandinMoney>());
+        QVERIFY(m_standin.server().module<StandinMoney>());
     }
     void cleanup()
     {
-        m_app.reset();
-        m_server.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_standin.reset();
     }
 
     // Every list reads strictly; each account's current balance is its opening

@@ -11,7 +11,7 @@
 #include "sales/invoice_repository.h"
 #include "tools/standin/standin_resources.h"
 #include "sales/sales_invoice.h"
-#include "tests/support/net_harness.h"
+#include "tests/support/standin_fixture.h"
 #include "tests/support/test_main.h"
 
 #include <QDir>
@@ -83,8 +83,7 @@ class ReceiptCupsTest : public QObject {
 
     QTemporaryDir m_dir;
     qint64 m_cupsd = 0;
-    std::unique_ptr<StandinServer> m_server;
-    std::unique_ptr<NetApp> m_app;
+    StandinFixture m_standin;
 
     QString captureDir() const { return m_dir.filePath(QStringLiteral("capture")); }
 
@@ -119,12 +118,12 @@ class ReceiptCupsTest : public QObject {
 
     void useCups(Printing* printing)
     {
-        m_app->app.registry.registerPlugin(QString::fromLatin1(PluginName::printing), printing);
+        m_standin.app().app.registry.registerPlugin(QString::fromLatin1(PluginName::printing), printing);
     }
 
     void setSettings(const QString& printer, bool silent, int copies)
     {
-        auto& n = m_app->container().read(receiptPrinterSettingsProvider);
+        auto& n = m_standin.container().read(receiptPrinterSettingsProvider);
         n.setPrinter(printer);
         n.setSilent(silent);
         n.setCopies(copies);
@@ -160,19 +159,12 @@ private Q_SLOTS:
 
     void init()
     {
-        m_server = std::make_unique<StandinServer>();
-        QVERIFY(m_server->start());
-        m_app = std::make_unique<NetApp>(m_server->origin());
-        const auto session = m_server->auth().signIn(StandinAuth::ownerPhone);
-        m_app->storeTokens(session.accessToken, session.refreshToken);
         clearCaptures();
     }
 
     void cleanup()
     {
-        m_app.reset();
-        m_server.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_standin.reset();
     }
 
     void listsTheSystemPrinters()
@@ -188,7 +180,7 @@ private Q_SLOTS:
     {
         useCups(new CupsPrinting);
         QString id;
-        for (const QJsonObject& record : m_server->resources().collection(QStringLiteral("/invoice")).records()) {
+        for (const QJsonObject& record : m_standin.server().resources().collection(QStringLiteral("/invoice")).records()) {
             if (record.value(QStringLiteral("items")).toArray().size() >= 2
                 && record.value(QStringLiteral("customer_id")).isObject()) {
                 id = record.value(QStringLiteral("_id")).toString();
@@ -197,13 +189,13 @@ private Q_SLOTS:
         }
         QVERIFY(!id.isEmpty());
         const SalesInvoice invoice =
-            testasync::await(m_app->container().read(InvoiceRepositoryProvider).fetchInvoice(id));
-        auto& store = m_app->container().read(storeInfoProvider);
+            testasync::await(m_standin.container().read(InvoiceRepositoryProvider).fetchInvoice(id));
+        auto& store = m_standin.container().read(storeInfoProvider);
         store.setStoreField(QStringLiteral("storeName"), QStringLiteral("فروشگاه زورول"));
         store.setStoreField(QStringLiteral("footer"), QStringLiteral("از خرید شما متشکریم"));
         setSettings(QStringLiteral("Receipt-80mm"), true, 2);
 
-        testasync::await(printReceipt(m_app->container(), invoice));
+        testasync::await(printReceipt(m_standin.container(), invoice));
 
         QTRY_COMPARE_WITH_TIMEOUT(capturedJobs().size(), 2, 15000);
         for (const QString& file : capturedJobs()) {
@@ -243,7 +235,7 @@ private Q_SLOTS:
         printing->copies = 2;
         useCups(printing);
         setSettings(QString(), false, 1);
-        testasync::await(printTestReceipt(m_app->container()));
+        testasync::await(printTestReceipt(m_standin.container()));
         QCOMPARE(printing->asked, 1);
         QTRY_COMPARE_WITH_TIMEOUT(capturedJobs().size(), 1, 15000);
         const Captured job = captured(capturedJobs().first());
@@ -264,7 +256,7 @@ private Q_SLOTS:
         run(tool("cupsreject"), {QStringLiteral("Receipt-80mm")});
         auto accept = qScopeGuard([] { run(tool("cupsaccept"), {QStringLiteral("Receipt-80mm")}); });
         try {
-            testasync::await(printTestReceipt(m_app->container()));
+            testasync::await(printTestReceipt(m_standin.container()));
             QFAIL("a refused job was reported as printed");
         } catch (const ReceiptPrintError& error) {
             QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("ارسال به چاپگر ناموفق بود"));

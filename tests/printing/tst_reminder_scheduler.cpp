@@ -11,7 +11,7 @@
 #include "printing/reminder_settings.h"
 #include "printing/reminder_settings_card.h"
 #include "printing/reminder_setup.h"
-#include "tests/support/net_harness.h"
+#include "tests/support/standin_fixture.h"
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_resources.h"
 
@@ -48,14 +48,13 @@ class ReminderSchedulerTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<StandinServer> m_server;
-    std::unique_ptr<NetApp> m_app;
+    StandinFixture m_standin{{.timeout = std::chrono::milliseconds(1500)}};
 
-    FakeLocalNotifications& notifications() { return *m_app->app.fakes.notifications; }
-    FakeSettingsStore& settings() { return *m_app->app.fakes.settings; }
-    ReminderScheduler& scheduler() { return m_app->container().read(reminderSchedulerProvider); }
-    StandinCollection& cheques() { return m_server->resources().collection(QStringLiteral("/checkbank")); }
-    void sync() { await(scheduler().refreshReminders(&m_app->client()).task()); }
+    FakeLocalNotifications& notifications() { return *m_standin.app().app.fakes.notifications; }
+    FakeSettingsStore& settings() { return *m_standin.app().app.fakes.settings; }
+    ReminderScheduler& scheduler() { return m_standin.container().read(reminderSchedulerProvider); }
+    StandinCollection& cheques() { return m_standin.server().resources().collection(QStringLiteral("/checkbank")); }
+    void sync() { await(scheduler().refreshReminders(&m_standin.client()).task()); }
 
     QString addCheque(const QString& number, const QDateTime& due, double price = 1500000)
     {
@@ -75,17 +74,11 @@ private Q_SLOTS:
     }
     void init()
     {
-        m_server = std::make_unique<StandinServer>();
-        QVERIFY(m_server->start());
-        m_app = std::make_unique<NetApp>(m_server->origin(), std::chrono::milliseconds(1500));
-        const auto session = m_server->auth().signIn(StandinAuth::ownerPhone);
-        m_app->storeTokens(session.accessToken, session.refreshToken);
         notifications().fixedNow = at(2026, 12, 17, 8);
     }
     void cleanup()
     {
-        m_app.reset();
-        m_server.reset();
+        m_standin.reset();
     }
 
     void asksForTheNextSixtyDaysOfTheChosenKinds_data()
@@ -102,7 +95,7 @@ private Q_SLOTS:
         settings().values.insert(ReminderSettingsKeys::kinds,
                                  QStringList{QStringLiteral("delivery"), QStringLiteral("cheque")});
         sync();
-        const auto query = lastGetQuery(*m_server, QStringLiteral("/calendar/events"));
+        const auto query = lastGetQuery(m_standin.server(), QStringLiteral("/calendar/events"));
         QCOMPARE(query.size(), 3);
         QCOMPARE(query.at(0), (std::pair{QStringLiteral("from"), QStringLiteral("2026-12-16T20:30:00.000Z")}));
         QCOMPARE(query.at(1), (std::pair{QStringLiteral("to"), QStringLiteral("2027-02-14T20:30:00.000Z")}));
@@ -157,7 +150,7 @@ private Q_SLOTS:
         sync();   // nothing changed: the same set, no duplicates
         QCOMPARE(notifications().scheduled.keys(), before.keys());
 
-        await(m_app->client().patch(QStringLiteral("/checkbank/") + a + QStringLiteral("/status"),
+        await(m_standin.client().patch(QStringLiteral("/checkbank/") + a + QStringLiteral("/status"),
                                     QJsonObject{{QStringLiteral("status"), QStringLiteral("cleared")}}));
         notifications().cancelCalls.clear();
         sync();
@@ -185,9 +178,9 @@ private Q_SLOTS:
         sync();
         QVERIFY(!notifications().scheduled.isEmpty());
         saveReminderSettings(settings(), ReminderSettings{enabled, kinds});
-        m_server->clearRequests();
+        m_standin.server().clearRequests();
         sync();
-        QCOMPARE(m_server->requestCount(QStringLiteral("/calendar/events")), 0);
+        QCOMPARE(m_standin.server().requestCount(QStringLiteral("/calendar/events")), 0);
         QVERIFY(notifications().scheduled.isEmpty());
     }
 
@@ -205,9 +198,9 @@ private Q_SLOTS:
         const auto before = notifications().scheduled;
         notifications().cancelCalls.clear();
         if (status)
-            m_server->failNext(QStringLiteral("/calendar/events"), 1, status);
+            m_standin.server().failNext(QStringLiteral("/calendar/events"), 1, status);
         else
-            m_server->stop();
+            m_standin.server().stop();
         sync();   // never fails
         QVERIFY(notifications().cancelCalls.isEmpty());
         QCOMPARE(notifications().scheduled.keys(), before.keys());
@@ -256,25 +249,25 @@ private Q_SLOTS:
 
     void oneRefreshAtATime()
     {
-        m_server->delayNext(QStringLiteral("/calendar/events"), 1, std::chrono::milliseconds(200));
-        auto first = scheduler().refreshReminders(&m_app->client());
-        auto second = scheduler().refreshReminders(&m_app->client());
+        m_standin.server().delayNext(QStringLiteral("/calendar/events"), 1, std::chrono::milliseconds(200));
+        auto first = scheduler().refreshReminders(&m_standin.client());
+        auto second = scheduler().refreshReminders(&m_standin.client());
         QCOMPARE(first.state(), second.state());
         QVERIFY(scheduler().isRefreshing());
         await(second.task());
         QVERIFY(!scheduler().isRefreshing());
-        QCOMPARE(m_server->requestCount(QStringLiteral("/calendar/events")), 1);
+        QCOMPARE(m_standin.server().requestCount(QStringLiteral("/calendar/events")), 1);
         sync();
-        QCOMPARE(m_server->requestCount(QStringLiteral("/calendar/events")), 2);
+        QCOMPARE(m_standin.server().requestCount(QStringLiteral("/calendar/events")), 2);
     }
 
     // A list definition's refresh (the cheques') starts a reminder refresh.
     void engineRefreshStartsARefresh()
     {
-        installReminders(m_app->container());
+        installReminders(m_standin.container());
         const std::function<void(AppContainer&)> afterRefresh = triggerReminderRefresh;
         addCheque(QStringLiteral("A"), at(2026, 12, 20, 0));
-        afterRefresh(m_app->container());
+        afterRefresh(m_standin.container());
         QTRY_COMPARE(notifications().scheduled.size(), 3);
         QCOMPARE(notifications().setups.size(), 1);
         QCOMPARE(notifications().setups.first().appName, QStringLiteral("Zorvel"));
@@ -284,7 +277,7 @@ private Q_SLOTS:
     // reminders rebuilt; off greys the kinds and keeps them.
     void settingsCard()
     {
-        ReminderSettingsCard card(m_app->container());
+        ReminderSettingsCard card(m_standin.container());
         QVERIFY(card.enabledSwitch()->isChecked());
         for (const ReminderKind& kind : reminderKinds())
             QCOMPARE(card.kindBox(kind.key)->isChecked(), kind.key == QLatin1String("cheque"));
@@ -294,7 +287,7 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("cheque"), QStringLiteral("delivery")}));
         QTRY_COMPARE(notifications().scheduled.size(), 3);
         QTRY_VERIFY(!scheduler().isRefreshing());
-        QCOMPARE(lastGetQuery(*m_server, QStringLiteral("/calendar/events")).last().second,
+        QCOMPARE(lastGetQuery(m_standin.server(), QStringLiteral("/calendar/events")).last().second,
                  QStringLiteral("cheque,delivery"));
 
         card.enabledSwitch()->click();

@@ -8,7 +8,7 @@
 #include "printing/reminder_scheduler.h"
 #include "printing/reminder_setup.h"
 #include "tests/platform/fake_notification_server.h"
-#include "tests/support/net_harness.h"
+#include "tests/support/standin_fixture.h"
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_resources.h"
 
@@ -19,15 +19,14 @@ class RemindersDesktopTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<StandinServer> m_server;
-    std::unique_ptr<NetApp> m_app;
+    StandinFixture m_standin;
     QTemporaryDir m_dir;
     ManualNotificationClock* m_clock = nullptr;
     DesktopLocalNotifications* m_notifications = nullptr;
 
     void sync()
     {
-        await(m_app->container().read(reminderSchedulerProvider).refreshReminders(&m_app->client()).task());
+        await(m_standin.container().read(reminderSchedulerProvider).refreshReminders(&m_standin.client()).task());
     }
 
 private Q_SLOTS:
@@ -39,22 +38,16 @@ private Q_SLOTS:
             QSKIP("no session bus (run under dbus-run-session)");
         }
         await(initNotifications());
-        m_server = std::make_unique<StandinServer>();
-        QVERIFY(m_server->start());
-        m_app = std::make_unique<NetApp>(m_server->origin());
-        const auto session = m_server->auth().signIn(StandinAuth::ownerPhone);
-        m_app->storeTokens(session.accessToken, session.refreshToken);
         // The desktop's own notifications in place of the fake, on a test clock.
         const QDateTime today(QDate::currentDate(), QTime(10, 0));
         m_clock = new ManualNotificationClock(today);
         m_notifications = new DesktopLocalNotifications(m_dir.filePath(QStringLiteral("reminders.json")), m_clock,
                                                         new DBusNotificationPresenter);
-        m_app->app.registry.registerPlugin(QString::fromLatin1(PluginName::localNotifications), m_notifications);
+        m_standin.app().app.registry.registerPlugin(QString::fromLatin1(PluginName::localNotifications), m_notifications);
     }
     void cleanup()
     {
-        m_app.reset();
-        m_server.reset();
+        m_standin.reset();
     }
 
     void chequeDueTomorrowReachesTheDesktopAndClearingRemovesIt()
@@ -62,7 +55,7 @@ private Q_SLOTS:
         FakeNotificationServer service;
         QVERIFY(service.start());
         const QDate tomorrow = QDate::currentDate().addDays(1);
-        StandinCollection& cheques = m_server->resources().collection(QStringLiteral("/checkbank"));
+        StandinCollection& cheques = m_standin.server().resources().collection(QStringLiteral("/checkbank"));
         cheques.seed({QJsonObject{{QStringLiteral("number_check"), QStringLiteral("4410")},
                                   {QStringLiteral("price"), 2500000},
                                   {QStringLiteral("due_date"), QDateTime(tomorrow, QTime(0, 0)).toString(Qt::ISODateWithMs)},
@@ -89,7 +82,7 @@ private Q_SLOTS:
         m_clock->setNow(QDateTime(QDate::currentDate(), QTime(10, 0)));
         sync();
         QCOMPARE(await(m_notifications->pending()).size(), 1);
-        await(m_app->client().patch(QStringLiteral("/checkbank/") + id + QStringLiteral("/status"),
+        await(m_standin.client().patch(QStringLiteral("/checkbank/") + id + QStringLiteral("/status"),
                                     QJsonObject{{QStringLiteral("status"), QStringLiteral("cleared")}}));
         sync();
         QVERIFY(await(m_notifications->pending()).isEmpty());

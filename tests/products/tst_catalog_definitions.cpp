@@ -12,7 +12,7 @@
 #include "resources/resource_form.h"
 #include "products/product_list_hooks.h"
 #include "resources/resource_operations.h"
-#include "tests/support/net_harness.h"
+#include "tests/support/standin_fixture.h"
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_auth.h"
 #include "tools/standin/standin_server.h"
@@ -75,24 +75,20 @@ class CatalogDefinitionsTest : public QObject {
     Q_OBJECT
 
 private:
-    StandinServer m_server;
-    std::unique_ptr<NetApp> m_app;
+    StandinFixture m_standin;
 
-    FieldOptions load(const OptionsLoader& loader) { return await(loader(m_app->container())); }
+    FieldOptions load(const OptionsLoader& loader) { return await(loader(m_standin.container())); }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_server.start()); }
     void init()
     {
-        m_app = std::make_unique<NetApp>(m_server.origin());
-        const auto session = m_server.auth().signIn(StandinAuth::ownerPhone);
-        m_app->storeTokens(session.accessToken, session.refreshToken);
-        m_server.clearScripts();
+        // The forms find the app's container by themselves.
+        m_standin.start();
+        m_standin.server().clearScripts();
     }
     void cleanup()
     {
-        m_app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_standin.resetApp();
     }
 
     // The list's three columns as both presentations read them.
@@ -400,7 +396,7 @@ private Q_SLOTS:
         QVERIFY(!brands.first().value.isEmpty() && !brands.first().label.isEmpty());
         const FieldOptions categories = load(productFormLookups::categories);
         QVERIFY(categories.size() >= 10);
-        QCOMPARE(m_server.requests(u"/brand"_qs).last().target, QByteArray("/api/v1/brand"));
+        QCOMPARE(m_standin.server().requests(u"/brand"_qs).last().target, QByteArray("/api/v1/brand"));
     }
 
     void namedOptionAnswers_data()
@@ -420,7 +416,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(int, status);
-        m_server.scriptNext(u"/category"_qs, 1, StandinReply::raw(status, body, "application/json"));
+        m_standin.server().scriptNext(u"/category"_qs, 1, StandinReply::raw(status, body, "application/json"));
         QTEST(labelsOf(load(productFormLookups::categories)), "labels");
     }
 
@@ -446,7 +442,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         if (!body.isEmpty())
-            m_server.scriptNext(u"/product/unit-groups"_qs, 1, StandinReply::raw(status, body, "application/json"));
+            m_standin.server().scriptNext(u"/product/unit-groups"_qs, 1, StandinReply::raw(status, body, "application/json"));
         const FieldOptions options = load(productFormLookups::unitGroups);
         QTEST(valuesOf(options), "values");
         QTEST(labelsOf(options), "labels");

@@ -6,7 +6,7 @@
 #include "products/category_record.h"
 #include "products/product_record.h"
 #include "products/unit_groups_provider.h"
-#include "tests/support/net_harness.h"
+#include "tests/support/standin_fixture.h"
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_auth.h"
 #include "tools/standin/standin_catalog.h"
@@ -41,27 +41,19 @@ class StandinCatalogTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<StandinServer> m_server;
-    std::unique_ptr<NetApp> m_app;
+    StandinFixture m_standin;
 
-    ApiClient& client() { return m_app->client(); }
-    StandinCollection& products() { return m_server->resources().collection(QStringLiteral("/product")); }
+    ApiClient& client() { return m_standin.client(); }
+    StandinCollection& products() { return m_standin.server().resources().collection(QStringLiteral("/product")); }
 
 private Q_SLOTS:
     void init()
     {
         // A fresh catalogue for every test.
-        m_server = std::make_unique<StandinServer>();
-        QVERIFY(m_server->start());
-        m_app = std::make_unique<NetApp>(m_server->origin());
-        const auto session = m_server->auth().signIn(StandinAuth::ownerPhone);
-        m_app->storeTokens(session.accessToken, session.refreshToken);
     }
     void cleanup()
     {
-        m_app.reset();
-        m_server.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_standin.reset();
     }
 
     // Every seeded record reads as the program reads it, and points at seeded brands and categories.

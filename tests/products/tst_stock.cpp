@@ -10,7 +10,7 @@
 #include "products/stock_adjustment.h"
 #include "products/stock_history.h"
 #include "products/stock_texts.h"
-#include "tests/support/net_harness.h"
+#include "tests/support/standin_fixture.h"
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_auth.h"
 #include "tools/standin/standin_resources.h"
@@ -65,14 +65,13 @@ class StockTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<StandinServer> m_server;
-    std::unique_ptr<NetApp> m_app;
+    StandinFixture m_standin;
 
-    ApiClient& client() { return m_app->client(); }
-    StandinStock& stock() { return *m_server->module<StandinStock>(); }
+    ApiClient& client() { return m_standin.client(); }
+    StandinStock& stock() { return *m_standin.server().module<StandinStock>(); }
     QJsonObject storedProduct(const QString& name)
     {
-        for (const QJsonObject& record : m_server->resources().collection(QStringLiteral("/product")).records()) {
+        for (const QJsonObject& record : m_standin.server().resources().collection(QStringLiteral("/product")).records()) {
             if (record.value(QLatin1String("name")).toString() == name)
                 return record;
         }
@@ -84,19 +83,9 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_server = std::make_unique<StandinServer>();
-        QVERIFY(m_server->start());
-        m_app = std::make_unique<NetApp>(m_server->origin());
-        const auto session = m_server->auth().signIn(StandinAuth::ownerPhone);
-        m_app->storeTokens(session.accessToken, session.refreshToken);
-    }
     void cleanup()
     {
-        m_app.reset();
-        m_server.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_standin.reset();
     }
 
     // ------------------------------------------------------------ the typed change

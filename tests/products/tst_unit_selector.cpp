@@ -3,7 +3,7 @@
 #include "widgets/common/progress_ring.h"
 #include "products/unit_groups_provider.h"
 #include "products/unit_selector.h"
-#include "tests/support/net_harness.h"
+#include "tests/support/standin_fixture.h"
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_auth.h"
 #include "tools/standin/standin_server.h"
@@ -35,66 +35,60 @@ class UnitSelectorTest : public QObject {
     Q_OBJECT
 
 private:
-    StandinServer m_server;
-    std::unique_ptr<NetApp> m_app;
+    StandinFixture m_standin;
     const QString kPath = QStringLiteral("/product/unit-groups");
 
     void waitForGroups()
     {
-        auto& groups = m_app->container().read(unitGroupsProvider);
+        auto& groups = m_standin.container().read(unitGroupsProvider);
         QTRY_VERIFY(!groups.state().isLoading());
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_server.start()); }
     void init()
     {
-        m_app = std::make_unique<NetApp>(m_server.origin());
-        const auto session = m_server.auth().signIn(StandinAuth::ownerPhone);
-        m_app->storeTokens(session.accessToken, session.refreshToken);
-        m_server.clearScripts();
-        m_server.clearRequests();
+        m_standin.server().clearScripts();
+        m_standin.server().clearRequests();
     }
     void cleanup()
     {
-        m_app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_standin.resetApp();
     }
 
     // Fetched once for the life of the program: every reader shares the answer.
     void fetchedOnce()
     {
-        auto& groups = m_app->container().read(unitGroupsProvider);
+        auto& groups = m_standin.container().read(unitGroupsProvider);
         const UnitGroupMap map = await(groups.pending().task());
         QCOMPARE(map.keys(), (QStringList{"count", "volume", "weight"}));
         QCOMPARE(map[u"weight"_qs].units.size(), 3);
         QCOMPARE(map[u"count"_qs].units[1].factor, Decimal::fromInteger(12));
         QVERIFY(groups.state().hasData());
-        await(m_app->container().read(unitGroupsProvider).pending().task());
-        UnitSelector selector(m_app->container(), u"weight"_qs, std::nullopt, {});
-        QCOMPARE(m_server.requestCount(kPath), 1);
+        await(m_standin.container().read(unitGroupsProvider).pending().task());
+        UnitSelector selector(m_standin.container(), u"weight"_qs, std::nullopt, {});
+        QCOMPARE(m_standin.server().requestCount(kPath), 1);
     }
 
     // A failed fetch stays failed: the selector shows nothing and the awaiting editors get the error.
     void failureStays()
     {
-        m_server.failNext(kPath, 1, 500, {{QStringLiteral("message"), QStringLiteral("خطا")}});
-        auto& groups = m_app->container().read(unitGroupsProvider);
+        m_standin.server().failNext(kPath, 1, 500, {{QStringLiteral("message"), QStringLiteral("خطا")}});
+        auto& groups = m_standin.container().read(unitGroupsProvider);
         QVERIFY(awaitError(groups.pending().task()));
         QVERIFY(groups.state().hasError());
         QWidget host;
-        auto* selector = new UnitSelector(m_app->container(), u"weight"_qs, u"kg"_qs, {}, &host);
+        auto* selector = new UnitSelector(m_standin.container(), u"weight"_qs, u"kg"_qs, {}, &host);
         host.show();
         QVERIFY(!selector->isVisible());
-        QCOMPARE(m_server.requestCount(kPath), 1);
+        QCOMPARE(m_standin.server().requestCount(kPath), 1);
     }
 
     void malformedAnswerFails()
     {
-        m_server.scriptNext(kPath, 1,
+        m_standin.server().scriptNext(kPath, 1,
                             StandinReply::json(QJsonObject{{QStringLiteral("data"),
                                                             QJsonArray{QJsonObject{{QStringLiteral("key"), QStringLiteral("weight")}}}}}));
-        auto& groups = m_app->container().read(unitGroupsProvider);
+        auto& groups = m_standin.container().read(unitGroupsProvider);
         QVERIFY_THROWS_EXCEPTION(std::exception, await(groups.pending().task()));
         QVERIFY(groups.state().hasError());
     }
@@ -102,9 +96,9 @@ private Q_SLOTS:
     // While the groups load, a small progress circle; then the units.
     void loadingThenUnits()
     {
-        m_server.delayNext(kPath, 1, std::chrono::milliseconds(400));
+        m_standin.server().delayNext(kPath, 1, std::chrono::milliseconds(400));
         QWidget host;
-        auto* selector = new UnitSelector(m_app->container(), u"weight"_qs, u"kg"_qs, {}, &host);
+        auto* selector = new UnitSelector(m_standin.container(), u"weight"_qs, u"kg"_qs, {}, &host);
         host.show();
         QVERIFY(selector->isVisible());
         QVERIFY(selector->progress()->isVisible());
@@ -139,7 +133,7 @@ private Q_SLOTS:
         waitForGroups();
         QWidget host;
         int reports = 0;
-        auto* selector = new UnitSelector(m_app->container(), group, selected,
+        auto* selector = new UnitSelector(m_standin.container(), group, selected,
                                           [&reports](const UnitOfMeasure&) { ++reports; }, &host);
         host.show();
         QCOMPARE(selector->isVisible(), visible);
@@ -155,7 +149,7 @@ private Q_SLOTS:
         waitForGroups();
         QWidget host;
         QList<UnitOfMeasure> reported;
-        auto* selector = new UnitSelector(m_app->container(), u"count"_qs, u"piece"_qs,
+        auto* selector = new UnitSelector(m_standin.container(), u"count"_qs, u"piece"_qs,
                                           [&reported](const UnitOfMeasure& unit) { reported << unit; }, &host);
         host.show();
         QComboBox* combo = selector->comboBox();

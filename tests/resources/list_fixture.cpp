@@ -153,6 +153,15 @@ QList<std::pair<QString, QString>> ListHarness::lastListQuery(const QString& api
     return StandinScreenHarness::lastListQuery(apiPath);
 }
 
+QString queryValue(const QList<std::pair<QString, QString>>& query, const QString& key)
+{
+    for (const auto& [name, text] : query) {
+        if (name == key)
+            return text;
+    }
+    return QStringLiteral("<none>");
+}
+
 bool waitForArea(const ResourceListView* view, ResourceListView::Area area)
 {
     for (int i = 0; i < 200 && view->area() != area; ++i)

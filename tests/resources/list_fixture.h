@@ -82,6 +82,9 @@ public:
     QList<std::pair<QString, QString>> lastListQuery(const QString& apiPath = QStringLiteral("/gadget"));
 };
 
+// The value of `key` in a request's query, or "<none>".
+QString queryValue(const QList<std::pair<QString, QString>>& query, const QString& key);
+
 // Waits until the list shows `area` (a second at most).
 bool waitForArea(const ResourceListView* view, ResourceListView::Area area);
 

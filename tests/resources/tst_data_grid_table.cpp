@@ -21,6 +21,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -634,7 +635,8 @@ private Q_SLOTS:
     {
         QStringList log;
         QList<ColumnSpec<Item>> columns = itemColumns();
-        for (int i = 0; i < 6; ++i) {
+        // More columns than even their titles need fit in the window.
+        for (int i = 0; i < 12; ++i) {
             ColumnSpec<Item> extra;
             extra.title = kStatus + QString::number(i);
             extra.value = [](const Item& item) { return QVariant(item.status); };
@@ -653,6 +655,74 @@ private Q_SLOTS:
             grid.clickButton(0, 0);
         }
         QCOMPARE(log.size(), 3);
+    }
+
+    // Data columns share the viewport: in a wide one each keeps at least the
+    // usual minimum; in a narrow one they shrink toward their titles so that
+    // every column shows; when even the titles do not fit, each keeps its
+    // title and the grid scrolls sideways.
+    void columnsFitTheViewport_data()
+    {
+        QTest::addColumn<QString>("fit");
+        QTest::newRow("wide") << "wide";
+        QTest::newRow("between the titles and the minimum") << "narrow";
+        QTest::newRow("just the titles") << "titles";
+        QTest::newRow("narrower than the titles") << "scrolls";
+    }
+    void columnsFitTheViewport()
+    {
+        QFETCH(QString, fit);
+        QList<ColumnSpec<Item>> columns = itemColumns();
+        for (int i = 0; i < 6; ++i)
+            columns.append({.title = kStatus + QString::number(i), .value = [](const Item& item) { return QVariant(item.status); }});
+        QStringList log;
+        Grid grid;
+        grid.table.resize(1400, 400);
+        grid.table.setContent(columns, someItems(3), {loggingAction(QStringLiteral("ویرایش"), &log)});
+        QTest::qWait(0);
+        DataGridView* view = grid.view();
+        const int dataColumns = grid.model()->actionsColumn();
+        int titles = 0;
+        int minimums = 0;
+        for (int column = 0; column < dataColumns; ++column) {
+            titles += view->header()->titleWidth(column);
+            minimums += std::max(DataGridLook::dataColumnMinWidth, view->header()->titleWidth(column));
+        }
+        QVERIFY(titles < minimums);
+
+        // The room the data columns get: the viewport less the actions column.
+        const auto room = [&] { return view->viewport()->width() - view->actionsWidth(); };
+        int target = room();
+        if (fit == QLatin1String("narrow"))
+            target = (titles + minimums) / 2;
+        else if (fit == QLatin1String("titles"))
+            target = titles;
+        else if (fit == QLatin1String("scrolls"))
+            target = titles - 40;
+        grid.table.resize(grid.table.width() - (room() - target), 400);
+        QTest::qWait(0);
+        QCOMPARE(room(), target);
+
+        int total = 0;
+        int narrowest = std::numeric_limits<int>::max();
+        for (int column = 0; column < dataColumns; ++column) {
+            const int size = grid.header()->sectionSize(column);
+            QVERIFY2(size >= view->header()->titleWidth(column), qPrintable(QStringLiteral("column %1 cuts its title").arg(column)));
+            total += size;
+            narrowest = std::min(narrowest, size);
+        }
+        if (fit == QLatin1String("scrolls")) {
+            QCOMPARE(total, titles);
+            QVERIFY(view->horizontalScrollBar()->maximum() > 0);
+            return;
+        }
+        // Every column in view, the viewport filled.
+        QCOMPARE(total, target);
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        if (fit == QLatin1String("wide"))
+            QVERIFY(narrowest >= DataGridLook::dataColumnMinWidth);
+        else
+            QVERIFY(narrowest < DataGridLook::dataColumnMinWidth);
     }
 
     void dataColumnsMoveButTheActionsStayLast()

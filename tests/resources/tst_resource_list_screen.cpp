@@ -1,6 +1,5 @@
-// The full-screen resource list page against the stand-in: permissions,
-// paging, searching, sorting, filters, refreshes, the add button, the card
-// actions, export and the bottom menu.
+// The full-screen resource list page against the stand-in: permissions, the
+// page's chrome and bottom menu, the list area, paging and reloads.
 
 #include "widgets/common/page_app_bar.h"
 #include "shell/workspace/app_bottom_nav.h"
@@ -31,15 +30,6 @@ using Area = ResourceListView::Area;
 namespace {
 
 const QString kQueryPath = QStringLiteral("/gadget");
-
-QString value(const QList<std::pair<QString, QString>>& query, const QString& key)
-{
-    for (const auto& [name, text] : query) {
-        if (name == key)
-            return text;
-    }
-    return QStringLiteral("<none>");
-}
 
 QStringList cardLabels(Screen* screen, int index)
 {
@@ -173,7 +163,7 @@ private Q_SLOTS:
         QTest::mouseClick(menu->itemAt(1), Qt::LeftButton);
         QCOMPARE(taps, 1);
         // Ten to a page.
-        QCOMPARE(value(h.lastListQuery(), QStringLiteral("limit")), QStringLiteral("10"));
+        QCOMPARE(queryValue(h.lastListQuery(), QStringLiteral("limit")), QStringLiteral("10"));
     }
 
     void withoutFiltersOrMenu()
@@ -281,7 +271,7 @@ private Q_SLOTS:
         QTest::mouseClick(screen->pager()->nextButton(), Qt::LeftButton);
         QCOMPARE(screen->listState().page, 2);
         QTRY_COMPARE(screen->pager()->text(), QStringLiteral("صفحه 2 از 3"));
-        QCOMPARE(value(h.lastListQuery(), QStringLiteral("page")), QStringLiteral("2"));
+        QCOMPARE(queryValue(h.lastListQuery(), QStringLiteral("page")), QStringLiteral("2"));
         QTest::mouseClick(screen->pager()->nextButton(), Qt::LeftButton);
         QTRY_COMPARE(screen->pager()->text(), QStringLiteral("صفحه 3 از 3"));
         QCOMPARE(screen->dataList()->cardCount(), 5);
@@ -329,238 +319,6 @@ private Q_SLOTS:
         screen->sortBy(QStringLiteral("price"));
         QCOMPARE(screen->area(), Area::loading);
         QVERIFY(waitForArea(screen, Area::content));
-    }
-
-    // ---------------------------------------------------------------- search, sort, filters
-
-    void searchIsSentAsTyped()
-    {
-        ListHarness h;
-        h.seedGadgets(25);
-        auto* screen = h.show(new Screen(gadgetDefinition(), gadgetProvider()));
-        QVERIFY(waitForArea(screen, Area::content));
-        screen->nextPage();
-        QVERIFY(waitForArea(screen, Area::content));
-        const int gets = h.standin().requestCount(kQueryPath);
-
-        testinput::typeText(screen->searchField(), QStringLiteral("  "));
-        QCoreApplication::processEvents();
-        QCOMPARE(h.standin().requestCount(kQueryPath), gets); // typing alone sends nothing
-        QCOMPARE(screen->listState().page, 2);
-        QTest::keyClick(screen->searchField(), Qt::Key_Return);
-        QCOMPARE(screen->listState().page, 1);
-        QTRY_COMPARE(value(h.lastListQuery(), QStringLiteral("search")), QStringLiteral("  "));
-        QCOMPARE(value(h.lastListQuery(), QStringLiteral("page")), QStringLiteral("1"));
-        QVERIFY(waitForArea(screen, Area::content));
-
-        // The clear button applies at once.
-        screen->nextPage();
-        QTest::mouseClick(screen->clearButton(), Qt::LeftButton);
-        QCOMPARE(screen->searchField()->text(), QString());
-        QCOMPARE(screen->listState().search, QString());
-        QCOMPARE(screen->listState().page, 1);
-        QVERIFY(waitForArea(screen, Area::content));
-        QCOMPARE(screen->dataList()->cardCount(), 10);
-        QCOMPARE(screen->currentListQuery(), ListQuery(1, 10, QString(), std::nullopt, true, {}));
-    }
-
-    void searchIconDoesNotApply()
-    {
-        ListHarness h;
-        auto* screen = h.show(new Screen(gadgetDefinition(), gadgetProvider()));
-        QVERIFY(waitForArea(screen, Area::content));
-        screen->searchField()->setText(QStringLiteral("چای"));
-        QTest::mouseClick(screen->searchButton(), Qt::LeftButton);
-        QCOMPARE(screen->listState().search, QString());
-    }
-
-    void sortingFromTheChips()
-    {
-        ListHarness h;
-        h.seedGadgets(25);
-        auto* screen = h.show(new Screen(gadgetDefinition(), gadgetProvider()));
-        QVERIFY(waitForArea(screen, Area::content));
-        screen->nextPage();
-        QVERIFY(waitForArea(screen, Area::content));
-        const QList<QPushButton*> chips = screen->dataList()->sortChips();
-        QCOMPARE(chips.size(), 2); // name and price; the status and note columns are not sortable
-        QTest::mouseClick(chips[1], Qt::LeftButton);
-        QCOMPARE(screen->listState().page, 1);
-        QTRY_COMPARE(value(h.lastListQuery(), QStringLiteral("sort")), QStringLiteral("price"));
-        QCOMPARE(value(h.lastListQuery(), QStringLiteral("order")), QStringLiteral("asc"));
-        QVERIFY(waitForArea(screen, Area::content));
-        QTest::mouseClick(screen->dataList()->sortChips()[1], Qt::LeftButton);
-        QTRY_COMPARE(value(h.lastListQuery(), QStringLiteral("order")), QStringLiteral("desc"));
-    }
-
-    void filterReturnsToPageOne()
-    {
-        ListHarness h;
-        h.seedGadgets(25);
-        h.collection().insert(gadgetJson(QStringLiteral("خاموش"), 5, QStringLiteral("inactive")));
-        auto* screen = h.show(new Screen(gadgetDefinition(), gadgetProvider()));
-        QVERIFY(waitForArea(screen, Area::content));
-        screen->nextPage();
-        QVERIFY(waitForArea(screen, Area::content));
-        QTest::mouseClick(screen->filterBar()->box(1), Qt::LeftButton);
-        QCOMPARE(screen->listState().page, 1);
-        QTRY_COMPARE(value(h.lastListQuery(), QStringLiteral("status")), QStringLiteral("inactive"));
-        QVERIFY(waitForArea(screen, Area::content));
-        QTRY_COMPARE(screen->dataList()->cardCount(), 1);
-    }
-
-    // ---------------------------------------------------------------- add
-
-    void addButtonOpensTheCreateForm()
-    {
-        ListHarness h;
-        h.seedGadgets(1);
-        auto* screen = h.show(new Screen(gadgetDefinition(), gadgetProvider()));
-        QVERIFY(waitForArea(screen, Area::content));
-        QTest::mouseClick(screen->addButton(), Qt::LeftButton);
-        auto* dialog = shownDialogOf<ResourceFormDialog>();
-        QVERIFY(dialog);
-        QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("افزودن کالای آزمایشی"));
-
-        // Saved through the form: the dialog closes and the new record shows.
-        testinput::typeText(dialog->form()->slot(QStringLiteral("name"))->lineEdit(), QStringLiteral("قوری"));
-        QTest::mouseClick(dialog->form()->saveButton(), Qt::LeftButton);
-        QTRY_VERIFY(!shownDialogOf<ResourceFormDialog>());
-        QTRY_COMPARE(screen->dataList()->cardCount(), 2);
-        QVERIFY(h.takeSnacks().isEmpty());
-    }
-
-    void onAddReplacesTheForm()
-    {
-        ListHarness h;
-        int calls = 0;
-        std::function<void()> engineForm;
-        ResourceScreenOptions<Gadget> options;
-        options.onAdd = [&](QWidget* context, AppContainer& container, std::function<void()> openCreateDialog) {
-            ++calls;
-            QVERIFY(context);
-            QCOMPARE(&container, &h.container());
-            engineForm = openCreateDialog;
-        };
-        auto* screen = h.show(new Screen(gadgetDefinition(), gadgetProvider(), options));
-        QVERIFY(waitForArea(screen, Area::content));
-        QTest::mouseClick(screen->addButton(), Qt::LeftButton);
-        QCOMPARE(calls, 1);
-        QVERIFY(!shownDialogOf<ResourceFormDialog>());
-        engineForm();
-        QVERIFY(shownDialogOf<ResourceFormDialog>());
-        shownDialogOf<ResourceFormDialog>()->close();
-    }
-
-    void openAddOnStart_data()
-    {
-        QTest::addColumn<bool>("withOnAdd");
-        QTest::newRow("engine form") << false;
-        QTest::newRow("engine form despite onAdd") << true;
-    }
-    void openAddOnStart()
-    {
-        QFETCH(bool, withOnAdd);
-        ListHarness h;
-        int calls = 0;
-        ResourceScreenOptions<Gadget> options;
-        options.openAddOnStart = true;
-        if (withOnAdd)
-            options.onAdd = [&calls](QWidget*, AppContainer&, std::function<void()>) { ++calls; };
-        h.show(new Screen(gadgetDefinition(), gadgetProvider(), options));
-        QTRY_VERIFY(shownDialogOf<ResourceFormDialog>());
-        QCOMPARE(calls, 0);
-        shownDialogOf<ResourceFormDialog>()->close();
-    }
-
-    // A refused save with nothing to show under a field tells the server's message.
-    void refusedSaveWithoutFieldMessages_data()
-    {
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("snack");
-        QTest::newRow("empty errors") << QByteArray(R"({"message":"ثبت انجام نشد","errors":{}})") << "ثبت انجام نشد";
-        QTest::newRow("errors of no field") << QByteArray(R"({"message":"کد تکراری است","errors":{"sku":["تکراری"]}})")
-                                            << "کد تکراری است";
-        QTest::newRow("no message either") << QByteArray(R"({"errors":{}})") << "خطا در ذخیره‌سازی";
-    }
-    void refusedSaveWithoutFieldMessages()
-    {
-        QFETCH(QByteArray, body);
-        QFETCH(QString, snack);
-        ListHarness h;
-        auto* screen = h.show(new Screen(gadgetDefinition(), gadgetProvider()));
-        QVERIFY(waitForArea(screen, Area::content));
-        QTest::mouseClick(screen->addButton(), Qt::LeftButton);
-        auto* dialog = shownDialogOf<ResourceFormDialog>();
-        QVERIFY(dialog);
-        h.standin().scriptNext(kQueryPath, 1, StandinReply::raw(422, body, "application/json"));
-        testinput::typeText(dialog->form()->slot(QStringLiteral("name"))->lineEdit(), QStringLiteral("قوری"));
-        QTest::mouseClick(dialog->form()->saveButton(), Qt::LeftButton);
-        QTRY_VERIFY(!dialog->form()->isSaving());
-        QVERIFY(dialog->isVisible());
-        QCOMPARE(h.takeSnackTexts(), QStringList{snack});
-        dialog->close();
-    }
-
-    // ---------------------------------------------------------------- card actions and export
-
-    void deleteFromACard()
-    {
-        ListHarness h;
-        h.seedGadgets(3);
-        auto* screen = h.show(new Screen(gadgetDefinition(), gadgetProvider()));
-        QVERIFY(waitForArea(screen, Area::content));
-        QTest::mouseClick(cardButton(screen->dataList()->card(0), QStringLiteral("حذف")), Qt::LeftButton);
-        QVERIFY(answerConfirmation(true));
-        QTRY_COMPARE(screen->dataList()->cardCount(), 2);
-        QCOMPARE(h.collection().size(), 2);
-        QVERIFY(h.takeSnacks().isEmpty());
-    }
-
-    void editFromACard()
-    {
-        ListHarness h;
-        h.seedGadgets(2);
-        auto* screen = h.show(new Screen(gadgetDefinition(), gadgetProvider()));
-        QVERIFY(waitForArea(screen, Area::content));
-        QTest::mouseClick(cardButton(screen->dataList()->card(1), QStringLiteral("ویرایش")), Qt::LeftButton);
-        ResourceFormDialog* dialog = nullptr;
-        QTRY_VERIFY((dialog = shownDialogOf<ResourceFormDialog>()));
-        QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("ویرایش کالای آزمایشی"));
-        QCOMPARE(dialog->form()->fieldText(QStringLiteral("name")), screen->shownRows().at(1).name);
-        dialog->close();
-    }
-
-    void exportFromTheMenu_data()
-    {
-        QTest::addColumn<int>("entry");
-        QTest::addColumn<bool>("chooses");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("snack");
-        QTest::newRow("excel") << 0 << true << "کالای آزمایشی.xlsx" << "فایل با موفقیت ذخیره شد";
-        QTest::newRow("csv cancelled") << 1 << false << "کالای آزمایشی.csv" << "ذخیره‌سازی لغو شد";
-    }
-    void exportFromTheMenu()
-    {
-        QFETCH(int, entry);
-        QFETCH(bool, chooses);
-        QFETCH(QString, name);
-        QFETCH(QString, snack);
-        ListHarness h;
-        h.seedGadgets(12);
-        h.fileSaver().answer = chooses ? std::optional<QString>(QStringLiteral("/tmp/x")) : std::nullopt;
-        auto* screen = h.show(new Screen(gadgetDefinition(), gadgetProvider()));
-        QVERIFY(waitForArea(screen, Area::content));
-        screen->nextPage();
-        QVERIFY(waitForArea(screen, Area::content));
-        screen->exportMenu()->actions().at(entry)->trigger();
-        QTRY_COMPARE(h.fileSaver().calls, 1);
-        QCOMPARE(h.fileSaver().lastName, name);
-        QTRY_VERIFY(h.snacks()->isShowing());
-        QCOMPARE(h.takeSnackTexts(), QStringList{snack});
-        const QList<QByteArray> targets = h.targets(QStringLiteral("/gadget/export"));
-        QCOMPARE(targets.size(), 1);
-        QCOMPARE(targets[0], QByteArray("GET /api/v1/gadget/export?format=") + (entry == 0 ? "excel" : "csv"));
     }
 };
 

@@ -5,7 +5,7 @@
 #include "core/util/json_format_error.h"
 #include "sales/invoice_repository.h"
 #include "sales/shipping_options_provider.h"
-#include "tests/support/net_harness.h"
+#include "tests/support/standin_fixture.h"
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_catalog.h"
 #include "tools/standin/standin_invoices.h"
@@ -19,11 +19,10 @@ class InvoiceRepositoryTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<StandinServer> m_server;
-    std::unique_ptr<NetApp> m_app;
+    StandinFixture m_standin;
 
-    InvoiceRepository& repo() { return m_app->container().read(InvoiceRepositoryProvider); }
-    StandinCollection& invoices() { return m_server->resources().collection(QStringLiteral("/invoice")); }
+    InvoiceRepository& repo() { return m_standin.container().read(InvoiceRepositoryProvider); }
+    StandinCollection& invoices() { return m_standin.server().resources().collection(QStringLiteral("/invoice")); }
 
     // An open invoice of a customer, without payments.
     QJsonObject openInvoice()
@@ -37,24 +36,14 @@ private:
     }
     StandinRecord lastRequest()
     {
-        const QList<StandinRecord> all = m_server->requests();
+        const QList<StandinRecord> all = m_standin.server().requests();
         return all.isEmpty() ? StandinRecord{} : all.last();
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_server = std::make_unique<StandinServer>();
-        QVERIFY(m_server->start());
-        m_app = std::make_unique<NetApp>(m_server->origin());
-        const auto session = m_server->auth().signIn(StandinAuth::ownerPhone);
-        m_app->storeTokens(session.accessToken, session.refreshToken);
-    }
     void cleanup()
     {
-        m_app.reset();
-        m_server.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_standin.reset();
     }
 
     void listQuery_data()
@@ -78,7 +67,7 @@ private Q_SLOTS:
         QFETCH(QString, search);
         QFETCH(Query, sent);
         const InvoicePage<SalesInvoice> result = await(repo().listInvoices(filters, 10, page, search));
-        QCOMPARE(lastGetQuery(*m_server, QStringLiteral("/invoice")), sent);
+        QCOMPARE(lastGetQuery(m_standin.server(), QStringLiteral("/invoice")), sent);
         QVERIFY(result.limit == 10);
     }
 
@@ -147,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(updated.total, created.total - Decimal::fromInteger(100));
 
         const QJsonObject payment{{"payment_method", "cash"}, {"amount", 100},
-                                  {"method_details", QJsonObject{{"cashregister_id", m_server->resources().collection(QStringLiteral("/cashregister")).records().first().value("_id")}}}};
+                                  {"method_details", QJsonObject{{"cashregister_id", m_standin.server().resources().collection(QStringLiteral("/cashregister")).records().first().value("_id")}}}};
         const SalesInvoice paid = await(repo().addPaymentRequest(created.id, payment));
         QCOMPARE(lastRequest().apiPath, QString("/invoice/" + created.id + "/payments"));
         QCOMPARE(lastRequest().json(), payment);
@@ -187,7 +176,7 @@ private Q_SLOTS:
             failed = true;
         }
         QVERIFY(failed);
-        QCOMPARE(m_server->requests().size(), 1);
+        QCOMPARE(m_standin.server().requests().size(), 1);
         QVERIFY(lastRequest().target.endsWith("/invoice/x%2Fcancel%3Fy%3D1"));
     }
 
@@ -197,23 +186,23 @@ private Q_SLOTS:
         const auto reply = [](const QJsonObject& body) { return StandinReply::json(200, body); };
         const QJsonObject invoice = openInvoice();
 
-        m_server->scriptNext(QStringLiteral("/invoice"), 1,
+        m_standin.server().scriptNext(QStringLiteral("/invoice"), 1,
                              reply({{"data", QJsonArray{}}, {"meta", QJsonObject{{"total", 12.5}, {"page", 1}, {"limit", 10}, {"pages", 2}}}}));
         QVERIFY_THROWS_EXCEPTION(JsonFormatError, await(repo().listInvoices({}, 10, 1, QString())));
 
         // The payment answer must nest the invoice under "invoice".
-        m_server->scriptNext("/invoice/" + id + "/payments", 1, reply({{"data", invoice}}));
+        m_standin.server().scriptNext("/invoice/" + id + "/payments", 1, reply({{"data", invoice}}));
         QVERIFY_THROWS_EXCEPTION(JsonFormatError, await(repo().addPaymentRequest(id, {})));
 
-        m_server->scriptNext("/invoice/" + id, 1, StandinReply::raw(200, "[1, 2]", "application/json"));
+        m_standin.server().scriptNext("/invoice/" + id, 1, StandinReply::raw(200, "[1, 2]", "application/json"));
         QVERIFY_THROWS_EXCEPTION(JsonFormatError, await(repo().fetchInvoice(id)));
 
         // Delete reads nothing of the answer.
-        m_server->scriptNext("/invoice/" + id, 1, StandinReply::raw(200, "gone"));
+        m_standin.server().scriptNext("/invoice/" + id, 1, StandinReply::raw(200, "gone"));
         await(repo().deleteInvoiceRequest(id));
 
         // A server failure reaches the caller as the client's error.
-        m_server->failNext("/invoice/" + id + "/cancel", 1, 409, {{"message", "قفل است"}});
+        m_standin.server().failNext("/invoice/" + id + "/cancel", 1, 409, {{"message", "قفل است"}});
         const auto error = awaitError(repo().cancelInvoiceRequest(id));
         QVERIFY(error);
         QCOMPARE(error->message(), QStringLiteral("قفل است"));
@@ -221,8 +210,8 @@ private Q_SLOTS:
 
     void shippingOptions()
     {
-        AppContainer& container = m_app->container();
-        m_server->scriptNext(QStringLiteral("/invoice/shipping-meta"), 1, StandinReply::json(200, QJsonObject{{"data", QJsonObject{
+        AppContainer& container = m_standin.container();
+        m_standin.server().scriptNext(QStringLiteral("/invoice/shipping-meta"), 1, StandinReply::json(200, QJsonObject{{"data", QJsonObject{
             {"statuses", QJsonArray{QJsonObject{{"key", "c"}, {"label", "C"}, {"order", 3}},
                                     QJsonObject{{"key", "a"}, {"label", "A"}, {"order", 1}},
                                     QJsonObject{{"key", "b"}, {"label", "B"}, {"order", 2}}}}}}}));
@@ -230,14 +219,14 @@ private Q_SLOTS:
         QCOMPARE(options->options(), builtInShippingOptions()); // while it loads
         QTRY_VERIFY(options->state().hasData());
         QCOMPARE(options->options().statuses, (QList<std::pair<QString, QString>>{{"a", "A"}, {"b", "B"}, {"c", "C"}}));
-        QCOMPARE(m_server->requestCount(QStringLiteral("/invoice/shipping-meta")), 1);
+        QCOMPARE(m_standin.server().requestCount(QStringLiteral("/invoice/shipping-meta")), 1);
 
         // A failure gives the built-in options, never an error.
         for (const auto& failure : {StandinReply::failure(500, QStringLiteral("خطا")),
                                     StandinReply::json(200, QJsonObject{{"data", QJsonArray{}}}),
                                     StandinReply::json(200, QJsonObject{{"data", QJsonObject{{"statuses", QJsonArray{QJsonObject{{"key", "a"}, {"order", "x"}}}}}}})}) {
             container.invalidate(ShippingOptionsProvider);
-            m_server->scriptNext(QStringLiteral("/invoice/shipping-meta"), 1, failure);
+            m_standin.server().scriptNext(QStringLiteral("/invoice/shipping-meta"), 1, failure);
             options = &container.read(ShippingOptionsProvider);
             QTRY_VERIFY(options->state().hasData());
             QCOMPARE(options->options(), builtInShippingOptions());

@@ -5,7 +5,7 @@
 #include "core/state/app_container.h"
 #include "core/util/jalali_calendar.h"
 #include "sales/invoices_notifier.h"
-#include "tests/support/net_harness.h"
+#include "tests/support/standin_fixture.h"
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_catalog.h"
 #include "tools/standin/standin_invoices.h"
@@ -20,13 +20,12 @@ class InvoicesNotifierTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<StandinServer> m_server;
-    std::unique_ptr<NetApp> m_app;
+    StandinFixture m_standin;
 
-    InvoicesNotifier& notifier() { return m_app->container().read(InvoicesProvider); }
+    InvoicesNotifier& notifier() { return m_standin.container().read(InvoicesProvider); }
     const InvoiceListState& state() { return notifier().state(); }
-    StandinCollection& collection(const char* path) { return m_server->resources().collection(QLatin1String(path)); }
-    Query sentQuery() { return lastGetQuery(*m_server, QStringLiteral("/invoice")); }
+    StandinCollection& collection(const char* path) { return m_standin.server().resources().collection(QLatin1String(path)); }
+    Query sentQuery() { return lastGetQuery(m_standin.server(), QStringLiteral("/invoice")); }
     bool idle() { return !state().loading; }
 
     // The filters part of the last list query (after search, page and limit).
@@ -47,19 +46,9 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_server = std::make_unique<StandinServer>();
-        QVERIFY(m_server->start());
-        m_app = std::make_unique<NetApp>(m_server->origin());
-        const auto session = m_server->auth().signIn(StandinAuth::ownerPhone);
-        m_app->storeTokens(session.accessToken, session.refreshToken);
-    }
     void cleanup()
     {
-        m_app.reset();
-        m_server.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_standin.reset();
     }
 
     void monthRanges_data()
@@ -139,7 +128,7 @@ private Q_SLOTS:
     void drivesTheStandin()
     {
         InvoicesNotifier& n = notifier();
-        InvoiceListController controller(m_app->container());
+        InvoiceListController controller(m_standin.container());
         await(controller.refresh());
         QCOMPARE(state().items.size(), 10);
         QCOMPARE(state().total, 200);
@@ -234,12 +223,12 @@ private Q_SLOTS:
 
     void failuresAreStoredAndPassedOn()
     {
-        InvoiceListController controller(m_app->container());
+        InvoiceListController controller(m_standin.container());
         await(controller.refresh());
         const QList<SalesInvoice> rows = state().items;
 
         // A failed load keeps the rows and is not passed on.
-        m_server->failNext(QStringLiteral("/invoice"), 1, 500, {{"message", "خطای سرور"}});
+        m_standin.server().failNext(QStringLiteral("/invoice"), 1, 500, {{"message", "خطای سرور"}});
         await(controller.refresh(2));
         QCOMPARE(state().items, rows);
         QVERIFY(!state().loading);
@@ -261,7 +250,7 @@ private Q_SLOTS:
         QCOMPARE(state().items, rows);
 
         // A failed fetch sets the error but not loading.
-        m_server->failNext("/invoice/" + rows.first().id, 1, 404, {{"message", "یافت نشد"}});
+        m_standin.server().failNext("/invoice/" + rows.first().id, 1, 404, {{"message", "یافت نشد"}});
         QVERIFY(awaitError(controller.fetch(rows.first().id)));
         QCOMPARE(state().error, QStringLiteral("یافت نشد"));
         QVERIFY(!state().loading);
@@ -269,7 +258,7 @@ private Q_SLOTS:
 
         // A failed shipping change leaves the state alone.
         const InvoiceListState held = state();
-        m_server->failNext("/invoice/" + rows.first().id + "/shipping", 1, 400, {{"message", "مجاز نیست"}});
+        m_standin.server().failNext("/invoice/" + rows.first().id + "/shipping", 1, 400, {{"message", "مجاز نیست"}});
         QVERIFY(awaitError(controller.updateShipping(rows.first().id, {{"status", "shipped"}})));
         QCOMPARE(state(), held);
     }
@@ -292,9 +281,9 @@ private Q_SLOTS:
                     newSearch = b;
                 }
         QVERIFY(!oldSearch.isEmpty());
-        m_server->delayNext(QStringLiteral("/invoice"), 1, 1200ms);
+        m_standin.server().delayNext(QStringLiteral("/invoice"), 1, 1200ms);
         notifier().setSearch(oldSearch);
-        QTRY_COMPARE(m_server->requestCount(QStringLiteral("/invoice")), 1);
+        QTRY_COMPARE(m_standin.server().requestCount(QStringLiteral("/invoice")), 1);
         notifier().setSearch(newSearch);
         QTRY_VERIFY(idle());
         QVERIFY(!state().items.isEmpty());
@@ -309,12 +298,12 @@ private Q_SLOTS:
     // ... nor end the loading state of a newer load that is still running.
     void staleAnswerKeepsLoading()
     {
-        m_server->delayNext(QStringLiteral("/invoice"), 1, 200ms);
+        m_standin.server().delayNext(QStringLiteral("/invoice"), 1, 200ms);
         notifier().setFilter(QStringLiteral("payment_status"), QStringLiteral("paid"));
-        QTRY_COMPARE(m_server->requestCount(QStringLiteral("/invoice")), 1);
-        m_server->delayNext(QStringLiteral("/invoice"), 1, 1500ms);
+        QTRY_COMPARE(m_standin.server().requestCount(QStringLiteral("/invoice")), 1);
+        m_standin.server().delayNext(QStringLiteral("/invoice"), 1, 1500ms);
         notifier().setFilter(QStringLiteral("payment_status"), QStringLiteral("pending"));
-        QTRY_COMPARE(m_server->requestCount(QStringLiteral("/invoice")), 2);
+        QTRY_COMPARE(m_standin.server().requestCount(QStringLiteral("/invoice")), 2);
         QTest::qWait(600); // the first answer has come
         QVERIFY(state().loading);
         QVERIFY(state().items.isEmpty());
@@ -326,10 +315,10 @@ private Q_SLOTS:
     // A new client gives a new repository and a notifier at the initial state.
     void followsTheClient()
     {
-        InvoiceListController controller(m_app->container());
+        InvoiceListController controller(m_standin.container());
         await(controller.refresh());
         QVERIFY(!state().items.isEmpty());
-        m_app->container().invalidate(apiClientProvider);
+        m_standin.container().invalidate(apiClientProvider);
         QVERIFY(state().items.isEmpty());
         await(controller.refresh());
         QCOMPARE(state().items.size(), 10);

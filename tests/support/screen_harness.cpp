@@ -97,15 +97,15 @@ void ScreenHarness::markStandIn(QWidget* page, const QString& route)
 
 StandinHolder::StandinHolder() : server(std::make_unique<StandinServer>())
 {
+    useStandinTestCode(*server);
     if (!server->start())
         qFatal("the stand-in server did not start");
 }
 
-StandinScreenHarness::StandinScreenHarness(QSize windowSize)
+StandinScreenHarness::StandinScreenHarness(QSize windowSize, const QString& phone)
     : ScreenHarness(server->origin(), QStringLiteral("fa"), windowSize)
 {
-    const auto session = server->auth().signIn(StandinAuth::ownerPhone);
-    net().storeTokens(session.accessToken, session.refreshToken);
+    signInOn(*server, net(), phone);
 }
 
 void clickOn(QWidget* widget)

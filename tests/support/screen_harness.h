@@ -4,7 +4,7 @@
 #include "core/i18n/locale_controller.h"
 #include "widgets/nav/navigator.h"
 #include "widgets/nav/route_table.h"
-#include "tests/support/net_harness.h"
+#include "tests/support/standin_fixture.h"
 
 #include <QColor>
 #include <QWidget>
@@ -63,17 +63,17 @@ private:
     SnackHost* m_snacks = nullptr;
 };
 
-// A stand-in server started on a free port (a base, so that it is up before
-// the harness that points the client at it).
+// A stand-in server started on a free port, sending the tests' sign-in code
+// (a base, so that it is up before the harness that points the client at it).
 struct StandinHolder {
     StandinHolder();
     std::unique_ptr<StandinServer> server;
 };
 
-// A ScreenHarness over a stand-in of its own, with the owner signed in.
+// A ScreenHarness over a stand-in of its own, with `phone` (the owner) signed in.
 class StandinScreenHarness : protected StandinHolder, public ScreenHarness {
 public:
-    explicit StandinScreenHarness(QSize windowSize);
+    explicit StandinScreenHarness(QSize windowSize, const QString& phone = StandinAuth::ownerPhone);
 
     StandinServer& standin() { return *server; }
     // The decoded query of the last GET of `apiPath`, in order.

@@ -3,7 +3,7 @@
 #include "core/net/api_client.h"
 #include "core/net/auth_interceptor.h"
 #include "core/net/token_refresher.h"
-#include "tests/support/net_harness.h"
+#include "tests/support/standin_fixture.h"
 #include "tests/support/test_main.h"
 
 using namespace std::chrono_literals;
@@ -131,8 +131,7 @@ private Q_SLOTS:
     {
         QFETCH(QJsonObject, body);
         QFETCH(QString, message);
-        const auto session = m_server.auth().signIn(StandinAuth::ownerPhone);
-        m_app->storeTokens(session.accessToken, session.refreshToken);
+        signInOn(m_server, *m_app, StandinAuth::ownerPhone);
         m_server.failNext(kProfile, 2, 401, body);
         const auto error = awaitError(client().get(kProfile));
         QVERIFY(error);
@@ -185,8 +184,7 @@ private Q_SLOTS:
 
     void tokenInvalidCodeRenews()
     {
-        const auto session = m_server.auth().signIn(StandinAuth::ownerPhone);
-        m_app->storeTokens(session.accessToken, session.refreshToken);
+        signInOn(m_server, *m_app, StandinAuth::ownerPhone);
         m_server.failNext(kProfile, 1, 403, {{"code", "TOKEN_INVALID"}});
         QCOMPARE(await(client().get(kProfile)).status, 200);
         QCOMPARE(m_server.requestCount(kRefresh), 1);

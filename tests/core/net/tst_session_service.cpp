@@ -3,7 +3,7 @@
 #include "core/i18n/language_notifier.h"
 #include "core/net/complete_profile_notifier.h"
 #include "core/net/session_service.h"
-#include "tests/support/net_harness.h"
+#include "tests/support/standin_fixture.h"
 #include "tests/support/test_main.h"
 
 #include <QJsonDocument>
@@ -49,7 +49,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        m_server.auth().setCodeGenerator([] { return QStringLiteral("04521"); });
+        useStandinTestCode(m_server);
         QVERIFY(m_server.start());
     }
 
@@ -151,7 +151,7 @@ private Q_SLOTS:
                      .toUtf8());
         await(session().loginOtp(kPhone));
         QCOMPARE(m_server.requests("/auth/login-otp").last().body, m_server.requests("/auth/send-otp").last().body);
-        await(session().verifyOtp(kPhone, QStringLiteral("04521")));
+        await(session().verifyOtp(kPhone, kStandinTestCode));
         QCOMPARE(m_server.requests("/auth/verify-otp").last().body,
                  (R"({"phone":")" + kPhone + R"(","code":"04521","language":"fa","device_id":")" + id
                   + R"(","device_type":"desktop"})")
@@ -176,12 +176,12 @@ private Q_SLOTS:
     {
         const ApiResponse sent = await(session().sendOtp(kPhone));
         QCOMPARE(sent.object().value("success"), QJsonValue(true));
-        QCOMPARE(m_server.auth().lastCode(kPhone), std::optional<QString>("04521"));
+        QCOMPARE(m_server.auth().lastCode(kPhone), std::optional<QString>(kStandinTestCode));
 
         QVERIFY(!await(session().verifyOtp(kPhone, QStringLiteral("11111"))));
         QCOMPARE(m_app->stored("access_token"), std::nullopt);
 
-        QVERIFY(await(session().verifyOtp(kPhone, QStringLiteral("04521"))));
+        QVERIFY(await(session().verifyOtp(kPhone, kStandinTestCode)));
         const auto access = await(session().readAccessToken());
         QVERIFY(access && !SessionService::isTokenExpired(*access));
         QVERIFY(m_app->stored("refresh_token"));
@@ -197,13 +197,13 @@ private Q_SLOTS:
         QCOMPARE(profile.object().value("user").toObject().value("is_staff"), QJsonValue(true));
 
         await(session().loginOtp(StandinAuth::ownerPhone));
-        QVERIFY(await(session().verifyLoginOtp(StandinAuth::ownerPhone, QStringLiteral("04521"))));
+        QVERIFY(await(session().verifyLoginOtp(StandinAuth::ownerPhone, kStandinTestCode)));
     }
 
     void signInFailuresReachTheCaller()
     {
         m_server.failNext("/auth/verify-otp", 1, 500, {{"message", "سرویس پیامک در دسترس نیست"}});
-        const auto error = awaitError(session().verifyOtp(kPhone, QStringLiteral("04521")));
+        const auto error = awaitError(session().verifyOtp(kPhone, kStandinTestCode));
         QVERIFY(error);
         QCOMPARE(error->message(), QStringLiteral("سرویس پیامک در دسترس نیست"));
         QCOMPARE(m_app->stored("access_token"), std::nullopt);
@@ -211,8 +211,7 @@ private Q_SLOTS:
 
     void refreshSession()
     {
-        const auto signedIn = m_server.auth().signIn(kPhone);
-        m_app->storeTokens(signedIn.accessToken, signedIn.refreshToken);
+        const auto signedIn = signInOn(m_server, *m_app, kPhone);
         const auto renewed = await(session().refreshSession());
         QVERIFY(renewed && *renewed != signedIn.accessToken);
         m_server.refuseRefresh(401);
@@ -222,8 +221,7 @@ private Q_SLOTS:
 
     void logoutEndsTheSession()
     {
-        const auto signedIn = m_server.auth().signIn(kPhone);
-        m_app->storeTokens(signedIn.accessToken, signedIn.refreshToken);
+        const auto signedIn = signInOn(m_server, *m_app, kPhone);
         const QString id = await(m_app->tokens().readOrCreateDeviceId());
         await(session().logout());
         const StandinRecord sent = m_server.requests("/auth/logout").last();
@@ -280,8 +278,7 @@ private Q_SLOTS:
     {
         QFETCH(BusinessProfile, profile);
         QFETCH(QStringList, fields);
-        const auto signedIn = m_server.auth().signIn(kPhone);
-        m_app->storeTokens(signedIn.accessToken, signedIn.refreshToken);
+        signInOn(m_server, *m_app, kPhone);
         auto& notifier = m_app->container().read(completeProfileProvider);
         QVERIFY(notifier.state().hasData());
         QCOMPARE(*notifier.state().value(), QString());
@@ -324,8 +321,7 @@ private Q_SLOTS:
         QFETCH(StandinReply, answer);
         QFETCH(bool, ok);
         QFETCH(QString, text);
-        const auto signedIn = m_server.auth().signIn(kPhone);
-        m_app->storeTokens(signedIn.accessToken, signedIn.refreshToken);
+        signInOn(m_server, *m_app, kPhone);
         m_server.scriptNext("/auth/complete-profile", 1, answer);
         auto& notifier = m_app->container().read(completeProfileProvider);
         await(notifier.completeProfile({QStringLiteral("x"), std::nullopt, std::nullopt}));

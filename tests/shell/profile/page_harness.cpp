@@ -41,9 +41,3 @@ PageHarness::PageHarness(const QString& origin, const QString& language)
                  [](Arg) { return labelledPage(QStringLiteral("/loginwithpassword"), false); });
     routes().add(QStringLiteral("/base"), [](Arg) { return labelledPage(QStringLiteral("/base"), false); });
 }
-
-void signInOwner(StandinServer& server, NetApp& net, const QString& phone)
-{
-    const auto session = server.auth().signIn(phone);
-    net.storeTokens(session.accessToken, session.refreshToken);
-}

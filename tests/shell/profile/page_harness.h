@@ -22,6 +22,3 @@ inline void clickWidget(QWidget* widget)
 {
     clickOn(widget);
 }
-
-// Signs the stand-in's owner in and stores the session in the app's token store.
-void signInOwner(StandinServer& server, NetApp& net, const QString& phone = StandinAuth::ownerPhone);

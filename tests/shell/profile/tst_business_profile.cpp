@@ -77,7 +77,7 @@ class BusinessProfileTest : public QObject {
     // Opens the page for a fresh owner whose profile is empty and waits for the form.
     BusinessProfileScreen* openForm()
     {
-        signInOwner(m_server, m_ui->net(), freshPhone());
+        signInOn(m_server, m_ui->net(), freshPhone());
         m_ui->open(QStringLiteral("/complete-profile"));
         auto* screen = m_ui->top<BusinessProfileScreen>();
         if (!screen || !QTest::qWaitFor([screen] { return !screen->isBusy(); }, 5000))
@@ -208,7 +208,7 @@ private Q_SLOTS:
         QFETCH(QString, phone);
         QFETCH(std::optional<StandinReply>, answer);
         QFETCH(bool, toDashboard);
-        signInOwner(m_server, m_ui->net(), phone);
+        signInOn(m_server, m_ui->net(), phone);
         if (answer)
             m_server.scriptNext(QStringLiteral("/user/profile"), 1, *answer);
         m_server.delayNext(QStringLiteral("/user/profile"), 1, std::chrono::milliseconds(200));

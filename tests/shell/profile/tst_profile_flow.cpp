@@ -50,7 +50,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         const QString phone = QStringLiteral("09389990001");
-        signInOwner(m_server, net, phone);
+        signInOn(m_server, net, phone);
         navigator->pushNamed(QStringLiteral("/dashboard"));
         QTRY_VERIFY(qobject_cast<WorkspaceShell*>(navigator->top()));
 

@@ -77,7 +77,7 @@ class ProfileScreenTest : public QObject {
     // Signs `phone` in, opens the page over two others and waits until it has loaded.
     ProfileScreen* openProfile(const QString& phone)
     {
-        signInOwner(m_server, m_ui->net(), phone);
+        signInOn(m_server, m_ui->net(), phone);
         m_ui->open(QStringLiteral("/dashboard"));
         m_ui->open(QStringLiteral("/profile"));
         ProfileScreen* page = screen();
@@ -90,7 +90,7 @@ class ProfileScreenTest : public QObject {
     QString ownerWith(const BusinessProfile& profile)
     {
         const QString phone = freshPhone();
-        signInOwner(m_server, m_ui->net(), phone);
+        signInOn(m_server, m_ui->net(), phone);
         await(m_ui->container().read(completeProfileProvider).completeProfile(profile));
         return phone;
     }

@@ -34,8 +34,7 @@ SigninHarness::SigninHarness(const QString& origin, const QString& language)
 
 QString SigninHarness::signInStaff(StandinServer& server)
 {
-    const auto session = server.auth().signIn(StandinAuth::staffPhone);
-    net().storeTokens(session.accessToken, session.refreshToken);
+    const auto session = signInOn(server, net(), StandinAuth::staffPhone);
     await(container().read(currentUserProvider).pending().task());
     return session.accessToken;
 }

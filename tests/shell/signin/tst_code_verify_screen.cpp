@@ -19,7 +19,6 @@ using namespace std::chrono_literals;
 namespace {
 const QString kOwner = QStringLiteral("09120000001");
 const QString kNewPhone = QStringLiteral("09351234567");
-const QString kCode = QStringLiteral("04521");
 const QColor kRed(0xF4, 0x43, 0x36);
 } // namespace
 
@@ -46,7 +45,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        m_server.auth().setCodeGenerator([] { return QStringLiteral("04521"); });
+        useStandinTestCode(m_server);
         QVERIFY(m_server.start());
     }
     void init()
@@ -184,7 +183,7 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, argument);
         auto* screen = openCode(false, argument);
-        typeCode(screen, kCode);
+        typeCode(screen, kStandinTestCode);
         clickOn(screen->confirmButton());
         QCOMPARE(m_ui->takeSnackTexts(), QStringList{"شماره موبایل نامعتبر است"});
         m_ui->ticks()->fire(121);
@@ -226,7 +225,7 @@ private Q_SLOTS:
         await(m_ui->container().read(sessionServiceProvider).sendOtp(kNewPhone));
         auto* screen = openCode(false, kNewPhone);
         const QPointer<CodeVerifyScreen> guard(screen);
-        typeCode(screen, kCode);
+        typeCode(screen, kStandinTestCode);
         clickOn(screen->confirmButton());
         QTRY_COMPARE(m_ui->topStandIn(), SigninRoutes::completeProfile);
         const auto snacks = m_ui->takeSnacks();
@@ -256,7 +255,7 @@ private Q_SLOTS:
         QVERIFY(m_ui->topStandIn() != SigninRoutes::dashboard);   // four digits are not a code
         QVERIFY(m_server.requests(QStringLiteral("/auth/verify-otp")).isEmpty());
         testinput::typeText(QApplication::focusWidget(), QStringLiteral("١"));
-        QCOMPARE(screen->codeBoxes()->code(), kCode);
+        QCOMPARE(screen->codeBoxes()->code(), kStandinTestCode);
         QCOMPARE(box(screen, 0)->accessibleName(), QStringLiteral("کد تأیید پیامک‌شده را وارد کنید 1"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         QTRY_COMPARE(m_ui->topStandIn(), SigninRoutes::dashboard);
@@ -268,7 +267,7 @@ private Q_SLOTS:
         const auto invalidations = m_ui->countUserInvalidations();
         await(m_ui->container().read(sessionServiceProvider).loginOtp(kOwner));
         auto* screen = openCode(true, kOwner);
-        typeCode(screen, kCode);
+        typeCode(screen, kStandinTestCode);
         clickOn(screen->confirmButton());
         QTRY_COMPARE(m_ui->topStandIn(), SigninRoutes::dashboard);
         QVERIFY(!m_ui->snacks()->isShowing());

@@ -45,7 +45,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        m_server.auth().setCodeGenerator([] { return QStringLiteral("04521"); });
+        useStandinTestCode(m_server);
         QVERIFY(m_server.start());
     }
     void init()

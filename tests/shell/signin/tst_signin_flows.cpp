@@ -66,6 +66,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_server.setLogger([this](const QString& line) { m_console << line; });
+        useStandinTestCode(m_server);
         QVERIFY(m_server.start());
     }
     void init()
@@ -94,9 +95,9 @@ private Q_SLOTS:
         QTRY_VERIFY(m_ui->top<CodeVerifyScreen>());
         auto* code = m_ui->top<CodeVerifyScreen>();
         QCOMPARE(code->variant(), CodeVerifyScreen::Variant::registration);
-        const QString printed = printedCode(QStringLiteral("09361112233"));
-        QCOMPARE(printed.size(), 5);
-        typeCode(code, printed);
+        // The stand-in prints the code it sent, as the demo shows it.
+        QCOMPARE(printedCode(QStringLiteral("09361112233")), kStandinTestCode);
+        typeCode(code, kStandinTestCode);
         QTest::mouseClick(code->confirmButton(), Qt::LeftButton);
         QTRY_COMPARE(m_ui->topStandIn(), SigninRoutes::completeProfile);
         QVERIFY(m_ui->net().stored(QStringLiteral("access_token")).has_value());
@@ -130,7 +131,8 @@ private Q_SLOTS:
         QTRY_VERIFY(m_ui->top<CodeVerifyScreen>());
         auto* code = m_ui->top<CodeVerifyScreen>();
         QCOMPARE(code->variant(), CodeVerifyScreen::Variant::login);
-        typeCode(code, printedCode(QStringLiteral("09120000001")));
+        QCOMPARE(printedCode(QStringLiteral("09120000001")), kStandinTestCode);
+        typeCode(code, kStandinTestCode);
         QTest::mouseClick(code->confirmButton(), Qt::LeftButton);
         QTRY_COMPARE(m_ui->topStandIn(), SigninRoutes::dashboard);
         QVERIFY(m_ui->net().stored(QStringLiteral("access_token")).has_value());
@@ -160,7 +162,7 @@ private Q_SLOTS:
         m_ui->ticks()->fire(33);
         shoot(QStringLiteral("verify"));
         m_ui->ticks()->fire(88);
-        typeCode(code, QStringLiteral("04521"));
+        typeCode(code, kStandinTestCode);
         shoot(QStringLiteral("verify-resend"));
 
         // Code login with a wrong number.

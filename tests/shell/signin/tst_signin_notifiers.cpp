@@ -5,7 +5,7 @@
 #include "shell/signin/first_start_code_notifier.h"
 #include "shell/signin/login_notifiers.h"
 #include "shell/signin/register_code_notifier.h"
-#include "tests/support/net_harness.h"
+#include "tests/support/standin_fixture.h"
 #include "tests/support/test_main.h"
 
 #include <QJsonArray>
@@ -18,7 +18,6 @@ Q_DECLARE_METATYPE(StandinReply)
 
 namespace {
 const QString kNewPhone = QStringLiteral("09351234567");
-const QString kCode = QStringLiteral("04521");
 const QString kUnexpected = QStringLiteral("خطای غیرمنتظره: ");
 
 // The states a notifier passes through, in order, as "loading", "data:<text>" or "error:<text>".
@@ -57,8 +56,7 @@ private:
     // sign-in replaces its token and invalidates the user.
     QString signInStaff()
     {
-        const auto session = m_server.auth().signIn(StandinAuth::staffPhone);
-        m_app->storeTokens(session.accessToken, session.refreshToken);
+        const auto session = signInOn(m_server, *m_app, StandinAuth::staffPhone);
         auto& user = container().read(currentUserProvider);
         await(user.pending().task());
         return session.accessToken;
@@ -90,7 +88,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        m_server.auth().setCodeGenerator([] { return QStringLiteral("04521"); });
+        useStandinTestCode(m_server);
         QVERIFY(m_server.start());
     }
     void init()
@@ -113,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(body.value("phone").toString(), kNewPhone);
         QCOMPARE(body.value("language").toString(), QStringLiteral("fa"));
         QVERIFY(body.contains("device_id"));
-        QCOMPARE(m_server.auth().lastCode(kNewPhone), kCode);
+        QCOMPARE(m_server.auth().lastCode(kNewPhone), kStandinTestCode);
     }
 
     void registerCodeFailuresGiveTheirText_data()
@@ -191,11 +189,11 @@ private Q_SLOTS:
         await(container().read(registerCodeProvider).requestCode(kNewPhone));
         auto& notifier = container().read(registerVerifyProvider);
         StateLog log(&notifier);
-        await(notifier.verify(kCode, kNewPhone));
+        await(notifier.verify(kStandinTestCode, kNewPhone));
         QCOMPARE(log.entries, (QStringList{"loading", "data:"}));
         QVERIFY(m_app->stored(QStringLiteral("access_token")).value_or(staffToken) != staffToken);
         QCOMPARE(*invalidations, 1);
-        QCOMPARE(lastBody("/auth/verify-otp").value("code").toString(), kCode);
+        QCOMPARE(lastBody("/auth/verify-otp").value("code").toString(), kStandinTestCode);
     }
 
     void refusedCodesGiveTheVariantsText_data()
@@ -228,7 +226,7 @@ private Q_SLOTS:
     {
         m_server.failNext("/auth/verify-login-otp", 1, 500, {{"message", "سرویس در دسترس نیست"}});
         auto& notifier = container().read(loginVerifyProvider);
-        await(notifier.verify(kCode, QStringLiteral("09120000001")));
+        await(notifier.verify(kStandinTestCode, QStringLiteral("09120000001")));
         QCOMPARE(notifier.state().errorMessage(), QString(kUnexpected + "سرویس در دسترس نیست"));
     }
 

@@ -2,7 +2,7 @@
 // sort and filters, create / update / delete, row actions, permissions of
 // staff accounts, and CSV / Excel export.
 
-#include "tests/support/net_harness.h"
+#include "tests/support/standin_fixture.h"
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_resources.h"
 
@@ -154,10 +154,8 @@ private Q_SLOTS:
         QVERIFY(m_server.start());
         m_owner = std::make_unique<NetApp>(m_server.origin());
         m_staff = std::make_unique<NetApp>(m_server.origin());
-        const StandinAuth::Session owner = m_server.auth().signIn(StandinAuth::ownerPhone);
-        m_owner->storeTokens(owner.accessToken, owner.refreshToken);
-        const StandinAuth::Session staff = m_server.auth().signIn(StandinAuth::staffPhone);
-        m_staff->storeTokens(staff.accessToken, staff.refreshToken);
+        signInOn(m_server, *m_owner, StandinAuth::ownerPhone);
+        signInOn(m_server, *m_staff, StandinAuth::staffPhone);
     }
 
     void cleanupTestCase()
