@@ -216,7 +216,10 @@ private Q_SLOTS:
         h.seedGadgets(3);
         auto* screen = h.show(new Screen(gadgetDefinition(), gadgetProvider()));
         QVERIFY(waitForArea(screen, Area::content));
-        QTest::mouseClick(cardButton(screen->dataList()->card(0), QStringLiteral("حذف")), Qt::LeftButton);
+        // The card's buttons come with the user's permissions, which may load after the rows.
+        QPushButton* remove = nullptr;
+        QTRY_VERIFY((remove = cardButton(screen->dataList()->card(0), QStringLiteral("حذف"))));
+        QTest::mouseClick(remove, Qt::LeftButton);
         QVERIFY(answerConfirmation(true));
         QTRY_COMPARE(screen->dataList()->cardCount(), 2);
         QCOMPARE(h.collection().size(), 2);
@@ -229,7 +232,9 @@ private Q_SLOTS:
         h.seedGadgets(2);
         auto* screen = h.show(new Screen(gadgetDefinition(), gadgetProvider()));
         QVERIFY(waitForArea(screen, Area::content));
-        QTest::mouseClick(cardButton(screen->dataList()->card(1), QStringLiteral("ویرایش")), Qt::LeftButton);
+        QPushButton* edit = nullptr;
+        QTRY_VERIFY((edit = cardButton(screen->dataList()->card(1), QStringLiteral("ویرایش"))));
+        QTest::mouseClick(edit, Qt::LeftButton);
         ResourceFormDialog* dialog = nullptr;
         QTRY_VERIFY((dialog = shownDialogOf<ResourceFormDialog>()));
         QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("ویرایش کالای آزمایشی"));
