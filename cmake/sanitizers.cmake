@@ -6,8 +6,10 @@
 # leaks of the system libraries, each with its reason (cmake/lsan.supp).
 option(ZORVEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 # The leak check (on in scripts/test): a leak in our code fails its test at
-# exit. Requests still on their way when their client goes end with a cancel,
-# so their waiting coroutine frames are freed too.
+# exit. A coroutine waiting for good is one (its frame is never freed), so
+# every wait ends when what it waits on goes: requests still on their way when
+# their client goes end with a cancel, the splash's minimum time ends with the
+# splash, and held platform services release their waiters when destroyed.
 option(ZORVEL_DETECT_LEAKS "Fail a sanitizer run on a leak" OFF)
 
 set(ZORVEL_SANITIZER_ENV "")
