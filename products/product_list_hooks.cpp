@@ -11,6 +11,7 @@
 #include "products/product_texts.h"
 #include "products/products_resource.h"
 #include "products/stock_texts.h"
+#include "resources/list_bar_buttons.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -94,11 +95,8 @@ ListControlFactory productAttributesEntry(AppContainer& container, ProductListPr
         const auto& colors = Theme::colors();
         QPointer<QWidget> context(parent);
         if (presentation == ProductListPresentation::panel) {
-            auto* button = new QPushButton(catalogIcon(CatalogIcon::Attributes), ProductTexts::attributesEntry, parent);
+            auto* button = makeToolbarButton(catalogIcon(CatalogIcon::Attributes), ProductTexts::attributesEntry, parent);
             button->setObjectName(QStringLiteral("productAttributesButton"));
-            button->setProperty("variant", QStringLiteral("outlined"));
-            button->setCursor(Qt::PointingHandCursor);
-            button->setIconSize(QSize(18, 18));
             QObject::connect(button, &QPushButton::clicked, button, [c, context, presentation] {
                 if (context)
                     openAttributes(context, *c, presentation);
@@ -106,15 +104,9 @@ ListControlFactory productAttributesEntry(AppContainer& container, ProductListPr
             followPermission(button, *c);
             return button;
         }
-        auto* button = new QToolButton(parent);
+        auto* button = makeAppBarButton(catalogIcon(CatalogIcon::Attributes, colors.onSurface),
+                                        ProductTexts::attributesEntry, parent);
         button->setObjectName(QStringLiteral("productAttributesButton"));
-        button->setIcon(catalogIcon(CatalogIcon::Attributes, colors.onSurface));
-        button->setToolTip(ProductTexts::attributesEntry);
-        button->setAccessibleName(ProductTexts::attributesEntry);
-        button->setIconSize(QSize(22, 22));
-        button->setFixedSize(40, 40);
-        button->setAutoRaise(true);
-        button->setCursor(Qt::PointingHandCursor);
         QObject::connect(button, &QToolButton::clicked, button, [c, context, presentation] {
             if (context)
                 openAttributes(context, *c, presentation);

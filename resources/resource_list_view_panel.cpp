@@ -6,6 +6,7 @@
 #include "resources/engine_texts.h"
 #include "resources/filter_chip_row.h"
 #include "resources/flow_layout.h"
+#include "resources/list_bar_buttons.h"
 #include "resources/resource_list_view_icons.h"
 #include "resources/resource_list_view_texts.h"
 
@@ -18,12 +19,8 @@
 namespace {
 QPushButton* makeExportButton(QWidget* parent, const QString& name, const QString& text)
 {
-    auto* button = new QPushButton(listIcon(ListIcon::download, Theme::colors().primary), text, parent);
+    auto* button = makeToolbarButton(listIcon(ListIcon::download, Theme::colors().primary), text, parent);
     button->setObjectName(name);
-    button->setProperty("variant", QStringLiteral("outlined"));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIconSize(QSize(18, 18));
-    button->setProperty("toolbarButton", true);
     button->hide();
     return button;
 }

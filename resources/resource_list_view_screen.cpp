@@ -6,6 +6,7 @@
 #include "resources/data_list.h"
 #include "resources/engine_texts.h"
 #include "resources/filter_bar.h"
+#include "resources/list_bar_buttons.h"
 #include "resources/resource_list_view_icons.h"
 #include "resources/resource_list_view_texts.h"
 
@@ -50,15 +51,8 @@ ResourceScreenView::ResourceScreenView(ScreenViewConfig config, QWidget* parent)
         }
     }
     m_exportButton->setObjectName(QStringLiteral("exportMenuButton"));
-    m_exportButton->setToolTip(ResourceListTexts::exportMenuTooltip);
-    m_exportButton->setAccessibleName(ResourceListTexts::exportMenuTooltip);
-    m_exportButton->setIcon(listIcon(ListIcon::download, c.onSurface));
-    m_exportButton->setIconSize(QSize(22, 22));
-    m_exportButton->setFixedSize(40, 40);
-    m_exportButton->setAutoRaise(true);
-    m_exportButton->setCursor(Qt::PointingHandCursor);
+    styleAppBarButton(m_exportButton, listIcon(ListIcon::download, c.onSurface), ResourceListTexts::exportMenuTooltip);
     m_exportButton->setPopupMode(QToolButton::InstantPopup);
-    m_exportButton->setProperty("iconButton", QStringLiteral("round"));
     const QIcon download = listIcon(ListIcon::download, c.onSurfaceVariant);
     QAction* excel = m_exportMenu->addAction(download, ResourceListTexts::exportExcel);
     QAction* csv = m_exportMenu->addAction(download, ResourceListTexts::exportCsv);

@@ -270,21 +270,30 @@ private Q_SLOTS:
         if (permissions != QStringList{QStringLiteral("owner")})
             h.useStaff(permissions);
         QWidget* button = nullptr;
+        QWidget* engines = nullptr;   // the engine's own button in the same bar
         ResourceListView* list = nullptr;
         if (panel) {
             auto* products = h.show(new ProductsPanel);
             list = products;
             button = products->toolbarExtras().value(0);
+            engines = products->exportExcelButton();
         } else {
             auto* products = h.show(new ProductsScreen);
             list = products;
             button = products->appBarActions().value(0);
+            engines = products->exportButton();
         }
         QVERIFY(waitForArea(list, Area::content));
         QVERIFY(button);
         QTRY_COMPARE(button->isVisible(), shown);
         if (!shown)
             return;
+        // The entry is one of the engine's ready-made bar buttons: it looks like
+        // the export button beside it and is reachable from the keyboard.
+        for (const char* look : {"variant", "toolbarButton", "iconButton"})
+            QCOMPARE(button->property(look), engines->property(look));
+        QCOMPARE(button->sizeHint().height(), engines->sizeHint().height());
+        QVERIFY(button->focusPolicy() & Qt::TabFocus);
         if (panel) {
             QCOMPARE(qobject_cast<QPushButton*>(button)->text(), u"ویژگی‌های محصول"_qs);
             enginetest::click(button);
@@ -294,6 +303,7 @@ private Q_SLOTS:
             dialog->close();
         } else {
             QCOMPARE(button->toolTip(), u"ویژگی‌های محصول"_qs);
+            QCOMPARE(button->accessibleName(), u"ویژگی‌های محصول"_qs);
             enginetest::click(button);
             QTRY_VERIFY(qobject_cast<PageFrame*>(h.navigator()->top()));
         }

@@ -94,7 +94,8 @@ QToolButton[iconButton="plain"] { border: none; background: transparent; padding
 QToolButton[iconButton="fab"] { background: %primary; border: none; border-radius: 18px; }
 QToolButton[iconButton="fab"]:hover { background: %primaryHover; }
 QToolButton#exportMenuButton::menu-indicator { image: none; width: 0; }
-QPushButton[toolbarButton="true"] { padding: 6px 14px; border-radius: 14px; }
+/* the outlined look below gives toolbar buttons their padding */
+QPushButton[toolbarButton="true"] { border-radius: 14px; }
 QPushButton[toolbarButton="true"]:hover { background: %primaryContainer; }
 QFrame#searchBox { background: white; border: 1px solid %outlineVariant; border-radius: 20px; }
 QLineEdit#searchField { border: none; background: transparent; padding: 0 4px; }
@@ -301,10 +302,6 @@ QComboBox#unitSelector {
   font-size: 13px; background: white; color: %onSurface; border: 1px solid %outlineVariant;
   border-radius: 8px; padding: 2px 8px;
 }
-QPushButton#productAttributesButton { padding: 6px 14px; border-radius: 14px; }
-QPushButton#productAttributesButton:hover { background: %primaryContainer; }
-QToolButton#productAttributesButton { border: none; border-radius: 20px; }
-QToolButton#productAttributesButton:hover { background: %surfaceContainer; }
 QDialog#stockHistorySheet { background: white; border-top-left-radius: 16px; border-top-right-radius: 16px; }
 /* money */
 #customerSummaryBox { border: 1px solid #E0E0E0; border-radius: 12px; }
