@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -179,10 +178,8 @@ void MoneyField::setError(const std::optional<QString>& error)
     m_errorText = error;
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());
-    m_edit->setProperty("invalid", error.has_value());
     m_edit->setAccessibleDescription(error.value_or(QString()));
-    m_edit->style()->unpolish(m_edit);
-    m_edit->style()->polish(m_edit);
+    Theme::setStyleProperty(m_edit, "invalid", error.has_value());
 }
 
 MoneyChoice::MoneyChoice(const QString& label, QWidget* parent)

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 #include <QVBoxLayout>
 
 CaptionedField::CaptionedField(const QString& caption, QWidget* input, const QString& helper, QWidget* parent)
@@ -54,9 +53,7 @@ void CaptionedField::setError(const QString& error)
     m_error->setText(error);
     m_error->setVisible(!error.isEmpty());
     m_helper->setVisible(error.isEmpty() && !m_helper->text().isEmpty());
-    m_input->setProperty("error", !error.isEmpty());
-    m_input->style()->unpolish(m_input);
-    m_input->style()->polish(m_input);
+    Theme::setStyleProperty(m_input, "error", !error.isEmpty());
 }
 
 QString CaptionedField::error() const

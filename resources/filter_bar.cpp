@@ -7,7 +7,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -71,11 +70,8 @@ void FilterBar::refresh()
             continue;
         const bool active = m_controls->isActive(filters.at(i));
         box->setActive(active);
-        if (auto* label = box->findChild<QLabel*>(QStringLiteral("filterToggleLabel"))) {
-            // The theme colours an active filter's label.
-            label->setProperty("active", active);
-            label->style()->unpolish(label);
-            label->style()->polish(label);
-        }
+        // The theme colours an active filter's label.
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("filterToggleLabel")))
+            Theme::setStyleProperty(label, "active", active);
     }
 }

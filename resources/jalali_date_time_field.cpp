@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -164,11 +163,7 @@ void JalaliDateTimeField::render()
     m_shown->setPalette(palette);
 
     const QDate today = QDate::currentDate();
-    const auto markChip = [](QPushButton* chip, bool selected) {
-        chip->setProperty("selected", selected);
-        chip->style()->unpolish(chip);
-        chip->style()->polish(chip);
-    };
+    const auto markChip = [](QPushButton* chip, bool selected) { Theme::setStyleProperty(chip, "selected", selected); };
     markChip(m_today, value && isSameDay(*value, QDateTime(today, QTime(0, 0))));
     markChip(m_tomorrow, value && isSameDay(*value, QDateTime(today.addDays(1), QTime(0, 0))));
 }

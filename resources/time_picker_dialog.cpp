@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 TimePickerDialog::TimePickerDialog(QTime initial, QWidget* parent)
@@ -94,11 +93,8 @@ void TimePickerDialog::render()
     m_hour->setText(twoDigits(m_dial->hour()));
     m_minute->setText(twoDigits(m_dial->minute()));
     const bool hours = m_dial->mode() == ClockDial::Mode::Hours;
-    for (QPushButton* segment : {m_hour, m_minute}) {
-        segment->setProperty("current", (segment == m_hour) == hours);
-        segment->style()->unpolish(segment);
-        segment->style()->polish(segment);
-    }
+    for (QPushButton* segment : {m_hour, m_minute})
+        Theme::setStyleProperty(segment, "current", (segment == m_hour) == hours);
 }
 
 QCoro::Task<std::optional<QTime>> pickTime(QWidget* context, QTime initial)

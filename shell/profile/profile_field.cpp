@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 #include <QVBoxLayout>
 
 ProfileField::ProfileField(QWidget* parent)
@@ -49,9 +48,7 @@ void ProfileField::setError(const std::optional<QString>& message)
 {
     m_error->setText(message.value_or(QString()));
     m_error->setVisible(message.has_value());
-    m_edit->setProperty("error", message.has_value());
-    m_edit->style()->unpolish(m_edit);
-    m_edit->style()->polish(m_edit);
+    Theme::setStyleProperty(m_edit, "error", message.has_value());
 }
 
 std::optional<QString> ProfileField::error() const

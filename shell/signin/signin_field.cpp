@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 #include <QVBoxLayout>
 
 SigninField::SigninField(Prefix prefix, const QString& prefixText, QWidget* parent)
@@ -77,11 +76,7 @@ void SigninField::setError(const std::optional<QString>& message)
     const bool shown = message.has_value();
     m_error->setText(message.value_or(QString()));
     m_error->setVisible(shown);
-    if (m_edit->property("error").toBool() != shown) {
-        m_edit->setProperty("error", shown);
-        m_edit->style()->unpolish(m_edit);
-        m_edit->style()->polish(m_edit);
-    }
+    Theme::setStyleProperty(m_edit, "error", shown);
 }
 
 std::optional<QString> SigninField::error() const

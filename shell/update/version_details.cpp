@@ -8,7 +8,6 @@
 #include "widgets/theme/theme.h"
 #include "shell/update/app_version_provider.h"
 #include "shell/update/update_texts.h"
-#include <QStyle>
 #include "core/util/date_format.h"
 
 #include <QFrame>
@@ -222,9 +221,8 @@ void VersionDetails::render()
     const QColor tone = model.forceUpdate ? c.error : c.success;
     m_requirement->setText(model.forceUpdate ? UpdateTexts::required : UpdateTexts::optional);
     // The theme colours the line by its tone.
-    m_requirement->setProperty("tone", model.forceUpdate ? QStringLiteral("required") : QStringLiteral("optional"));
-    m_requirement->style()->unpolish(m_requirement);
-    m_requirement->style()->polish(m_requirement);
+    Theme::setStyleProperty(m_requirement, "tone",
+                            model.forceUpdate ? QStringLiteral("required") : QStringLiteral("optional"));
     m_requirementIcon->setPixmap(glyphPixmap(model.forceUpdate ? Glyph::Alert : Glyph::Shield, 20, tone));
     m_description->setText(model.description);
     m_views->setCurrentIndex(DetailsPage);
