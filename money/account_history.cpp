@@ -7,6 +7,7 @@
 #include "money/money_form_kit.h"
 #include "money/money_icons.h"
 #include "money/money_texts.h"
+#include "widgets/common/card_shadow.h"
 #include "widgets/common/page_app_bar.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/feedback/feedback.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -105,11 +105,7 @@ QFrame* shadowedBox(QWidget* parent, int radius)
     box->setAttribute(Qt::WA_StyledBackground);
     // The corner's radius differs between the bank and the cash page.
     box->setStyleSheet(QStringLiteral("#historyRow { background: white; border-radius: %1px; }").arg(radius));
-    auto* shadow = new QGraphicsDropShadowEffect(box);
-    shadow->setColor(QColor(0, 0, 0, 22));
-    shadow->setOffset(0, 3);
-    shadow->setBlurRadius(10);
-    box->setGraphicsEffect(shadow);
+    applyPaintedShadow(box, {QColor(0, 0, 0, 22), QPoint(0, 3), 10, radius});
     return box;
 }
 

@@ -1,9 +1,15 @@
 #include "resources/engine_icons.h"
 
+#include "widgets/common/icon_cache.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
+
+namespace {
+QIcon drawTintedSvgIcon(const QString& resourcePath, const QColor& color);
+}
 
 QString engineIconPath(const QString& name)
 {
@@ -16,6 +22,13 @@ QIcon engineIcon(const QString& name, const QColor& color)
 }
 
 QIcon tintedSvgIcon(const QString& resourcePath, const QColor& color)
+{
+    return iconOnce(QStringLiteral("svg:%1:%2").arg(resourcePath).arg(color.rgba(), 0, 16),
+                    [&] { return drawTintedSvgIcon(resourcePath, color); });
+}
+
+namespace {
+QIcon drawTintedSvgIcon(const QString& resourcePath, const QColor& color)
 {
     QFile file(resourcePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -37,3 +50,4 @@ QIcon tintedSvgIcon(const QString& resourcePath, const QColor& color)
     }
     return icon;
 }
+} // namespace

@@ -1,5 +1,7 @@
 #include "resources/resource_list_view_icons.h"
 
+#include "widgets/common/icon_cache.h"
+
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -47,9 +49,29 @@ QByteArray iconSvg(ListIcon icon)
     return QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">)") + body + "</svg>";
 }
 
+QPixmap drawListIcon(ListIcon icon, int size, const QColor& color, qreal devicePixelRatio);
+
 } // namespace
 
 QPixmap listIconPixmap(ListIcon icon, int size, const QColor& color, qreal devicePixelRatio)
+{
+    const QString key =
+        QStringLiteral("list:%1:%2:%3:%4").arg(int(icon)).arg(size).arg(color.rgba(), 0, 16).arg(devicePixelRatio);
+    return pixmapOnce(key, [&] { return drawListIcon(icon, size, color, devicePixelRatio); });
+}
+
+QIcon listIcon(ListIcon icon, const QColor& color)
+{
+    return iconOnce(QStringLiteral("list:%1:%2").arg(int(icon)).arg(color.rgba(), 0, 16), [&] {
+        QIcon result;
+        for (int size : {16, 18, 20, 24, 32, 48})
+            result.addPixmap(listIconPixmap(icon, size, color, 1.0));
+        return result;
+    });
+}
+
+namespace {
+QPixmap drawListIcon(ListIcon icon, int size, const QColor& color, qreal devicePixelRatio)
 {
     QByteArray svg = iconSvg(icon);
     svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
@@ -67,10 +89,4 @@ QPixmap listIconPixmap(ListIcon icon, int size, const QColor& color, qreal devic
     return pixmap;
 }
 
-QIcon listIcon(ListIcon icon, const QColor& color)
-{
-    QIcon result;
-    for (int size : {16, 18, 20, 24, 32, 48})
-        result.addPixmap(listIconPixmap(icon, size, color, 1.0));
-    return result;
-}
+} // namespace

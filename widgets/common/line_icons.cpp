@@ -1,5 +1,7 @@
 #include "widgets/common/line_icons.h"
 
+#include "widgets/common/icon_cache.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -244,12 +246,23 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const Li
 
 QPixmap lineIconPixmap(LineIcon icon, int size, const LineIconStyle& style, qreal devicePixelRatio)
 {
-    QPixmap pixmap(qCeil(size * devicePixelRatio), qCeil(size * devicePixelRatio));
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintLineIcon(painter, QRectF(0, 0, size, size), icon, style);
-    return pixmap;
+    const QString key = QStringLiteral("line:%1:%2:%3:%4:%5:%6:%7:%8")
+                            .arg(int(icon))
+                            .arg(size)
+                            .arg(style.color.rgba(), 0, 16)
+                            .arg(int(style.filled))
+                            .arg(style.detailColor.rgba(), 0, 16)
+                            .arg(int(style.mirrored))
+                            .arg(style.strokeWidth)
+                            .arg(devicePixelRatio);
+    return pixmapOnce(key, [&] {
+        QPixmap pixmap(qCeil(size * devicePixelRatio), qCeil(size * devicePixelRatio));
+        pixmap.setDevicePixelRatio(devicePixelRatio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paintLineIcon(painter, QRectF(0, 0, size, size), icon, style);
+        return pixmap;
+    });
 }
 
 QIcon lineIconIcon(LineIcon icon, int size, const LineIconStyle& style)

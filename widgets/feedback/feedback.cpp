@@ -1,12 +1,12 @@
 #include "widgets/feedback/feedback.h"
 
+#include "widgets/common/card_shadow.h"
 #include "widgets/feedback/snack_host.h"
 #include "core/state/app_container.h"
 #include "platform/file_saver.h"
 #include "platform/plugin_registry.h"
 
 #include <QDialog>
-#include <QGraphicsDropShadowEffect>
 #include <QWidget>
 
 namespace {
@@ -48,11 +48,8 @@ void applyCardDecoration(QWidget* card)
     const CardDecoration look = cardDecoration();
     card->setProperty("card", true);
     card->setAttribute(Qt::WA_StyledBackground);
-    auto* shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setColor(look.shadowColor);
-    shadow->setOffset(look.shadowOffsetX, look.shadowOffsetY);
-    shadow->setBlurRadius(look.shadowBlur);
-    card->setGraphicsEffect(shadow);
+    applyPaintedShadow(card, {look.shadowColor, QPoint(look.shadowOffsetX, look.shadowOffsetY), look.shadowBlur,
+                              look.radius});
 }
 
 QCoro::Task<std::optional<QString>> exportSaveFile(QWidget* parent, QByteArray bytes, QString suggestedName)

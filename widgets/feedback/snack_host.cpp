@@ -1,17 +1,18 @@
 #include "widgets/feedback/snack_host.h"
 
 #include "widgets/common/bidi_text.h"
+#include "widgets/common/card_shadow.h"
 
 #include "widgets/theme/theme.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
 namespace {
 QPointer<SnackHost> g_main;
+constexpr int snackRadius = 10;
 }
 
 SnackHost::SnackHost(QWidget* window)
@@ -31,11 +32,7 @@ SnackHost::SnackHost(QWidget* window)
     layout->addWidget(m_action);
     connect(m_action, &QPushButton::clicked, this, &SnackHost::triggerAction);
 
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(18);
-    shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 60));
-    setGraphicsEffect(shadow);
+    applyPaintedShadow(this, {QColor(0, 0, 0, 60), QPoint(0, 4), 18, snackRadius});
 
     m_timer.setSingleShot(true);
     m_timer.setInterval(defaultDurationMs);
@@ -100,7 +97,7 @@ void SnackHost::showNext()
     m_queue.pop_front();
     const QColor background = m_current->background.value_or(Theme::colors().onSurface);
     // Each message may bring its own background.
-    setStyleSheet(QStringLiteral("#snackHost { background: %1; border-radius: 10px; }").arg(background.name()));
+    setStyleSheet(QStringLiteral("#snackHost { background: %1; border-radius: %2px; }").arg(background.name()).arg(snackRadius));
     // A Persian message keeps its reading order in the English interface.
     m_label->setText(keepTextDirection(m_current->text));
     m_action->setText(m_current->actionLabel);
