@@ -5,6 +5,7 @@
 #include "shell/workspace/app_bottom_nav.h"
 #include "core/async/detached.h"
 #include "core/state/app_container.h"
+#include "core/util/time_zone.h"
 #include "widgets/theme/theme.h"
 #include "platform/host_context.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 void prepareProcess(const HostContext& host)
 {
+    readTimeZoneOnce();
     QCoreApplication::setOrganizationName(host.version().companyName);
     QCoreApplication::setApplicationName(host.version().productName);
     QCoreApplication::setApplicationVersion(host.version().productVersion);
@@ -57,12 +59,11 @@ QCoro::Task<AppRoot*> runApplication(HostContext* host)
     auto* root = new AppRoot(view);
     view->layout()->addWidget(root);
 
-    // The first frame: once the root is laid out, render it once and tell the host.
-    QTimer::singleShot(0, root, [root, guard] {
-        if (!guard)
-            return;
-        root->grab();
-        guard->reportFirstFrame();
+    // The first frame: the root is in place; the host shows the window, which
+    // lays it out and paints it once.
+    QTimer::singleShot(0, root, [guard] {
+        if (guard)
+            guard->reportFirstFrame();
     });
     co_return root;
 }

@@ -1,11 +1,13 @@
 #include "tests/support/test_main.h"
 
+#include "core/util/time_zone.h"
 #include "widgets/theme/theme.h"
 
 namespace testenv {
 
 void initTestApplication()
 {
+    readTimeZoneOnce();   // as the program does at start
     Theme::loadFonts();
     QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
 }
