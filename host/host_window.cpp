@@ -85,8 +85,8 @@ bool HostWindow::create(const QString& title, QPoint origin, QSize size)
             notifications->resume();
     };
     connect(m_context, &HostContext::firstFrameRendered, this, [this, resumeServices] {
+        m_firstPaint = FirstPaint::Due;
         show();
-        Q_EMIT shown();
         // Once the shown window has had its turn to paint.
         QTimer::singleShot(0, this, resumeServices);
     });
@@ -99,6 +99,16 @@ bool HostWindow::create(const QString& title, QPoint origin, QSize size)
     if (!entry(m_context))
         return fail(QStringLiteral("the application refused the view"));
     return true;
+}
+
+void HostWindow::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (m_firstPaint != FirstPaint::Due)
+        return;
+    m_firstPaint = FirstPaint::Done;
+    // After the whole window (the application's widgets too) has painted.
+    QTimer::singleShot(0, this, &HostWindow::shown);
 }
 
 void HostWindow::bringToFront()

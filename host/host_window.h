@@ -51,8 +51,11 @@ public:
 Q_SIGNALS:
     // The application could not start; the reason was written to standard error.
     void startupFailed(const QString& reason);
-    // The window was shown on the application's first frame.
+    // The window has painted the application's first frame (once).
     void shown();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void centreOnScreenUnderPointer();
@@ -64,4 +67,6 @@ private:
     QWidget* m_view = nullptr;
     HostContext* m_context = nullptr;
     QString m_loadError;
+    enum class FirstPaint { Waiting, Due, Done };
+    FirstPaint m_firstPaint = FirstPaint::Waiting;
 };

@@ -77,23 +77,22 @@ const Provider<SplashDelay> splashDelayProvider{[](AppContainer&) {
 
 namespace {
 
-QPixmap roundedLogo(int size)
+// The logo, 112 points square with rounded corners; drawn as it is, unscaled.
+QPixmap roundedLogo()
 {
-    const QImage source = appLogo();
+    const QImage logo = splashLogo();
+    if (!logo.isNull())
+        return QPixmap::fromImage(logo);
+    const int size = 112;
     const qreal ratio = 2.0;
     QPixmap out(static_cast<int>(size * ratio), static_cast<int>(size * ratio));
     out.setDevicePixelRatio(ratio);
     out.fill(Qt::transparent);
     QPainter painter(&out);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(0, 0, size, size), size * 0.24, size * 0.24);
-    painter.setClipPath(clip);
-    if (source.isNull())
-        painter.fillRect(QRectF(0, 0, size, size), Theme::colors().seed);
-    else
-        painter.drawImage(QRectF(0, 0, size, size), source, source.rect());
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(0, 0, size, size), size * 0.24, size * 0.24);
+    painter.fillPath(shape, Theme::colors().seed);
     return out;
 }
 
@@ -114,7 +113,7 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent)
     brand->setSpacing(6);
     auto* logo = new QLabel(group);
     logo->setObjectName(QStringLiteral("splashLogo"));
-    logo->setPixmap(roundedLogo(112));
+    logo->setPixmap(roundedLogo());
     logo->setAlignment(Qt::AlignCenter);
     brand->addWidget(logo, 0, Qt::AlignHCenter);
     brand->addSpacing(14);

@@ -8,6 +8,7 @@
 #include "platform/plugin_registry.h"
 #include "tests/support/test_env.h"
 
+#include <QLabel>
 #include <QLibrary>
 #include <QProcess>
 #include <QSignalSpy>
@@ -168,6 +169,28 @@ private Q_SLOTS:
         QCOMPARE(*kinds, Connectivity::Kinds{Connectivity::Kind::Other});
         QVERIFY(available.has_value());
         QVERIFY(!*available);
+    }
+
+    // The host says "shown" once, after the window and the application's
+    // widgets have painted, and paints the first frame once.
+    void shownFollowsTheOnePaintOfTheFirstFrame()
+    {
+        auto window = makeWindow(QStringLiteral("fake_app.so"), {"manual"});
+        QVERIFY(window->create(QStringLiteral("zorvel"), QPoint(10, 10), QSize(1280, 720)));
+        auto* label = window->view()->findChild<QLabel*>();
+        QVERIFY(label);
+        testenv::PaintCounter labelPaints(label);
+        int paintsWhenShown = -1;
+        QSignalSpy shown(window.get(), &HostWindow::shown);
+        connect(window.get(), &HostWindow::shown, this, [&] { paintsWhenShown = labelPaints.count; });
+        window->context()->reportFirstFrame();
+        QCOMPARE(shown.count(), 0);
+        QTRY_COMPARE(shown.count(), 1);
+        QCOMPARE(paintsWhenShown, 1);
+        window->update();
+        QTRY_COMPARE(labelPaints.count, 2);
+        QTest::qWait(20);
+        QCOMPARE(shown.count(), 1);
     }
 
     void firstFrameReportedByTheApplicationShowsTheWindow()

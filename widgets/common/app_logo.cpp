@@ -9,6 +9,13 @@ QImage readPng(const QString& path)
     return reader.read();
 }
 
+QImage splashLogo()
+{
+    QImage logo = readPng(QStringLiteral(":/assets/images/splash_logo.png"));
+    logo.setDevicePixelRatio(2.0);
+    return logo;
+}
+
 QImage appLogo()
 {
     static const QImage logo = readPng(QStringLiteral(":/assets/images/app.png"));
