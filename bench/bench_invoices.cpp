@@ -1,5 +1,8 @@
 // Reading one answer of the invoice list: 100 invoices of ten lines each,
 // from the body's bytes to the records (goal: under 5 ms a page).
+// --tz-unset: run without TZ, as on a normal desktop (the zone is then read
+// as the program reads it, readTimeZoneOnce).
+#include "core/util/time_zone.h"
 #include "sales/invoice_page.h"
 #include "sales/sales_invoice.h"
 
@@ -7,6 +10,10 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -60,4 +67,22 @@ void BM_ReadInvoicePage(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ReadInvoicePage)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--tz-unset") == 0)
+            qunsetenv("TZ");
+        else
+            arguments.push_back(argv[i]);
+    }
+    readTimeZoneOnce();   // as the program does at start
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+        return 1;
+    std::printf("TZ=%s\n", qEnvironmentVariableIsSet("TZ") ? qgetenv("TZ").constData() : "(unset)");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
