@@ -6,6 +6,7 @@
 #include "platform/fakes/fake_plugins.h"
 #include "platform/host_context.h"
 #include "platform/plugin_registry.h"
+#include "tests/support/paint_counter.h"
 #include "tests/support/test_env.h"
 
 #include <QLabel>

@@ -8,21 +8,6 @@ namespace testenv {
 // lives until the process ends; offscreen, Tehran time. Call before the
 // QApplication exists.
 void isolateEnvironment();
-
-// Counts the paint events a widget gets.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 } // namespace testenv
 
 // main() for tests that do not link the application code.

@@ -36,8 +36,7 @@ struct CardDecoration {
     int shadowBlur = 10;
 };
 CardDecoration cardDecoration();
-// Gives a frame the card look: the style sheet's white rounded background and
-// a painted shadow beneath it (widgets/common/card_shadow.h).
+// Gives a frame the card look.
 void applyCardDecoration(QWidget* card);
 
 inline constexpr char exportSaveDialogTitle[] = "ذخیره فایل خروجی";

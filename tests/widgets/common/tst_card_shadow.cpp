@@ -1,5 +1,6 @@
 #include "widgets/common/card_shadow.h"
 #include "widgets/feedback/feedback.h"
+#include "tests/support/paint_counter.h"
 #include "tests/support/test_main.h"
 
 #include <QDir>
