@@ -6,6 +6,7 @@
 #include "core/net/api_client.h"
 #include "core/state/app_container.h"
 #include "core/util/date_format.h"
+#include "core/util/number_format.h"
 #include "printing/reminder_scheduler.h"
 #include "resources/resource_operations.h"
 #include "widgets/common/dialog_await.h"
@@ -170,7 +171,7 @@ QDialog* makeChequeCancelDialog(QWidget* parent, const ChequeRecord& cheque)
     layout->addWidget(plainLine(ChequeTexts::cancelQuestion, dialog));
     layout->addWidget(plainLine(ChequeTexts::numberLine + cheque.number, dialog, QStringLiteral("chequeNumberLine")));
     layout->addWidget(
-        plainLine(ChequeTexts::priceLine + chequePlainPrice(cheque.price), dialog, QStringLiteral("chequePriceLine")));
+        plainLine(ChequeTexts::priceLine + formatToman(cheque.price), dialog, QStringLiteral("chequePriceLine")));
     layout->addWidget(
         plainLine(ChequeTexts::dueLine + jalaliShortDate(cheque.dueDate), dialog, QStringLiteral("chequeDueLine")));
     auto* warning = plainLine(ChequeTexts::cannotUndo, dialog, QStringLiteral("chequeCancelWarning"));

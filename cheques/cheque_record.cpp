@@ -177,10 +177,3 @@ QColor chequeStatusColor(const QString& status)
         return ChequeColors::orange;
     return Qt::black;
 }
-
-QString chequePlainPrice(double price)
-{
-    if (std::isfinite(price) && price == std::trunc(price) && std::abs(price) < 1e21)
-        return QString::number(price, 'f', 0) + QStringLiteral(".0");
-    return QString::number(price, 'g', QLocale::FloatingPointShortest);
-}

@@ -73,10 +73,6 @@ QColor chequeTypeColor(const QString& type);
 QString chequeStatusLabel(const QString& status); // an unknown status as it came
 QColor chequeStatusColor(const QString& status);  // black for an unknown one
 
-// The price as the cancel dialog writes it: the plain text of the real number,
-// a whole amount with ".0" ("1500000.0").
-QString chequePlainPrice(double price);
-
 // The badge colours.
 namespace ChequeColors {
 inline const QColor blue{0x21, 0x96, 0xF3};

@@ -5,7 +5,9 @@
 #include "core/util/date_format.h"
 #include "core/util/decimal.h"
 #include "core/util/jalali_calendar.h"
+#include "core/util/number_format.h"
 #include "expenses/expense_texts.h"
+#include "money/money_form_kit.h"
 #include "resources/list_filters.h"
 #include "resources/resource_operations.h"
 #include "resources/resource_list_view_icons.h"
@@ -39,6 +41,13 @@ QString plainNumber(const QJsonValue& value)
     if (std::isfinite(number) && number == std::trunc(number) && std::abs(number) < 1e15)
         return QString::number(number, 'f', 0);
     return QString::number(number, 'g', QLocale::FloatingPointShortest);
+}
+
+// A balance as every amount is written: "۵٬۰۰۰٬۰۰۰ تومان".
+QString balanceText(const QJsonValue& value)
+{
+    const std::optional<Decimal> balance = Decimal::fromJson(value);
+    return balance ? formatToman(*balance) : plainNumber(value);
 }
 
 QJsonArray fundedAccounts(const QJsonValue& body)
@@ -89,8 +98,8 @@ FieldOptions fundedAccountOptions(const QJsonValue& body, const QString& noneLab
     for (const QJsonValue& entry : funded) {
         const QJsonObject account = entry.toObject();
         options.append({account.value(QLatin1String("_id")).toString(),
-                        account.value(QLatin1String("name")).toString() + ExpenseTexts::balanceSeparator +
-                            plainNumber(account.value(QLatin1String("final_balance")))});
+                        account.value(QLatin1String("name")).toString() + ExpenseTexts::balanceSeparator
+                            + balanceText(account.value(QLatin1String("final_balance")))});
     }
     return options;
 }
@@ -258,6 +267,11 @@ const ResourceDefinition<ExpenseRecord>& expensesResource()
             .exportable = true,
             .requestTransform = [](const FormValues& values, const Row* edited) -> std::optional<QJsonObject> {
                 return expenseRequestTransform(values, edited);
+            },
+            // An expense or its cancellation moves a cash box or bank balance:
+            // the account lists and the money forms' choices show the new one.
+            .afterRefresh = [](AppContainer& container) {
+                refreshAfterMoneyMoved(container, MoneyPlace::cashBoxes | MoneyPlace::banks);
             },
         };
     }();

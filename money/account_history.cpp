@@ -425,8 +425,8 @@ void AccountHistoryView::updatePager()
 {
     m_previous->setEnabled(m_page >= 2);
     m_next->setEnabled(m_page < m_pages);
-    m_pageLabel->setText(MoneyTexts::pagePrefix + QString::number(m_page) + MoneyTexts::pageOf
-                         + QString::number(m_pages));
+    m_pageLabel->setText(MoneyTexts::pagePrefix + formatFaNumber(m_page) + MoneyTexts::pageOf
+                         + formatFaNumber(m_pages));
     m_pager->setVisible(m_presentation == HistoryPresentation::dialog || m_pages >= 2);
 }
 

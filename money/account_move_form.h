@@ -4,6 +4,7 @@
 #include "money/money_form_kit.h"
 #include "money/money_records.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>

@@ -6,6 +6,7 @@
 #include "core/util/jalali_calendar.h"
 #include "core/util/json_format_error.h"
 #include "core/util/server_date.h"
+#include "core/util/digits.h"
 #include "money/money_texts.h"
 #include "resources/resource_operations.h"
 
@@ -113,7 +114,7 @@ QList<TransactionRow> readTransactionRows(const QJsonObject& answer)
         }
         row.amount = Decimal::fromJson(item.value(QLatin1String("amount"))).value_or(Decimal());
         row.date = parseServerDate(item.value(QLatin1String("created_at")));
-        row.dateText = jalaliLongDate(row.date);
+        row.dateText = persianDigits(jalaliLongDate(row.date));
         const QJsonValue description = item.value(QLatin1String("description"));
         if (description.isString())
             row.description = description.toString().trimmed();

@@ -1,5 +1,6 @@
 #include "money/customer_history_screen.h"
 
+#include "core/util/digits.h"
 #include "core/async/detached.h"
 #include "core/net/api_client.h"
 #include "core/state/app_container.h"
@@ -123,7 +124,7 @@ QString dateText(const QJsonValue& value)
     QDateTime date = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
     if (!date.isValid())
         date = QDateTime::fromString(value.toString(), Qt::ISODate);
-    return jalaliLongDate(date);
+    return persianDigits(jalaliLongDate(date));
 }
 
 } // namespace
@@ -263,7 +264,7 @@ QWidget* CustomerHistoryView::pageContent()
                 row->addWidget(label(name.isUndefined() || name.isNull() ? QStringLiteral("محصول") : textOf(name), 0,
                                      true),
                                1);
-                row->addWidget(label(QStringLiteral("x") + textOf(item.value(QLatin1String("quantity"))), 0, false,
+                row->addWidget(label(QStringLiteral("x") + persianDigits(textOf(item.value(QLatin1String("quantity")))), 0, false,
                                      kGrey));
                 row->addSpacing(16);
                 row->addWidget(label(formatToman(amount(item, "price")), 0, true));
@@ -337,7 +338,7 @@ QWidget* CustomerHistoryView::dialogContent()
                 const QJsonObject item = itemValue.toObject();
                 auto* r = new QHBoxLayout;
                 r->addWidget(label(textOf(item.value(QLatin1String("product_name")))), 1);
-                r->addWidget(label(QStringLiteral("×") + textOf(item.value(QLatin1String("quantity"))), 0, false, kGrey));
+                r->addWidget(label(QStringLiteral("×") + persianDigits(textOf(item.value(QLatin1String("quantity")))), 0, false, kGrey));
                 r->addSpacing(12);
                 r->addWidget(label(formatToman(amount(item, "price"))));
                 v->addLayout(r);
@@ -412,10 +413,11 @@ QCoro::Task<void> CustomerHistoryScreen::runExport(QJsonObject summary)
     self->m_exporting = true;
     self->renderExport();
     bool failed = false;
+    QString notice;
     try {
         const StoreInfo store = container->read(storeInfoProvider).state();
         const QString path = buildCustomerHistoryPdf(summary, store);
-        co_await shareCustomerHistoryPdf(*container, self, path);
+        notice = (co_await shareCustomerHistoryPdf(*container, self, path)).notice();
     } catch (...) {
         failed = true;
     }
@@ -423,6 +425,8 @@ QCoro::Task<void> CustomerHistoryScreen::runExport(QJsonObject summary)
         co_return;
     if (failed)
         showSnackMessage(self, kExportFailed);
+    else if (!notice.isEmpty())
+        showSnackMessage(self, notice);
     self->m_exporting = false;
     self->renderExport();
 }
@@ -480,19 +484,23 @@ void CustomerHistoryDialog::run(bool print)
     auto task = [](QPointer<CustomerHistoryDialog> self, AppContainer* container, QJsonObject summary,
                    bool print) -> QCoro::Task<void> {
         QString failure;
+        QString notice;
         try {
             const StoreInfo store = container->read(storeInfoProvider).state();
             const QString path = buildCustomerHistoryPdf(summary, store);
             if (print)
                 co_await printCustomerHistoryPdf(*container, self, path);
             else
-                co_await shareCustomerHistoryPdf(*container, self, path);
+                notice = (co_await shareCustomerHistoryPdf(*container, self, path)).notice();
         } catch (...) {
             failure = serverErrorText(std::current_exception(), print ? kPrintFailed : kShareFailed);
         }
         if (!self)
             co_return;
         self->m_busy = false;
+        // A share that saved the file says where it is.
+        if (!notice.isEmpty())
+            showSnackMessage(self, notice);
         // Said in the dialog itself, under its buttons.
         self->m_failure->setText(failure);
         self->m_failure->setVisible(!failure.isEmpty());

@@ -2,6 +2,7 @@
 
 #include "core/state/app_container.h"
 #include "money/money_form_texts.h"
+#include "resources/resource_operations.h"
 
 namespace C = CustomerMoneyTexts;
 
@@ -36,7 +37,7 @@ CustomerMoneySetup payToCustomerSetup(const CustomerRecord& customer, CustomerMo
     setup.submitText = C::submitPay;
     setup.tone = MoneySubmitButton::Tone::blue;
     setup.chooseMethodText = C::choosePayMethod;
-    setup.path = QStringLiteral("/customer/") + customer.id + QStringLiteral("/pay");
+    setup.path = QStringLiteral("/customer/") + recordPathSegment(customer.id) + QStringLiteral("/pay");
     setup.body = payToCustomerBody;
     setup.failureText = C::payFailed;
     setup.doneText = C::payDone;

@@ -7,12 +7,14 @@
 #include "core/util/json_format_error.h"
 #include "core/util/number_format.h"
 #include "core/util/server_date.h"
+#include "core/util/digits.h"
 #include "money/money_form_kit.h"
 #include "money/money_form_texts.h"
 #include "money/money_icons.h"
 #include "widgets/common/page_app_bar.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/feedback/feedback.h"
+#include "resources/resource_operations.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -55,7 +57,7 @@ QCoro::Task<void> CustomerPaymentsEntry::load(QPointer<CustomerPaymentsEntry> se
 {
     AsyncValue<QJsonObject> outcome = AsyncValue<QJsonObject>::loading();
     try {
-        const QString path = QStringLiteral("/customer/") + query.customerId + QStringLiteral("/payments");
+        const QString path = QStringLiteral("/customer/") + recordPathSegment(query.customerId) + QStringLiteral("/payments");
         const ApiResponse response = co_await container->read(apiClientProvider).get(path, customerPaymentsParameters(query));
         if (!response.body.isObject())
             throw JsonFormatError("payments answer: the body is not an object");
@@ -80,7 +82,7 @@ QList<CustomerPaymentRow> readCustomerPayments(const QJsonObject& answer)
         CustomerPaymentRow row;
         row.paid = movement.value(QLatin1String("action")).toString() == QLatin1String("deposit");
         row.amount = Decimal::fromJson(movement.value(QLatin1String("amount"))).value_or(Decimal());
-        row.dateText = jalaliLongDate(parseServerDate(movement.value(QLatin1String("created_at"))));
+        row.dateText = persianDigits(jalaliLongDate(parseServerDate(movement.value(QLatin1String("created_at")))));
         const QJsonValue description = movement.value(QLatin1String("description"));
         if (description.isString() && !description.toString().trimmed().isEmpty())
             row.description = description.toString();
@@ -236,7 +238,7 @@ void CustomerPaymentsScreen::render()
         const int pages = customerPaymentPages(answer);
         m_previous->setVisible(m_query.page > 1);
         m_next->setVisible(m_query.page < pages);
-        m_pageLabel->setText(C::pagePrefix + QString::number(m_query.page) + C::pageOf + QString::number(pages));
+        m_pageLabel->setText(C::pagePrefix + formatFaNumber(m_query.page) + C::pageOf + formatFaNumber(pages));
         m_stack->setCurrentWidget(m_list);
     } else {
         m_stack->setCurrentWidget(m_loading);

@@ -2,6 +2,7 @@
 
 #include "core/state/app_container.h"
 #include "money/money_form_texts.h"
+#include "resources/resource_operations.h"
 
 namespace C = CustomerMoneyTexts;
 
@@ -48,7 +49,7 @@ CustomerMoneySetup receiveFromCustomerSetup(const CustomerRecord& customer, Cust
     setup.submitText = C::submitReceive;
     setup.tone = MoneySubmitButton::Tone::green;
     setup.chooseMethodText = C::chooseReceiveMethod;
-    setup.path = QStringLiteral("/customer/") + customer.id + QStringLiteral("/receive");
+    setup.path = QStringLiteral("/customer/") + recordPathSegment(customer.id) + QStringLiteral("/receive");
     setup.body = receiveFromCustomerBody;
     setup.failureText = C::receiveFailed;
     setup.doneText = C::receiveDone;

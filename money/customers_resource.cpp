@@ -13,9 +13,11 @@ std::optional<QString> name(const QString& trimmed)
     return std::nullopt;
 }
 
+// At least the 11 digits of a mobile number; at most the 15 of any phone
+// number with its country code.
 std::optional<QString> phone(const QString& trimmed)
 {
-    if (trimmed.size() < 11)
+    if (trimmed.size() < 11 || trimmed.size() > 15)
         return MoneyTexts::phoneInvalid;
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "core/state/app_container.h"
 #include "core/util/date_format.h"
 #include "core/util/decimal.h"
+#include "core/util/digits.h"
 #include "core/util/number_format.h"
 #include "platform/plugin_registry.h"
 #include "platform/printing.h"
@@ -44,6 +45,16 @@ QString receivedText(const QJsonValue& value)
     }
 }
 
+// A total of the summary as every amount is written: "۵۲٬۷۲۴٬۴۰۰ تومان".
+// A number the server sent as text is read as one; any other text is kept.
+QString summaryAmount(const QJsonValue& value)
+{
+    if (value.isUndefined() || value.isNull())
+        return formatToman(Decimal());
+    const std::optional<Decimal> amount = Decimal::fromJson(value);
+    return amount ? formatToman(*amount) : receivedText(value);
+}
+
 // A number, 0 when absent; anything else that is not a number fails.
 Decimal number(const QJsonObject& object, const char* key)
 {
@@ -78,7 +89,10 @@ QStringList historyItemCells(const QJsonObject& item)
         const QJsonValue id = item.value(QLatin1String("product_id"));
         product = QStringLiteral("محصول ") + (id.isUndefined() || id.isNull() ? QString() : receivedText(id));
     }
-    return {product, receivedText(item.value(QLatin1String("quantity"))), formatFaNumber(number(item, "price")),
+    const QJsonValue quantityValue = item.value(QLatin1String("quantity"));
+    const std::optional<Decimal> quantity = Decimal::fromJson(quantityValue);
+    return {product, quantity ? formatFaNumber(*quantity) : persianDigits(receivedText(quantityValue)),
+            formatFaNumber(number(item, "price")),
             formatFaNumber(number(item, "total"))};
 }
 
@@ -93,7 +107,8 @@ BlockPtr historyInvoiceBlock(const QJsonObject& invoice)
                           + formatFaNumber(number(invoice, "total")),
                       title));
     caption->add(space(2));
-    caption->add(text(QStringLiteral("تاریخ: ") + jalaliLongDate(parseDate(invoice.value(QLatin1String("date")))),
+    caption->add(text(QStringLiteral("تاریخ: ")
+                          + persianDigits(jalaliLongDate(parseDate(invoice.value(QLatin1String("date"))))),
                       TextStyle{12}));
     caption->add(space(6));
 
@@ -144,9 +159,12 @@ doc::BlockPtr customerHistoryBody(const QJsonObject& summary, const StoreInfo& s
     customerColumn->add(text(QStringLiteral("مشخصات مشتری"), base.sized(14).boldened()));
     customerColumn->add(space(8));
     customerColumn->add(text(QStringLiteral("نام: ") + customer.value(QLatin1String("name")).toString(), base));
-    if (customer.contains(QLatin1String("phone")))
-        customerColumn->add(text(QStringLiteral("شماره تماس: ") + receivedText(customer.value(QLatin1String("phone"))),
-                                 base));
+    // A customer without a phone (none, null, empty or the 0 some records
+    // hold) has no phone line.
+    const QJsonValue phoneValue = customer.value(QLatin1String("phone"));
+    const QString phone = phoneValue.isString() || phoneValue.isDouble() ? receivedText(phoneValue).trimmed() : QString();
+    if (!phone.isEmpty() && phone != QLatin1String("0"))
+        customerColumn->add(text(QStringLiteral("شماره تماس: ") + phone, base));
     Box::Look customerLook;
     customerLook.padding = QMarginsF(12, 12, 12, 12);
     customerLook.border = kHistoryBorder;
@@ -156,9 +174,9 @@ doc::BlockPtr customerHistoryBody(const QJsonObject& summary, const StoreInfo& s
     body->add(space(20));
     body->add(text(QStringLiteral("وضعیت مالی"), base.sized(16).boldened()));
     body->add(space(8));
-    body->add(text(QStringLiteral("بدهکاری: ") + receivedText(summary.value(QLatin1String("totalWithdrawal"))), base));
-    body->add(text(QStringLiteral("بستانکاری: ") + receivedText(summary.value(QLatin1String("totalDeposit"))), base));
-    body->add(text(QStringLiteral("بالانس نهایی: ") + receivedText(summary.value(QLatin1String("balance"))),
+    body->add(text(QStringLiteral("بدهکاری: ") + summaryAmount(summary.value(QLatin1String("totalWithdrawal"))), base));
+    body->add(text(QStringLiteral("بستانکاری: ") + summaryAmount(summary.value(QLatin1String("totalDeposit"))), base));
+    body->add(text(QStringLiteral("بالانس نهایی: ") + summaryAmount(summary.value(QLatin1String("balance"))),
                    base.sized(14).boldened().coloured(QColor(0x21, 0x96, 0xF3))));
 
     body->add(space(20));
@@ -188,14 +206,13 @@ doc::RenderedPdf renderCustomerHistoryPdf(const QJsonObject& summary, const Stor
         auto column = std::make_shared<Column>();
         if (pages > 1) {
             column->add(space(6));
-            column->add(text(QStringLiteral("صفحه ") + QString::number(pageNumber) + QStringLiteral(" از ")
-                                 + QString::number(pages),
-                             footerStyle, Align::Center));
+            column->add(text(pageNumberText(pageNumber, pages), footerStyle, Align::Center));
         }
         return column;
     };
     const QString name = summary.value(QLatin1String("customer")).toObject().value(QLatin1String("name")).toString();
-    return doc::renderPdf(page, customerHistoryBody(summary, store), QStringLiteral("تاریخچه مشتری ") + name, footer);
+    return doc::renderPdf(page, doc::flowingPages(customerHistoryBody(summary, store)),
+                          QStringLiteral("تاریخچه مشتری ") + name, footer);
 }
 
 QString customerHistoryFileName(const QString& customerName)
@@ -222,7 +239,7 @@ QString buildCustomerHistoryPdf(const QJsonObject& summary, const StoreInfo& sto
     return path;
 }
 
-QCoro::Task<bool> shareCustomerHistoryPdf(AppContainer& container, QWidget* parent, QString path)
+QCoro::Task<ShareOutcome> shareCustomerHistoryPdf(AppContainer& container, QWidget* parent, QString path)
 {
     co_return co_await shareFile(container, parent, path, QStringLiteral("فایل PDF آماده است"),
                                  QStringLiteral("تاریخچه مشتری"));

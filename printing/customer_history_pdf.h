@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/document_kit.h"
+#include "printing/invoice_pdf.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -28,8 +29,8 @@ QString customerHistoryFileName(const QString& customerName);
 QString buildCustomerHistoryPdf(const QJsonObject& summary, const StoreInfo& store);
 
 // Shares the document ("فایل PDF آماده است", subject "تاریخچه مشتری"): saved
-// where the user chooses, then opened. False when the user cancelled.
-QCoro::Task<bool> shareCustomerHistoryPdf(AppContainer& container, QWidget* parent, QString path);
+// where the user chooses, then opened (shareFile).
+QCoro::Task<ShareOutcome> shareCustomerHistoryPdf(AppContainer& container, QWidget* parent, QString path);
 
 // Prints the document through the system print dialog (A4, job "Document").
 QCoro::Task<void> printCustomerHistoryPdf(AppContainer& container, QWidget* parent, QString path);

@@ -57,6 +57,23 @@ Laid layText(Context& ctx, const QString& text, const TextStyle& style, qreal wi
     return laid;
 }
 
+// How many characters of `text` lie in the whole lines that fit in `height`
+// points at `width` (0 when not even the first line does).
+qsizetype fittingLength(Context& ctx, const QString& text, const TextStyle& style, qreal width, qreal height)
+{
+    const Laid laid = layText(ctx, text, style, width);
+    if (!laid.layout)
+        return 0;
+    qsizetype length = 0;
+    for (int i = 0; i < laid.layout->lineCount(); ++i) {
+        const QTextLine line = laid.layout->lineAt(i);
+        if ((line.y() + line.height()) / ctx.scale() > height + 0.01)
+            break;
+        length = line.textStart() + line.textLength();
+    }
+    return length;
+}
+
 // Draws laid-out text with its top left at `topLeft` (points), each line
 // placed by `align` within `width`.
 void drawLaid(Context& ctx, Laid& laid, QPointF topLeft, qreal width, Align align, const QColor& color)
@@ -138,6 +155,15 @@ void Text::paint(Context& ctx, QPointF topLeft, qreal width)
     drawLaid(ctx, laid, topLeft, width, m_align, m_style.color);
 }
 
+std::optional<std::pair<BlockPtr, BlockPtr>> Text::splitAtTop(Context& ctx, qreal width, qreal available)
+{
+    const qsizetype length = fittingLength(ctx, m_text, m_style, width, available);
+    if (length <= 0 || length >= m_text.size())
+        return std::nullopt;
+    return std::make_pair(std::make_shared<Text>(m_text.left(length), m_style, m_align),
+                          std::make_shared<Text>(m_text.mid(length), m_style, m_align));
+}
+
 qreal Text::naturalWidth(Context& ctx)
 {
     return layText(ctx, m_text, m_style, 1e6).natural;
@@ -188,6 +214,20 @@ void Column::collectText(QStringList& out) const
 
 std::optional<std::pair<BlockPtr, BlockPtr>> Column::split(Context& ctx, qreal width, qreal available)
 {
+    return splitChildren(ctx, width, available, false);
+}
+
+std::optional<std::pair<BlockPtr, BlockPtr>> Column::splitAtTop(Context& ctx, qreal width, qreal available)
+{
+    return splitChildren(ctx, width, available, true);
+}
+
+// At the top of a page the first child, taller than the page, is divided
+// too; any later child that does not fit moves to the next page whole unless
+// it splits by itself.
+std::optional<std::pair<BlockPtr, BlockPtr>> Column::splitChildren(Context& ctx, qreal width, qreal available,
+                                                                    bool atTop)
+{
     qreal y = 0;
     for (std::size_t i = 0; i < m_children.size(); ++i) {
         const qreal h = m_children[i]->measure(ctx, width);
@@ -197,7 +237,9 @@ std::optional<std::pair<BlockPtr, BlockPtr>> Column::split(Context& ctx, qreal w
         }
         std::vector<BlockPtr> first(m_children.begin(), m_children.begin() + std::ptrdiff_t(i));
         std::vector<BlockPtr> rest;
-        if (auto parts = m_children[i]->split(ctx, width, available - y)) {
+        const BlockPtr& child = m_children[i];
+        auto parts = atTop && i == 0 ? child->splitAtTop(ctx, width, available) : child->split(ctx, width, available - y);
+        if (parts) {
             first.push_back(parts->first);
             rest.push_back(parts->second);
         } else {
@@ -259,6 +301,39 @@ void Row::collectText(QStringList& out) const
         item.block->collectText(out);
 }
 
+std::optional<std::pair<BlockPtr, BlockPtr>> Row::splitAtTop(Context& ctx, qreal width, qreal available)
+{
+    // Each child taller than the space is divided; the others stay whole in
+    // the first part. Both parts keep the columns' widths.
+    const std::vector<qreal> w = widths(width);
+    auto first = std::make_shared<Row>(m_gap);
+    auto rest = std::make_shared<Row>(m_gap);
+    bool divided = false;
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const Item& item = m_items[i];
+        BlockPtr head = item.block;
+        BlockPtr tail = std::make_shared<Spacer>(0);
+        if (item.block->measure(ctx, w[i]) > available) {
+            auto parts = item.block->splitAtTop(ctx, w[i], available);
+            if (!parts)
+                return std::nullopt;
+            head = parts->first;
+            tail = parts->second;
+            divided = true;
+        }
+        if (item.fixed > 0) {
+            first->addFixed(head, item.fixed);
+            rest->addFixed(tail, item.fixed);
+        } else {
+            first->add(head, item.weight);
+            rest->add(tail, item.weight);
+        }
+    }
+    if (!divided)
+        return std::nullopt;
+    return std::make_pair(first, rest);
+}
+
 // --- LabelValue
 
 namespace {
@@ -312,6 +387,15 @@ qreal Box::boxWidth(Context& ctx, qreal width)
             w = std::min(w, inner + m_look.padding.left() + m_look.padding.right() + 0.5);
     }
     return w;
+}
+
+std::optional<std::pair<BlockPtr, BlockPtr>> Box::splitAtTop(Context& ctx, qreal width, qreal available)
+{
+    const qreal inner = std::max<qreal>(1, boxWidth(ctx, width) - m_look.padding.left() - m_look.padding.right());
+    auto parts = m_child->splitAtTop(ctx, inner, available - m_look.padding.top() - m_look.padding.bottom());
+    if (!parts)
+        return std::nullopt;
+    return std::make_pair(std::make_shared<Box>(parts->first, m_look), std::make_shared<Box>(parts->second, m_look));
 }
 
 QRectF Box::frame(qreal x, qreal y, qreal width) const
@@ -495,6 +579,71 @@ std::optional<std::pair<BlockPtr, BlockPtr>> Table::split(Context& ctx, qreal wi
     auto first = std::make_shared<Table>(m_columns, m_header, std::move(head), m_look);
     first->setCaption(m_caption);
     return std::make_pair(first, std::make_shared<Table>(m_columns, m_header, std::move(tail), m_look));
+}
+
+std::optional<std::pair<BlockPtr, BlockPtr>> Table::splitAtTop(Context& ctx, qreal width, qreal available)
+{
+    if (auto parts = split(ctx, width, available))
+        return parts;
+    measure(ctx, width);
+    if (m_rows.empty())
+        return std::nullopt;
+    // The first row alone is taller than the page: it is divided between the
+    // lines of its cells, each cell keeping what fits.
+    const QMarginsF& pad = m_look.cellPadding;
+    const qreal room = available - m_captionHeight - m_headerHeight - pad.top() - pad.bottom();
+    const std::vector<qreal> widths = columnWidths(width);
+    const QStringList& row = m_rows.front();
+    QStringList head;
+    QStringList tail;
+    bool progress = false;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const QString cell = i < std::size_t(row.size()) ? row.at(qsizetype(i)) : QString();
+        const qreal inner = std::max<qreal>(1, widths[i] - pad.left() - pad.right());
+        const qsizetype length = layText(ctx, cell, m_look.cell, inner).height <= room
+            ? cell.size()
+            : fittingLength(ctx, cell, m_look.cell, inner, room);
+        head.append(cell.left(length));
+        tail.append(cell.mid(length));
+        progress = progress || length > 0;
+    }
+    if (!progress)
+        return std::nullopt;
+    std::vector<QStringList> rest{tail};
+    rest.insert(rest.end(), m_rows.begin() + 1, m_rows.end());
+    auto first = std::make_shared<Table>(m_columns, m_header, std::vector<QStringList>{head}, m_look);
+    first->setCaption(m_caption);
+    return std::make_pair(first, std::make_shared<Table>(m_columns, m_header, std::move(rest), m_look));
+}
+
+namespace {
+
+// The body of a document of pages (flowingPages): divided at the top of each
+// page when taller than it.
+class PageFlow : public Block {
+public:
+    explicit PageFlow(BlockPtr body) : m_body(std::move(body)) {}
+    qreal measure(Context& ctx, qreal width) override { return m_body->measure(ctx, width); }
+    void paint(Context& ctx, QPointF topLeft, qreal width) override { m_body->paint(ctx, topLeft, width); }
+    void collectText(QStringList& out) const override { m_body->collectText(out); }
+    qreal intrinsicWidth(Context& ctx) override { return m_body->intrinsicWidth(ctx); }
+    std::optional<std::pair<BlockPtr, BlockPtr>> split(Context& ctx, qreal width, qreal available) override
+    {
+        auto parts = m_body->splitAtTop(ctx, width, available);
+        if (!parts)
+            return std::nullopt;
+        return std::make_pair(std::make_shared<PageFlow>(parts->first), std::make_shared<PageFlow>(parts->second));
+    }
+
+private:
+    BlockPtr m_body;
+};
+
+} // namespace
+
+BlockPtr flowingPages(BlockPtr body)
+{
+    return std::make_shared<PageFlow>(std::move(body));
 }
 
 // --- Rendering

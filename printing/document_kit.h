@@ -103,6 +103,15 @@ public:
         Q_UNUSED(ctx) Q_UNUSED(width) Q_UNUSED(available)
         return std::nullopt;
     }
+    // Splits a block that stands at the top of a page and is still taller
+    // than `available`: as split, and also inside what split keeps whole (a
+    // text between its lines, a row or a box through its children, a table's
+    // first row between the lines of its cells), so that no text is lost.
+    // Nothing when even that cannot be done.
+    virtual std::optional<std::pair<BlockPtr, BlockPtr>> splitAtTop(Context& ctx, qreal width, qreal available)
+    {
+        return split(ctx, width, available);
+    }
     QStringList texts() const { QStringList out; collectText(out); return out; }
     // The width the block needs on one line, or -1 when it takes what it is given.
     virtual qreal intrinsicWidth(Context& ctx) { Q_UNUSED(ctx) return -1; }
@@ -115,6 +124,7 @@ public:
     qreal measure(Context& ctx, qreal width) override;
     void paint(Context& ctx, QPointF topLeft, qreal width) override;
     void collectText(QStringList& out) const override { out.append(m_text); }
+    std::optional<std::pair<BlockPtr, BlockPtr>> splitAtTop(Context& ctx, qreal width, qreal available) override;
     // The width of the text on one line, in points.
     qreal naturalWidth(Context& ctx);
     qreal intrinsicWidth(Context& ctx) override { return naturalWidth(ctx); }
@@ -171,8 +181,11 @@ public:
     void paint(Context& ctx, QPointF topLeft, qreal width) override;
     void collectText(QStringList& out) const override;
     std::optional<std::pair<BlockPtr, BlockPtr>> split(Context& ctx, qreal width, qreal available) override;
+    std::optional<std::pair<BlockPtr, BlockPtr>> splitAtTop(Context& ctx, qreal width, qreal available) override;
 
 private:
+    std::optional<std::pair<BlockPtr, BlockPtr>> splitChildren(Context& ctx, qreal width, qreal available, bool atTop);
+
     std::vector<BlockPtr> m_children;
 };
 
@@ -188,6 +201,7 @@ public:
     qreal measure(Context& ctx, qreal width) override;
     void paint(Context& ctx, QPointF topLeft, qreal width) override;
     void collectText(QStringList& out) const override;
+    std::optional<std::pair<BlockPtr, BlockPtr>> splitAtTop(Context& ctx, qreal width, qreal available) override;
 
 private:
     struct Item {
@@ -236,6 +250,7 @@ public:
     qreal measure(Context& ctx, qreal width) override;
     void paint(Context& ctx, QPointF topLeft, qreal width) override;
     void collectText(QStringList& out) const override { m_child->collectText(out); }
+    std::optional<std::pair<BlockPtr, BlockPtr>> splitAtTop(Context& ctx, qreal width, qreal available) override;
 
 private:
     QRectF frame(qreal x, qreal y, qreal width) const;
@@ -285,6 +300,7 @@ public:
     void paint(Context& ctx, QPointF topLeft, qreal width) override;
     void collectText(QStringList& out) const override;
     std::optional<std::pair<BlockPtr, BlockPtr>> split(Context& ctx, qreal width, qreal available) override;
+    std::optional<std::pair<BlockPtr, BlockPtr>> splitAtTop(Context& ctx, qreal width, qreal available) override;
 
     int rowCount() const { return int(m_rows.size()); }
     // A block drawn above the header on the table's first page only; it never
@@ -332,6 +348,12 @@ RenderedPdf renderPdf(const PageSetup& page, BlockPtr body, const QString& title
 // Makes sure the application's font is available; throws DocumentError when
 // its files are missing.
 void ensureDocumentFont();
+
+// The body of a document of pages: what it holds, laid out as it is, except
+// that a block taller than a whole page is divided (Block::splitAtTop)
+// rather than cut at the page's foot. Pass a document's body through it
+// before renderPdf.
+BlockPtr flowingPages(BlockPtr body);
 
 // Shortcuts for building.
 inline BlockPtr text(QString t, TextStyle style, Align align = Align::Start)

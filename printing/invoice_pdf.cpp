@@ -2,6 +2,7 @@
 
 #include "core/state/app_container.h"
 #include "core/util/date_format.h"
+#include "core/util/digits.h"
 #include "core/util/number_format.h"
 #include "platform/file_saver.h"
 #include "platform/plugin_registry.h"
@@ -163,6 +164,11 @@ QColor pdfPaymentStatusColor(const QString& status)
     return QColor(0x9E, 0x9E, 0x9E);
 }
 
+QString pageNumberText(int pageNumber, int pages)
+{
+    return QStringLiteral("صفحه ") + formatFaNumber(pageNumber) + QStringLiteral(" از ") + formatFaNumber(pages);
+}
+
 doc::BlockPtr storeHeaderBlock(const StoreInfo& store, const std::optional<QImage>& logo, qreal scale)
 {
     if (store.storeName.isEmpty() && store.address.isEmpty() && store.phone.isEmpty() && store.mobile.isEmpty()
@@ -206,7 +212,7 @@ doc::BlockPtr invoicePdfBody(const SalesInvoice& invoice, const StoreInfo& store
     auto number = std::make_shared<Column>();
     number->add(text(QStringLiteral("شماره فاکتور: ") + invoice.invoiceNumber, base, Align::End));
     number->add(space(6));
-    number->add(text(QStringLiteral("تاریخ: ") + jalaliLongDate(invoice.createdAt), base, Align::End));
+    number->add(text(QStringLiteral("تاریخ: ") + persianDigits(jalaliLongDate(invoice.createdAt)), base, Align::End));
     auto halves = std::make_shared<Row>(12);
     halves->add(buyer).add(number);
     body->add(space(8));
@@ -265,27 +271,24 @@ doc::BlockPtr invoicePdfBody(const SalesInvoice& invoice, const StoreInfo& store
         totalsRow(QStringLiteral("باقیمانده"), invoice.remainingAmount,
                   base.boldened().coloured(QColor(0xEF, 0x6C, 0x00)));
     Box::Look totalsLook = boxLook(QMarginsF(10, 10, 10, 10), QColor(), kBorder, 8);
-    totalsLook.width = format.narrow() ? 200 : 240;
-    totalsLook.side = Side::Right;
-    body->add(std::make_shared<Box>(totals, totalsLook));
-    body->add(space(12));
 
-    // 5. The payment status.
+    // 5. The payment status, 6. the stamp and 7. the contacts stand beside the
+    // totals, at the left-hand side, so that a short invoice with a complete
+    // store header fits one page (A4 and A5 alike).
+    auto aside = std::make_shared<Column>();
     const TextStyle statusStyle = base.sized(14 * s).boldened().coloured(pdfPaymentStatusColor(invoice.paymentStatus));
     auto badgeText = text(QStringLiteral("وضعیت پرداخت: ") + pdfPaymentStatusLabel(invoice.paymentStatus), statusStyle);
     Box::Look badge = boxLook(QMarginsF(8, 4, 8, 4), kBadgeFill, QColor(), 6);
-    badge.side = Side::Right;
+    badge.side = Side::Left;
     badge.hug = true;
-    body->add(std::make_shared<Box>(badgeText, badge));
-    body->add(space(16));
+    aside->add(std::make_shared<Box>(badgeText, badge));
 
-    // 6. The stamp, at the left-hand side.
     if (const std::optional<QImage> stamp = decodeBase64Image(store.stampBase64)) {
-        body->add(std::make_shared<Picture>(*stamp, QSizeF(80, 80), Side::Left));
-        body->add(space(12));
+        aside->add(space(8));
+        aside->add(std::make_shared<Picture>(*stamp, QSizeF(80, 80), Side::Left));
     }
 
-    // 7. The contacts: an icon for each, linked to the text as stored.
+    // The contacts: an icon for each, linked to the text as stored.
     const std::pair<const char*, QString> contacts[] = {{"instagram", store.instagram},
                                                         {"whatsapp", store.whatsapp},
                                                         {"telegram", store.telegram},
@@ -302,8 +305,14 @@ doc::BlockPtr invoicePdfBody(const SalesInvoice& invoice, const StoreInfo& store
     }
     if (iconCount > 0) {
         icons->add(space(24));
-        body->add(std::make_shared<Box>(icons, boxLook(QMarginsF(12, 10, 12, 10), kBadgeFill, QColor(), 8)));
+        aside->add(space(8));
+        aside->add(std::make_shared<Box>(icons, boxLook(QMarginsF(10, 8, 10, 8), kBadgeFill, QColor(), 8)));
     }
+
+    auto closing = std::make_shared<Row>(16);
+    closing->addFixed(std::make_shared<Box>(totals, totalsLook), format.narrow() ? 200 : 240);
+    closing->add(aside);
+    body->add(closing);
 
     // 8. The closing text.
     body->add(space(10));
@@ -324,14 +333,13 @@ doc::RenderedPdf renderInvoicePdf(const SalesInvoice& invoice, const StoreInfo& 
         auto column = std::make_shared<Column>();
         if (pages > 1) {
             column->add(space(6));
-            column->add(text(QStringLiteral("صفحه ") + QString::number(pageNumber) + QStringLiteral(" از ")
-                                 + QString::number(pages),
-                             footerStyle, Align::Center));
+            column->add(text(pageNumberText(pageNumber, pages), footerStyle, Align::Center));
             column->add(space(6));
         }
         return column;
     };
-    return doc::renderPdf(page, invoicePdfBody(invoice, store, format), invoice.invoiceNumber, footer);
+    return doc::renderPdf(page, doc::flowingPages(invoicePdfBody(invoice, store, format)), invoice.invoiceNumber,
+                          footer);
 }
 
 QString invoicePdfFileName(const QString& invoiceNumber)
@@ -355,33 +363,54 @@ QString buildInvoicePdf(const SalesInvoice& invoice, const StoreInfo& store, con
     return path;
 }
 
-QCoro::Task<bool> shareFile(AppContainer& container, QWidget* parent, QString path, QString text, QString subject)
+QString sharingSavedNotOpenedText(const QString& savedPath)
+{
+    return QStringLiteral("فایل در «") + QDir::toNativeSeparators(savedPath)
+        + QStringLiteral("» ذخیره شد؛ برنامه‌ای برای باز کردن آن پیدا نشد");
+}
+
+QString ShareOutcome::notice() const
+{
+    return savedPath && !opened ? sharingSavedNotOpenedText(*savedPath) : QString();
+}
+
+QCoro::Task<ShareOutcome> shareFile(AppContainer& container, QWidget* parent, QString path, QString text,
+                                    QString subject)
 {
     Q_UNUSED(text)
     auto* saver = container.plugins().get<FileSaver>(QString::fromLatin1(PluginName::fileSaver));
     auto* launcher = container.plugins().get<UrlLauncher>(QString::fromLatin1(PluginName::urlLauncher));
-    if (!saver || !launcher)
+    if (!saver)
         throw FileSaveError("no file saver on this computer");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileSaveError(QStringLiteral("فایل %1 خوانده نشد").arg(QFileInfo(path).fileName()).toStdString());
     const QByteArray bytes = file.readAll();
     QPointer<QWidget> owner = parent;
-    const std::optional<QString> saved = co_await saver->saveFile(owner, subject, QFileInfo(path).fileName(), bytes);
-    if (!saved)
-        co_return false;
-    if (!co_await launcher->launch(QUrl::fromLocalFile(*saved), UrlLauncher::Mode::ExternalApplication))
-        throw UrlLaunchError("no application on this computer opens PDF files");
-    co_return true;
+    ShareOutcome outcome;
+    outcome.savedPath = co_await saver->saveFile(owner, subject, QFileInfo(path).fileName(), bytes);
+    if (!outcome.savedPath)
+        co_return outcome;
+    // The file is saved: the share is done. Opening it is a convenience, and
+    // a computer without a program for the file only hears where it is.
+    if (launcher) {
+        try {
+            outcome.opened = co_await launcher->launch(QUrl::fromLocalFile(*outcome.savedPath),
+                                                       UrlLauncher::Mode::ExternalApplication);
+        } catch (...) {
+            outcome.opened = false;
+        }
+    }
+    co_return outcome;
 }
 
-QCoro::Task<bool> shareInvoicePdf(AppContainer& container, QWidget* parent, QString path)
+QCoro::Task<ShareOutcome> shareInvoicePdf(AppContainer& container, QWidget* parent, QString path)
 {
     co_return co_await shareFile(container, parent, path, QStringLiteral("فاکتور شما آماده است"),
                                  QStringLiteral("فاکتور"));
 }
 
-QCoro::Task<bool> buildAndShareInvoicePdf(AppContainer& container, QWidget* parent, SalesInvoice invoice)
+QCoro::Task<ShareOutcome> buildAndShareInvoicePdf(AppContainer& container, QWidget* parent, SalesInvoice invoice)
 {
     const StoreInfo store = container.read(storeInfoProvider).state();
     const QString path = buildInvoicePdf(invoice, store, InvoicePageFormat::a4());

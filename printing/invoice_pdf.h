@@ -39,6 +39,10 @@ QColor pdfPaymentStatusColor(const QString& status);
 // The store's header: a grey box with the logo and the store's texts; none
 // when the store has no name, address, phone, mobile or logo. `scale` sizes
 // the texts (0.9 on a narrow page).
+// The page's number under every page of a document longer than one page:
+// "صفحه ۱ از ۳" (Persian digits).
+QString pageNumberText(int pageNumber, int pages);
+
 doc::BlockPtr storeHeaderBlock(const StoreInfo& store, const std::optional<QImage>& logo, qreal scale);
 
 // The body of an invoice document (it flows over as many pages as it needs).
@@ -57,14 +61,30 @@ QString invoicePdfFileName(const QString& invoiceNumber);
 QString buildInvoicePdf(const SalesInvoice& invoice, const StoreInfo& store,
                         const InvoicePageFormat& format = InvoicePageFormat::a4());
 
+// What a share did. The file saved is the share done, whether or not a
+// program could open it afterwards.
+struct ShareOutcome {
+    std::optional<QString> savedPath; // none: the user cancelled the save
+    bool opened = false;              // the system's program for the file opened it
+    bool saved() const { return savedPath.has_value(); }
+    // What the user is told: nothing after a cancel or when the file opened,
+    // else where the file is (sharingSavedNotOpenedText).
+    QString notice() const;
+};
+
+// A share that saved the file but found no program to open it:
+// "فایل در «…» ذخیره شد؛ برنامه‌ای برای باز کردن آن پیدا نشد".
+QString sharingSavedNotOpenedText(const QString& savedPath);
+
 // Sharing on the desktop: the user chooses where to save a copy of the file,
-// then the system's default application opens it. False when the user
-// cancelled. Throws FileSaveError or UrlLaunchError.
-QCoro::Task<bool> shareFile(AppContainer& container, QWidget* parent, QString path, QString text, QString subject);
+// then the system's default application opens it. Throws FileSaveError when
+// the file cannot be read or saved.
+QCoro::Task<ShareOutcome> shareFile(AppContainer& container, QWidget* parent, QString path, QString text,
+                                    QString subject);
 // Shares an invoice document ("فاکتور شما آماده است", subject "فاکتور").
-QCoro::Task<bool> shareInvoicePdf(AppContainer& container, QWidget* parent, QString path);
+QCoro::Task<ShareOutcome> shareInvoicePdf(AppContainer& container, QWidget* parent, QString path);
 // Builds the A4 document with this computer's store information and shares it.
-QCoro::Task<bool> buildAndShareInvoicePdf(AppContainer& container, QWidget* parent, SalesInvoice invoice);
+QCoro::Task<ShareOutcome> buildAndShareInvoicePdf(AppContainer& container, QWidget* parent, SalesInvoice invoice);
 // Prints an invoice document through the system print dialog (A4 or A5).
 QCoro::Task<void> printInvoicePdf(AppContainer& container, QWidget* parent, SalesInvoice invoice,
                                   InvoicePageFormat format);

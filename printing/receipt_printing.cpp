@@ -2,6 +2,7 @@
 
 #include "core/state/app_container.h"
 #include "core/util/date_format.h"
+#include "core/util/digits.h"
 #include "core/util/number_format.h"
 #include "platform/plugin_registry.h"
 #include "platform/printing.h"
@@ -43,22 +44,6 @@ BlockPtr receiptRow(const QString& label, const QString& value, TextStyle style)
     return std::make_shared<LabelValue>(label, value, style, style, 1.5);
 }
 
-// "#,##0.###" with ASCII digits.
-QString plainQuantity(const Decimal& value)
-{
-    const Decimal rounded = value.rounded(3, Rounding::HalfAwayFromZero);
-    const std::int64_t millis = rounded.millis();
-    const std::int64_t magnitude = millis < 0 ? -millis : millis;
-    QString text = groupedNumberFormat().format(magnitude / Decimal::kUnit);
-    if (const std::int64_t fraction = magnitude % Decimal::kUnit) {
-        QString digits = QStringLiteral("%1").arg(fraction, 3, 10, QLatin1Char('0'));
-        while (digits.endsWith(u'0'))
-            digits.chop(1);
-        text += u'.' + digits;
-    }
-    return millis < 0 ? u'-' + text : text;
-}
-
 } // namespace
 
 QString lineDisplayName(const InvoiceLine& line)
@@ -74,7 +59,7 @@ QString lineDisplayName(const InvoiceLine& line)
 
 QString lineQuantityText(const InvoiceLine& line)
 {
-    QString text = plainQuantity(line.quantity);
+    QString text = formatFaNumber(line.quantity);
     if (line.unitLabel && !line.unitLabel->isEmpty())
         text += u' ' + *line.unitLabel;
     return text;
@@ -106,7 +91,7 @@ doc::BlockPtr receiptLayout(const SalesInvoice& invoice, const ReceiptPrinterSet
         dashedDivider(*column);
 
     column->add(receiptRow(QStringLiteral("فاکتور"), invoiceDisplayNumber(invoice.invoiceNumber), base.boldened()));
-    column->add(receiptRow(QStringLiteral("تاریخ"), jalaliLongDate(invoice.createdAt), base));
+    column->add(receiptRow(QStringLiteral("تاریخ"), persianDigits(jalaliLongDate(invoice.createdAt)), base));
     const QString customer = invoice.customerName.value_or(QString()).trimmed();
     if (!customer.isEmpty())
         column->add(receiptRow(QStringLiteral("مشتری"), customer, base));
@@ -148,7 +133,7 @@ doc::BlockPtr printerTestLayout(const ReceiptPrinterSettings& settings)
     auto inner = std::make_shared<Column>();
     inner->add(doc::text(QStringLiteral("چاپ آزمایشی زورول"), base.sized(b + 3).boldened(), Align::Center));
     inner->add(space(4));
-    inner->add(doc::text(QStringLiteral("عرض کاغذ: ") + QString::number(qRound(receiptWidthMm(settings)))
+    inner->add(doc::text(QStringLiteral("عرض کاغذ: ") + formatFaNumber(qRound(receiptWidthMm(settings)))
                              + QStringLiteral(" میلیمتر"),
                          base, Align::Center));
     inner->add(space(4));

@@ -11,6 +11,7 @@
 #include "widgets/common/dialog_await.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/theme/theme.h"
+#include "resources/resource_operations.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -194,7 +195,7 @@ QCoro::Task<void> AttributeDialog::save()
     ApiClient* client = &m_container.read(apiClientProvider);
     try {
         if (m_attribute)
-            co_await client->patch(QStringLiteral("/attribute/") + m_attribute->id, ApiBody(body));
+            co_await client->patch(QStringLiteral("/attribute/") + recordPathSegment(m_attribute->id), ApiBody(body));
         else
             co_await client->post(QStringLiteral("/attribute"), ApiBody(body));
         if (!self)
@@ -234,7 +235,7 @@ QCoro::Task<void> toggleAttributeStatus(QWidget* context, AppContainer& containe
     const QJsonObject body{{QStringLiteral("status"), attribute.isActive() ? QStringLiteral("inactive")
                                                                            : QStringLiteral("active")}};
     try {
-        co_await client->patch(QStringLiteral("/attribute/") + attribute.id, ApiBody(body));
+        co_await client->patch(QStringLiteral("/attribute/") + recordPathSegment(attribute.id), ApiBody(body));
         container.invalidate(attributesProvider);
     } catch (...) {
         const auto error = std::current_exception();
@@ -251,7 +252,7 @@ QCoro::Task<void> deleteAttribute(QWidget* context, AppContainer& container, Att
         co_return;
     ApiClient* client = &container.read(apiClientProvider);
     try {
-        co_await client->del(QStringLiteral("/attribute/") + attribute.id);
+        co_await client->del(QStringLiteral("/attribute/") + recordPathSegment(attribute.id));
         container.invalidate(attributesProvider);
         if (screen)
             showSnackText(screen, StockTexts::attributeDeleted);

@@ -1,6 +1,7 @@
 #include "products/product_record.h"
 
 #include "core/util/json_format_error.h"
+#include "core/util/number_format.h"
 #include "products/product_unit_table.h"
 #include "core/util/strict_json.h"
 #include "products/unit_conversion.h"
@@ -104,6 +105,15 @@ std::optional<QString> ProductRecord::baseUnitLabel() const
 QString ProductRecord::stockDisplayText() const
 {
     QString text = stockInBaseUnit().value_or(Decimal()).toString();
+    if (const auto label = baseUnitLabel())
+        text += QLatin1Char(' ') + *label;
+    return text;
+}
+
+QString ProductRecord::quantityText(double smallestUnits) const
+{
+    const std::optional<Decimal> amount = amountInUnit(smallestUnits, baseUnitFactor());
+    QString text = amount ? formatFaNumber(*amount) : formatFaNumber(smallestUnits);
     if (const auto label = baseUnitLabel())
         text += QLatin1Char(' ') + *label;
     return text;

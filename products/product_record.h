@@ -53,6 +53,11 @@ struct ProductRecord {
     // zeros ("2.5", "200"), then a space and the base unit's label when it
     // has one: "2.5 کیلوگرم".
     QString stockDisplayText() const;
+    // A quantity held in the smallest unit (as stock and stock movements are)
+    // as a shop owner reads it: in the base unit, Persian digits, grouped,
+    // then the unit's label when there is one: 10000 g of a product sold by
+    // the kilogram is "۱۰ کیلوگرم". A quantity out of range is written as held.
+    QString quantityText(double smallestUnits) const;
 
     // The edit form's values: "id", "name", "description", "barcode", "unit",
     // "buy_price", "sell_price" and "current_stock" per base unit (the stock

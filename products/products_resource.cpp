@@ -151,7 +151,7 @@ const ResourceDefinition<ProductRecord>& productsResource()
                  .sortKey = QStringLiteral("sell_price")},
                 {.title = txt::stockColumn,
                  .type = ColumnType::text,
-                 .value = [](const ProductRecord& p) { return QVariant(p.stockDisplayText()); },
+                 .value = [](const ProductRecord& p) { return QVariant(p.quantityText(p.currentStock.value_or(0))); },
                  .sortKey = QStringLiteral("current_stock")},
             },
             .formFields = {
@@ -166,7 +166,8 @@ const ResourceDefinition<ProductRecord>& productsResource()
                  .type = FieldType::number,
                  .hint = txt::optionalHint,
                  .helpText = txt::buyPriceHelp,
-                 .grouped = true},
+                 .grouped = true,
+                 .allowDecimal = true},
                 {.key = QStringLiteral("sell_price"),
                  .label = txt::sellPriceLabel,
                  .type = FieldType::number,
@@ -178,7 +179,8 @@ const ResourceDefinition<ProductRecord>& productsResource()
                      return std::nullopt;
                  },
                  .helpText = txt::sellPriceHelp,
-                 .grouped = true},
+                 .grouped = true,
+                 .allowDecimal = true},
                 {.key = QStringLiteral("current_stock"),
                  .label = txt::stockLabel,
                  .type = FieldType::number,

@@ -12,6 +12,7 @@
 #include "products/unit_conversion.h"
 #include "resources/thin_progress_bar.h"
 #include "widgets/theme/theme.h"
+#include "resources/resource_operations.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -148,9 +149,9 @@ std::optional<QString> validateAdjustmentDelta(const QString& text, const Produc
 QString adjustmentPath(const QString& productId, const std::optional<QString>& variantId)
 {
     if (variantId)
-        return QStringLiteral("/product/") + productId + QStringLiteral("/variants/") + *variantId
-            + QStringLiteral("/adjust-stock");
-    return QStringLiteral("/product/") + productId + QStringLiteral("/adjust-stock");
+        return QStringLiteral("/product/") + recordPathSegment(productId) + QStringLiteral("/variants/")
+            + recordPathSegment(*variantId) + QStringLiteral("/adjust-stock");
+    return QStringLiteral("/product/") + recordPathSegment(productId) + QStringLiteral("/adjust-stock");
 }
 
 QJsonObject adjustmentBody(double delta, const std::optional<QString>& reasonKey, const QString& note,
@@ -341,8 +342,14 @@ QCoro::Task<void> StockAdjustmentDialog::loadReasons()
         }
         m_reasonProgress->hide();
         m_reasonField->show();
-        if (m_delta->text().isEmpty() && isVisible())
+        if (m_error->text() == StockTexts::reasonRequired) {
+            // Asked for while loading: now said where the choice is.
+            setErrorLine(m_error, {});
+            m_reasonField->setError(StockTexts::reasonRequired);
             m_reason->setFocus();
+        } else if (m_delta->text().isEmpty() && isVisible()) {
+            m_reason->setFocus();
+        }
     } catch (...) {
         if (!self)
             co_return;
@@ -396,9 +403,15 @@ bool StockAdjustmentDialog::validateForm()
     bool valid = true;
     QWidget* firstWrong = nullptr;
     if (m_reasonsState != Load::failed && m_reasonKey.isEmpty()) {
-        m_reasonField->setError(StockTexts::reasonRequired);
         valid = false;
-        firstWrong = m_reason;
+        if (m_reasonsState == Load::loading) {
+            // The reasons are still on their way and their field is hidden:
+            // the dialog's own error line says what is missing.
+            setErrorLine(m_error, StockTexts::reasonRequired);
+        } else {
+            m_reasonField->setError(StockTexts::reasonRequired);
+            firstWrong = m_reason;
+        }
     }
     const std::optional<QString> reason = m_reasonKey.isEmpty() ? std::nullopt : std::optional<QString>(m_reasonKey);
     if (const auto error = validateAdjustmentDelta(m_delta->text(), m_product, reason)) {

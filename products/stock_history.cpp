@@ -4,12 +4,15 @@
 #include "core/net/api_client.h"
 #include "core/state/app_container.h"
 #include "core/util/date_format.h"
+#include "core/util/digits.h"
+#include "core/util/number_format.h"
 #include "products/catalog_feedback.h"
 #include "products/catalog_icons.h"
 #include "products/stock_texts.h"
 #include "widgets/common/dialog_await.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/theme/theme.h"
+#include "resources/resource_operations.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -71,17 +74,21 @@ double delta(const QJsonObject& row)
     return row.value(QLatin1String("delta")).toDouble(0);
 }
 
-QString amount(const QJsonObject& row)
+QString amount(const QJsonObject& row, const ProductRecord& product)
 {
     const double applied = delta(row);
-    const QString appliedText = row.value(QLatin1String("delta")).isDouble() ? plain(row.value(QLatin1String("delta")))
-                                                                             : QStringLiteral("0");
+    const QString sign = applied > 0 ? QStringLiteral("+") : QString();
+    const QString inBaseUnit = sign + product.quantityText(applied);
     const QJsonValue entered = row.value(QLatin1String("entered_delta"));
     const QJsonValue unit = row.value(QLatin1String("unit_label"));
     if (!entered.isDouble() || !unit.isString())
-        return (applied > 0 ? QStringLiteral("+") : QString()) + appliedText;
-    return (entered.toDouble() > 0 ? QStringLiteral("+") : QString()) + plain(entered) + u' ' + unit.toString()
-        + QStringLiteral(" (") + appliedText + u')';
+        return inBaseUnit;
+    const QString enteredText = (entered.toDouble() > 0 ? QStringLiteral("+") : QString())
+        + formatFaNumber(entered.toDouble()) + u' ' + unit.toString();
+    // Entered in the base unit itself: said once.
+    if (unit.toString() == product.baseUnitLabel().value_or(QString()))
+        return enteredText;
+    return enteredText + QStringLiteral(" (") + inBaseUnit + u')';
 }
 
 QString reason(const QJsonObject& row, const QHash<QString, QString>& labels)
@@ -95,12 +102,15 @@ QString reason(const QJsonObject& row, const QHash<QString, QString>& labels)
     return key;
 }
 
-QString details(const QJsonObject& row)
+QString details(const QJsonObject& row, const ProductRecord& product)
 {
-    QStringList parts{StockTexts::historyFrom + plain(row.value(QLatin1String("previous_stock"))) + StockTexts::historyTo
-                      + plain(row.value(QLatin1String("new_stock")))};
+    const auto stock = [&row, &product](const char* key) {
+        const QJsonValue value = row.value(QLatin1String(key));
+        return value.isDouble() ? product.quantityText(value.toDouble()) : plain(value);
+    };
+    QStringList parts{StockTexts::historyFrom + stock("previous_stock") + StockTexts::historyTo + stock("new_stock")};
     if (const auto date = dateOf(row.value(QLatin1String("created_at"))))
-        parts.append(jalaliLongDate(*date));
+        parts.append(persianDigits(jalaliLongDate(*date)));
     const QString note = row.value(QLatin1String("note")).toString();
     if (!note.isEmpty())
         parts.append(note);
@@ -249,7 +259,7 @@ QCoro::Task<void> StockAdjustmentHistory::loadStockMovementsPage()
     render();
     QPointer<StockAdjustmentHistory> self(this);
     ApiClient* client = &m_container.read(apiClientProvider);
-    const QString path = QStringLiteral("/product/") + m_product.id + QStringLiteral("/stock-movements");
+    const QString path = QStringLiteral("/product/") + recordPathSegment(m_product.id) + QStringLiteral("/stock-movements");
     const QueryParams query{{QStringLiteral("limit"), QString::number(kPageSize)},
                             {QStringLiteral("skip"), QString::number(m_received)}};
     try {
@@ -303,8 +313,8 @@ void StockAdjustmentHistory::render()
     for (const QJsonObject& row : rows) {
         const bool up = StockMovementText::delta(row) > 0;
         const QString first = StockMovementText::reason(row, m_labels) + StockTexts::historySeparator
-            + StockMovementText::amount(row);
-        const QString second = StockMovementText::details(row);
+            + StockMovementText::amount(row, m_product);
+        const QString second = StockMovementText::details(row, m_product);
         auto* item = new QListWidgetItem(m_list);
         item->setData(Qt::AccessibleTextRole, QString(first + QStringLiteral("، ") + second));
         auto* widget = new QWidget;

@@ -19,14 +19,17 @@ class ProgressRing;
 
 // The texts of one stock movement row (a JSON object of the server's list).
 namespace StockMovementText {
-// "+2 کیلوگرم (2000)" when the row has "entered_delta" and "unit_label",
-// else "+2000" / "-3": a "+" only before a change above zero, numbers as sent.
-QString amount(const QJsonObject& row);
+// The change in the product's unit (ProductRecord::quantityText), a "+"
+// only before a change above zero: "+۲ کیلوگرم". With "entered_delta" and
+// "unit_label" the change as entered, then in the product's unit when that
+// is another: "+۱ کارتن ۳۰تایی (+۳۰ عدد)".
+QString amount(const QJsonObject& row, const ProductRecord& product);
 // The reason's label from `labels`, else the reason as text, else "".
 QString reason(const QJsonObject& row, const QHash<QString, QString>& labels);
-// "از 6750 به 6500", then the Jalali date of "created_at" when it reads as a
-// date, then the note when there is one, joined by "  ·  ".
-QString details(const QJsonObject& row);
+// "از ۶٫۷۵ کیلوگرم به ۶٫۵ کیلوگرم" (the product's unit), then the Jalali date
+// of "created_at" when it reads as a date, then the note when there is one,
+// joined by "  ·  ".
+QString details(const QJsonObject& row, const ProductRecord& product);
 // The row's "delta" (0 when absent).
 double delta(const QJsonObject& row);
 } // namespace StockMovementText

@@ -16,6 +16,7 @@
 #include "widgets/input/amount_input_formatter.h"
 #include "widgets/input/decimal_amount_input_formatter.h"
 #include "widgets/theme/theme.h"
+#include "resources/resource_operations.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -680,7 +681,7 @@ QCoro::Task<void> EditVariantDialog::save()
     QPointer<EditVariantDialog> self(this);
     ApiClient* client = &m_container.read(apiClientProvider);
     try {
-        co_await client->patch(variantsPath(m_productId) + u'/' + m_variant.id, body);
+        co_await client->patch(variantsPath(m_productId) + u'/' + recordPathSegment(m_variant.id), body);
         if (!self)
             co_return;
         setBusy(false);
@@ -767,7 +768,7 @@ QCoro::Task<void> QuickPurchaseDialog::save()
     QPointer<QuickPurchaseDialog> self(this);
     ApiClient* client = &m_container.read(apiClientProvider);
     try {
-        co_await client->post(variantsPath(m_product.id) + u'/' + m_variant.id + QStringLiteral("/purchase"), body);
+        co_await client->post(variantsPath(m_product.id) + u'/' + recordPathSegment(m_variant.id) + QStringLiteral("/purchase"), body);
         if (!self)
             co_return;
         showSnackText(parentWidget() ? parentWidget() : this, StockTexts::purchaseDone);

@@ -6,6 +6,7 @@
 #include "core/util/json_format_error.h"
 #include "core/util/number_format.h"
 #include "core/util/strict_json.h"
+#include "widgets/common/bidi_text.h"
 #include "widgets/common/dialog_await.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/theme/theme.h"
@@ -85,7 +86,7 @@ QWidget* variantRow(const VariantChoice& variant)
     auto* grid = new QGridLayout(row);
     grid->setContentsMargins(12, 8, 12, 8);
     grid->setVerticalSpacing(2);
-    auto* title = new QLabel(variant.title);
+    auto* title = new QLabel(isolateEachPart(variant.title));
     title->setTextFormat(Qt::PlainText);
     Theme::setLook(title, QStringLiteral("strong"));
     auto* stock = new QLabel(variant_picker_texts::stockPrefix + variant.stockText());

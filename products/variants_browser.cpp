@@ -13,11 +13,13 @@
 #include "products/stock_history.h"
 #include "products/stock_texts.h"
 #include "products/variant_dialogs.h"
+#include "widgets/common/bidi_text.h"
 #include "widgets/common/dialog_await.h"
 #include "widgets/common/page_app_bar.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/nav/navigator.h"
 #include "widgets/theme/theme.h"
+#include "resources/resource_operations.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -34,12 +36,7 @@
 
 namespace VariantTexts {
 
-QString plainNumber(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-QString summary(const QList<VariantRecord>& variants)
+QString summary(const QList<VariantRecord>& variants, const ProductRecord& product)
 {
     double stock = 0;
     double value = 0;
@@ -47,7 +44,8 @@ QString summary(const QList<VariantRecord>& variants)
         stock += variant.currentStock;
         value += variant.currentStock * variant.buyPrice;
     }
-    QStringList parts{QString::number(variants.size()) + StockTexts::variantCount, StockTexts::totalStock + plainNumber(stock)};
+    QStringList parts{formatFaNumber(variants.size()) + StockTexts::variantCount,
+                      StockTexts::totalStock + product.quantityText(stock)};
     if (value > 0)
         parts.append(StockTexts::stockValue + formatFaNumber(value));
     return parts.join(QStringLiteral(" · "));
@@ -55,7 +53,7 @@ QString summary(const QList<VariantRecord>& variants)
 
 QString subtitle(const VariantRecord& variant, const ProductRecord& product)
 {
-    QStringList parts{StockTexts::stockPart + plainNumber(variant.currentStock)};
+    QStringList parts{StockTexts::stockPart + product.quantityText(variant.currentStock)};
     if (variant.buyPrice > 0)
         parts.append(StockTexts::buyPart + formatFaNumber(variant.buyPrice));
     if (variant.sellPrice)
@@ -322,7 +320,7 @@ void ProductVariantsBrowser::render(const AsyncValue<QList<VariantRecord>>& stat
         return;
     }
     m_area = Area::list;
-    m_summary->setText(VariantTexts::summary(m_variants));
+    m_summary->setText(VariantTexts::summary(m_variants, m_product));
     while (m_listLayout->count() > 1) {
         QLayoutItem* item = m_listLayout->takeAt(0);
         if (QWidget* widget = item->widget()) {
@@ -367,7 +365,7 @@ QWidget* ProductVariantsBrowser::makeCard(const VariantRecord& variant)
     auto* title = new QLabel(card);
     title->setObjectName(QStringLiteral("variantTitle"));
     title->setTextFormat(Qt::PlainText);
-    title->setText(title->fontMetrics().elidedText(variant.title, Qt::ElideRight, 520));
+    title->setText(isolateEachPart(title->fontMetrics().elidedText(variant.title, Qt::ElideRight, 520)));
     title->setToolTip(variant.title);
     Theme::setLook(title, variant.isActive() ? QStringLiteral("variantTitle") : QStringLiteral("variantTitleInactive"));
     titleRow->addWidget(title);
@@ -484,7 +482,7 @@ QCoro::Task<void> ProductVariantsBrowser::deleteVariant(VariantRecord variant)
     if (!confirmed || !self)
         co_return;
     try {
-        co_await c->read(apiClientProvider).del(variantsPath(id) + u'/' + variant.id);
+        co_await c->read(apiClientProvider).del(variantsPath(id) + u'/' + recordPathSegment(variant.id));
         refreshVariants(*c, id);
         if (self)
             showSnackText(self, StockTexts::variantDeleted);

@@ -18,12 +18,11 @@ class VariantDialogFrame;
 
 // The texts of a variant card and of the summary line.
 namespace VariantTexts {
-// "12 تنوع · موجودی کل: 40 · ارزش موجودی: ۱٬۲۰۰٬۰۰۰" (the value only when above 0).
-QString summary(const QList<VariantRecord>& variants);
-// "موجودی: 14  ·  خرید: ۸۰٬۰۰۰  ·  فروش: ۹۵٬۰۰۰ (محصول)  ·  SKU: A-1".
+// "۱۲ تنوع · موجودی کل: ۴۰ کیلوگرم · ارزش موجودی: ۱٬۲۰۰٬۰۰۰" (the value only
+// when above 0); stock in the product's unit (ProductRecord::quantityText).
+QString summary(const QList<VariantRecord>& variants, const ProductRecord& product);
+// "موجودی: ۱۴ کیلوگرم  ·  خرید: ۸۰٬۰۰۰  ·  فروش: ۹۵٬۰۰۰ (محصول)  ·  SKU: A-1".
 QString subtitle(const VariantRecord& variant, const ProductRecord& product);
-// A number as plain decimal text: 14, 2.5.
-QString plainNumber(double value);
 } // namespace VariantTexts
 
 // Fetches a product's variants and the product lists again.

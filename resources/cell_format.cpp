@@ -71,8 +71,10 @@ QColor gridActionColor(ActionTone tone, const std::optional<QColor>& color)
     return QColor(0x61, 0x61, 0x61); // grey 700
 }
 
-QColor cardActionColor(ActionTone tone)
+QColor cardActionColor(ActionTone tone, const std::optional<QColor>& color)
 {
+    if (color)
+        return *color;
     switch (tone) {
     case ActionTone::edit:
         return QColor(0xFF, 0x98, 0x00); // orange

@@ -24,7 +24,7 @@ QColor gridActionColor(const RowAction<Row>& action)
     return gridActionColor(action.tone, action.color);
 }
 
-// The colour of an action button of the card list, by its tone alone (edit
-// orange, danger red, view blue, pay green, back deep orange, any other blue
-// grey).
-QColor cardActionColor(ActionTone tone);
+// The colour of an action button of the card list: the action's own colour
+// when it has one (as in the grid), else its tone's (edit orange, danger red,
+// view blue, pay green, back deep orange, any other blue grey).
+QColor cardActionColor(ActionTone tone, const std::optional<QColor>& color = std::nullopt);

@@ -140,6 +140,15 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return cellText(index.row(), column);
+    case Qt::AccessibleTextRole:
+        // A cell drawn by a widget (a badge, a copy cell) paints no text: a
+        // screen reader hears what it shows, the column's value as text.
+        if (cellKind(column) != datagrid::CellKind::text && column < m_source->columnCount()) {
+            const QVariant value = m_source->value(index.row(), column);
+            if (!value.toString().trimmed().isEmpty())
+                return formatCellValue(value, m_columns.at(column).type);
+        }
+        return {};
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case CellKindRole:

@@ -205,7 +205,7 @@ private:
     int m_spacing;
 };
 
-QString listStyleSheet()
+QString listStyleSheet(const QStringList& ownActionColours)
 {
     const auto& c = Theme::colors();
     QString css = QStringLiteral(
@@ -227,6 +227,8 @@ QString listStyleSheet()
                                   ActionTone::back, ActionTone::neutral}) {
         colours.append(cardActionColor(tone));
     }
+    for (const QString& own : ownActionColours)
+        colours.append(QColor(own));
     for (const QColor& colour : colours) {
         const QString selector = QStringLiteral("QPushButton[actionColor=\"%1\"]").arg(colour.name());
         css += QStringLiteral("%1 { background: %2; color: %3; border: none; border-radius: 10px;"
@@ -247,7 +249,7 @@ DataList::DataList(QWidget* parent)
     , m_emptyLabel(new QLabel(DataListTexts::empty, m_emptyState))
     , m_scroll(new QScrollArea(this))
 {
-    setStyleSheet(listStyleSheet());
+    setStyleSheet(listStyleSheet(m_ownActionColours));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(8);
 
@@ -430,7 +432,12 @@ QWidget* DataList::buildCard(const Card& content, QWidget* parent)
     buttons->setObjectName(QStringLiteral("actions"));
     auto* wrap = new EvenWrapLayout(buttons, 8);
     for (const Action& action : content.actions) {
-        const QColor colour = cardActionColor(action.tone);
+        const QColor colour = cardActionColor(action.tone, action.color);
+        if (action.color && !m_ownActionColours.contains(colour.name())) {
+            // An action's own colour gets its rule beside the tones'.
+            m_ownActionColours.append(colour.name());
+            setStyleSheet(listStyleSheet(m_ownActionColours));
+        }
         auto* button = new QPushButton(tintedIcon(action.icon, colour), action.label, buttons);
         button->setProperty("actionColor", colour.name());
         button->setIconSize(QSize(kActionIconSize, kActionIconSize));

@@ -65,6 +65,7 @@ private:
         QIcon icon;
         std::function<void()> tap; // empty: the button does nothing
         ActionTone tone = ActionTone::neutral;
+        std::optional<QColor> color{}; // the action's own colour; wins over its tone's
     };
     struct Card {
         QList<Line> lines;
@@ -90,6 +91,8 @@ private:
     QWidget* m_cardsHost = nullptr;
     QList<QWidget*> m_cards;
     QList<QPushButton*> m_sortChips;
+    // The card button colours the list's style sheet has rules for beyond the tones'.
+    QStringList m_ownActionColours;
 };
 
 template <typename Row>
@@ -119,7 +122,7 @@ void DataList::setContent(const QList<ColumnSpec<Row>>& columns, const QList<Row
         for (const RowAction<Row>& action : actions) {
             if (action.visibleWhen && !action.visibleWhen(row))
                 continue;
-            Action entry{.label = action.label, .icon = action.icon, .tap = {}, .tone = action.tone};
+            Action entry{.label = action.label, .icon = action.icon, .tap = {}, .tone = action.tone, .color = action.color};
             if (action.onTap)
                 entry.tap = [onTap = action.onTap, row] { runDetached(onTap(row), "[DataList] action"); };
             card.actions.append(std::move(entry));

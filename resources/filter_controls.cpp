@@ -1,6 +1,7 @@
 #include "resources/filter_controls.h"
 
 #include "core/async/detached.h"
+#include "widgets/common/accessible_caption.h"
 #include "widgets/theme/theme.h"
 #include "core/util/date_format.h"
 #include "resources/engine_icons.h"
@@ -272,6 +273,7 @@ QWidget* FilterControls::buildSelect(const FilterSpec& filter, FilterBox* box)
     auto* combo = new QComboBox(box);
     combo->setObjectName(QStringLiteral("filterSelect"));
     combo->setPlaceholderText(filter.label);
+    setAccessibleCaption(combo, filter.label);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setMinimumWidth(110);
     combo->setCursor(Qt::PointingHandCursor);

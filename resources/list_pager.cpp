@@ -1,5 +1,6 @@
 #include "resources/list_pager.h"
 
+#include "core/util/number_format.h"
 #include "widgets/common/bidi_text.h"
 #include "widgets/theme/theme.h"
 #include "resources/engine_icons.h"
@@ -126,8 +127,8 @@ void ListPager::setModel(const PagerModel& model)
     if (m_style == Style::page) {
         m_text->setText(keepTextDirection(ResourceListTexts::pagerText(model.page, model.pageCount)));
     } else {
-        m_badge->setText(QString::number(model.page));
-        m_count->setText(keepTextDirection(QString(ResourceListTexts::ofWord + u' ' + QString::number(model.pageCount))));
+        m_badge->setText(formatFaNumber(model.page));
+        m_count->setText(keepTextDirection(QString(ResourceListTexts::ofWord + u' ' + formatFaNumber(model.pageCount))));
     }
 }
 

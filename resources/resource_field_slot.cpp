@@ -2,6 +2,7 @@
 
 #include "core/async/detached.h"
 #include "core/state/app_container.h"
+#include "widgets/common/accessible_caption.h"
 #include "widgets/theme/theme.h"
 #include "core/util/date_format.h"
 #include "core/util/decimal.h"
@@ -69,9 +70,10 @@ private:
 
 // What a number field admits as it is typed: digits of the Latin, Persian or
 // Arabic-Indic script, the grouping marks "," and "٬", and, where decimals
-// are allowed (a decimal field, or a grouped amount, which shows a fraction
-// ungrouped), one decimal mark ("." or "٫") followed by at most three
-// digits; an amount has at most twelve digits before it. Anything that cannot make a
+// are allowed (a field that says so; a grouped amount is whole tomans unless
+// it says so too, and then shows its fraction ungrouped), one decimal mark
+// ("." or "٫") followed by at most three digits; an amount has at most
+// twelve digits before it. Anything that cannot make a
 // number (letters, signs, spaces) refuses the edit.
 class NumberFieldValidator : public QValidator {
 public:
@@ -269,7 +271,7 @@ void ResourceFieldSlot::nameInputs()
     const QString caption = m_field.label;
     for (QWidget* input : std::initializer_list<QWidget*>{m_line, m_area, m_combo, m_switch}) {
         if (input)
-            input->setAccessibleName(caption);
+            setAccessibleCaption(input, caption);
     }
     if (m_dateText && m_box)
         m_box->setAccessibleName(caption);
@@ -300,8 +302,8 @@ QLineEdit* ResourceFieldSlot::buildLineEdit()
         else
             m_line->setValidator(new ChainedValidator(m_field.inputFormatters, m_line));
     } else if (m_field.type == FieldType::number) {
-        m_line->setValidator(new NumberFieldValidator(m_field.allowDecimal || m_field.grouped,
-                                                      m_field.allowDecimal || m_field.grouped, m_line));
+        m_line->setValidator(new NumberFieldValidator(m_field.allowDecimal, m_field.allowDecimal || m_field.grouped,
+                                                      m_line));
     }
     static_cast<QVBoxLayout*>(m_body->layout())->addWidget(m_box);
     return m_line;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/util/number_format.h"
+
 #include <QString>
 
 // The texts of the resource lists (page and panel) and of their requests,
@@ -21,7 +23,7 @@ inline const QString pageWord = QStringLiteral("صفحه");
 inline const QString ofWord = QStringLiteral("از");
 inline QString pagerText(int page, int count)
 {
-    return QStringLiteral("صفحه ") + QString::number(page) + QStringLiteral(" از ") + QString::number(count);
+    return QStringLiteral("صفحه ") + formatFaNumber(page) + QStringLiteral(" از ") + formatFaNumber(count);
 }
 
 // Row actions of the engine

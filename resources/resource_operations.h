@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
+#include <QPointer>
 
 #include <exception>
 #include <functional>

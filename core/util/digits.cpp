@@ -13,3 +13,14 @@ QString normalizeDigits(QStringView text)
     }
     return result;
 }
+
+QString persianDigits(QStringView text)
+{
+    QString result = text.toString();
+    for (QChar& c : result) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            c = QChar(char16_t(0x06F0 + (u - u'0')));
+    }
+    return result;
+}

@@ -8,6 +8,14 @@
 // every other character, grouping marks and signs included, is kept as it is.
 QString normalizeDigits(QStringView text);
 
+// A number shown in Persian text, as a shop owner reads it: every ASCII digit
+// replaced by the Persian digit of the same value ("۱۴۰۳/۰۱/۰۷", "از ۴"),
+// every other character kept. This one helper decides how a number reads in
+// a list, a history or a document; amounts come from formatFaNumber (the same
+// digits). Identifiers the user copies or types elsewhere (card numbers,
+// shaba, barcodes, invoice numbers, phone numbers) are never passed through it.
+QString persianDigits(QStringView text);
+
 // The ASCII value of a digit of any of the three scripts, or -1.
 constexpr int digitValue(char16_t c)
 {

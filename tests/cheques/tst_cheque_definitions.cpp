@@ -249,8 +249,6 @@ private Q_SLOTS:
         QCOMPARE(chequeStatusLabel(ChequeStatus::bounced), ChequeTexts::bounced);
         QCOMPARE(chequeTypeLabel(ChequeType::incoming), ChequeTexts::incoming);
         QCOMPARE(chequeTypeLabel(QStringLiteral("other")), ChequeTexts::outgoing);
-        QCOMPARE(chequePlainPrice(1500000), QStringLiteral("1500000.0"));
-        QCOMPARE(chequePlainPrice(1250.5), QStringLiteral("1250.5"));
     }
 
     // The number is counted as typed, before trimming.

@@ -223,7 +223,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("chequeNumberLine"))->text(),
                  QString(ChequeTexts::numberLine + QStringLiteral("300300")));
         QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("chequePriceLine"))->text(),
-                 QString(ChequeTexts::priceLine + QStringLiteral("1500000.0")));
+                 QString(ChequeTexts::priceLine + QStringLiteral("۱٬۵۰۰٬۰۰۰ تومان")));
         QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("chequeCancelWarning"))->text(), ChequeTexts::cannotUndo);
         h.saveShot(QStringLiteral("cheques_cancel_dialog"), dialog);
         QTest::qWait(50);

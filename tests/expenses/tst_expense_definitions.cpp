@@ -111,13 +111,13 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(JsonFormatError, ExpenseRecord::fromJson(json));
     }
 
-    // Only accounts with money are offered, with their balance as written.
+    // Only accounts with money are offered, with their balance as every amount is written.
     void fundedChoices()
     {
         const QJsonObject banks = accounts({{"ملت", 5000000}, {"صادرات", 0}, {"تجارت", QJsonValue::Undefined},
                                             {"سپه", -10}});
         QCOMPARE(fundedAccountOptions(banks, ExpenseTexts::noFundedBank),
-                 (FieldOptions{{QStringLiteral("id-ملت"), QStringLiteral("ملت — موجودی: 5000000")}}));
+                 (FieldOptions{{QStringLiteral("id-ملت"), QStringLiteral("ملت — موجودی: ۵٬۰۰۰٬۰۰۰ تومان")}}));
         QCOMPARE(fundedAccountOptions(accounts({{"صادرات", 0}}), ExpenseTexts::noFundedBank),
                  (FieldOptions{{QString(), ExpenseTexts::noFundedBank}}));
         QCOMPARE(fundedAccountOptions(QJsonObject{{QStringLiteral("success"), true}}, ExpenseTexts::noFundedCashBox),

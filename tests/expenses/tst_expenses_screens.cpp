@@ -7,6 +7,7 @@
 #include "expenses/expense_texts.h"
 #include "expenses/expenses_feature.h"
 #include "expenses/expenses_lists.h"
+#include "money/account_lists.h"
 #include "resources/data_grid_table.h"
 #include "resources/filter_chip_row.h"
 #include "resources/resource_field_slot.h"
@@ -183,6 +184,19 @@ private Q_SLOTS:
         const double before = box.value("final_balance").toDouble();
         QVERIFY(before > 300000);
 
+        // The cash box tab is open beside the expenses: it shows each new balance at once.
+        CashBoxesPanel boxes(h.container());
+        boxes.resize(1024, 700);
+        boxes.show();
+        QVERIFY(waitForArea(&boxes, Area::content));
+        const auto shownBalance = [&] {
+            for (const CashBoxRecord& row : boxes.shownRows())
+                if (row.id == boxId)
+                    return row.finalBalance;
+            return Decimal();
+        };
+        QCOMPARE(shownBalance(), *Decimal::fromDouble(before));
+
         auto* panel = h.show(new ExpensesPanel(h.container()));
         QVERIFY(waitForArea(panel, Area::empty));
         enginetest::click(panel->addButton());
@@ -209,6 +223,7 @@ private Q_SLOTS:
         QCOMPARE(body.value("amount").toString(), QStringLiteral("300000"));
         QVERIFY(!body.contains("related_id_cash") && !body.contains("related_id_bank"));
         QCOMPARE(h.balanceOf(QStringLiteral("/cashregister"), boxId), before - 300000);
+        QTRY_COMPARE(shownBalance(), *Decimal::fromDouble(before - 300000));
 
         QTRY_COMPARE(panel->grid()->rowCount(), 1);
         ExpenseRecord row = rowOf(panel, QStringLiteral("خرید لوازم"));
@@ -225,6 +240,7 @@ private Q_SLOTS:
         h.saveShot(QStringLiteral("expenses_cancel_confirm"), yes->window());
         enginetest::click(yes);
         QTRY_COMPARE(h.balanceOf(QStringLiteral("/cashregister"), boxId), before);
+        QTRY_COMPARE(shownBalance(), *Decimal::fromDouble(before));
         QTRY_COMPARE(rowOf(panel, QStringLiteral("خرید لوازم")).status, QStringLiteral("canceled"));
         row = rowOf(panel, QStringLiteral("خرید لوازم"));
         QCOMPARE(offeredLabels(panel, row), QStringList());

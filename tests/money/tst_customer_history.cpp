@@ -6,6 +6,7 @@
 #include "platform/fakes/fake_file_saver.h"
 #include "platform/fakes/fake_printing.h"
 #include "platform/fakes/fake_url_launcher.h"
+#include "printing/invoice_pdf.h"
 #include "tests/support/screen_harness.h"
 #include "tools/standin/standin_resources.h"
 #include "tests/support/test_main.h"
@@ -146,9 +147,16 @@ private Q_SLOTS:
         QVERIFY(saver.lastName.startsWith(QStringLiteral("customer_history_")));
         QVERIFY(saver.lastName.endsWith(QStringLiteral(".pdf")));
         QCOMPARE(h.net().app.fakes.urlLauncher->launched.size(), 1);
-        saver.fail = true;
+        // Saved, but nothing opens PDF files here: a success that says where the file is.
+        h.takeSnackTexts();
+        h.net().app.fakes.urlLauncher->launchAnswer = false;
         QTest::keyClick(page->exportButton(), Qt::Key_Space);
         QTRY_COMPARE(saver.calls, 2);
+        QTRY_VERIFY(!page->exporting());
+        QTRY_COMPARE(h.takeSnackTexts(), QStringList{sharingSavedNotOpenedText(QStringLiteral("/tmp/history.pdf"))});
+        saver.fail = true;
+        QTest::keyClick(page->exportButton(), Qt::Key_Space);
+        QTRY_COMPARE(saver.calls, 3);
         QTRY_VERIFY(!page->exporting());
         QCOMPARE(h.takeSnackTexts().last(), QStringLiteral("خطا در ساخت فایل PDF"));
     }

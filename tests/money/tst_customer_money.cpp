@@ -395,7 +395,7 @@ private Q_SLOTS:
         QVERIFY(!screen->rows().at(1).paid);
         QCOMPARE(screen->rows().at(1).description, u"نقد"_qs);
         QVERIFY(!screen->rows().at(2).paid);
-        QCOMPARE(screen->pageLabel()->text(), C::pagePrefix + u"1"_qs + C::pageOf + u"3"_qs);
+        QCOMPARE(screen->pageLabel()->text(), C::pagePrefix + u"۱"_qs + C::pageOf + u"۳"_qs);
         QVERIFY(screen->previousButton()->isHidden());
         QVERIFY(!screen->nextButton()->isHidden());
         h.saveShot(u"money_customer_payments"_qs);
@@ -412,7 +412,7 @@ private Q_SLOTS:
         QCOMPARE(screen->page(), 1);
         QCOMPARE(h.lastListQuery(path), (QList<std::pair<QString, QString>>{
                                             {u"page"_qs, u"1"_qs}, {u"limit"_qs, u"20"_qs}, {u"type"_qs, u"deposit"_qs}}));
-        QCOMPARE(screen->pageLabel()->text(), C::pagePrefix + u"1"_qs + C::pageOf + u"1"_qs);
+        QCOMPARE(screen->pageLabel()->text(), C::pagePrefix + u"۱"_qs + C::pageOf + u"۱"_qs);
         QVERIFY(screen->nextButton()->isHidden());
         // Page 1 without a type is kept: no new request.
         const int requests = h.standin().requestCount(path);

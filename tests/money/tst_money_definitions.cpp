@@ -6,6 +6,8 @@
 #include "money/account_transactions.h"
 #include "money/accounts_resource.h"
 #include "money/copy_cells.h"
+#include "money/customer_pay.h"
+#include "money/customer_receive.h"
 #include "money/customers_resource.h"
 #include "money/money_texts.h"
 #include "tests/support/test_main.h"
@@ -164,6 +166,17 @@ private Q_SLOTS:
         QCOMPARE(c.toJson().keys(), (QStringList{u"balance"_qs, u"id"_qs, u"name"_qs, u"status"_qs}));
     }
 
+    // A customer's id goes into the pay and receive paths as one encoded segment.
+    void customerMoneyPathsEncodeTheId()
+    {
+        CustomerRecord customer;
+        customer.id = u"c/7?all=1"_qs;
+        customer.name = u"مریم"_qs;
+        const auto dialog = CustomerMoneySetup::Presentation::dialog;
+        QCOMPARE(payToCustomerSetup(customer, dialog).path, u"/customer/c%2F7%3Fall%3D1/pay"_qs);
+        QCOMPARE(receiveFromCustomerSetup(customer, dialog).path, u"/customer/c%2F7%3Fall%3D1/receive"_qs);
+    }
+
     // ---- validators
 
     void customerValidators_data()
@@ -176,6 +189,9 @@ private Q_SLOTS:
         QTest::newRow("name 3") << u"name"_qs << u"علی"_qs << ok;
         QTest::newRow("phone 10") << u"phone"_qs << u"9121234567"_qs << OptionalText(MoneyTexts::phoneInvalid);
         QTest::newRow("phone 11") << u"phone"_qs << u"09121234567"_qs << ok;
+        QTest::newRow("phone 15") << u"phone"_qs << u"009891212345678"_qs << ok;
+        QTest::newRow("phone 16") << u"phone"_qs << u"0098912123456789"_qs << OptionalText(MoneyTexts::phoneInvalid);
+        QTest::newRow("phone 20") << u"phone"_qs << u"09121234567891234567"_qs << OptionalText(MoneyTexts::phoneInvalid);
         QTest::newRow("national empty") << u"national"_qs << QString() << ok;
         QTest::newRow("national 9") << u"national"_qs << u"001234567"_qs << OptionalText(MoneyTexts::nationalInvalid);
         QTest::newRow("national 10") << u"national"_qs << u"0012345678"_qs << ok;
@@ -416,7 +432,7 @@ private Q_SLOTS:
         QCOMPARE(rows[0].kind, TransactionRow::Kind::withdrawal);
         QCOMPARE(rows[0].amount, Decimal::fromInteger(250000));
         QCOMPARE(rows[0].description, u"اجاره"_qs);
-        QCOMPARE(rows[0].dateText, u"1 فروردین 1404"_qs);
+        QCOMPARE(rows[0].dateText, u"۱ فروردین ۱۴۰۴"_qs);
         // The same date as a "$date" map.
         QCOMPARE(rows[1].dateText, rows[0].dateText);
         QCOMPARE(rows[1].label, MoneyTexts::depositKind);

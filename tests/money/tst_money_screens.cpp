@@ -5,6 +5,7 @@
 #include "core/async/detached.h"
 #include "core/session/current_user.h"
 #include "core/util/jalali_calendar.h"
+#include "core/util/number_format.h"
 #include "money/account_history.h"
 #include "money/account_lists.h"
 #include "money/copy_cells.h"
@@ -366,7 +367,7 @@ private Q_SLOTS:
         const QString path = u"/bank/"_qs + account.id + u"/transactions"_qs;
         QCOMPARE(h.lastListQuery(path), (QList<std::pair<QString, QString>>{{u"page"_qs, u"1"_qs}, {u"limit"_qs, u"20"_qs}}));
         QVERIFY(history->pageCount() >= 3);
-        QCOMPARE(history->pageLabel()->text(), u"صفحه 1 از "_qs + QString::number(history->pageCount()));
+        QCOMPARE(history->pageLabel()->text(), u"صفحه ۱ از "_qs + formatFaNumber(history->pageCount()));
         QVERIFY(!history->previousButton()->isEnabled());
         enginetest::click(history->nextButton());
         QVERIFY(waitForHistory(history));

@@ -5,6 +5,7 @@
 #include "platform/fakes/fake_file_saver.h"
 #include "platform/fakes/fake_printing.h"
 #include "platform/fakes/fake_url_launcher.h"
+#include "core/util/digits.h"
 #include "printing/customer_history_pdf.h"
 #include "printing/invoice_pdf.h"
 #include "printing/receipt_printing.h"
@@ -71,6 +72,8 @@ StoreInfo fullStore()
     s.mobile = QStringLiteral("09121234567");
     s.website = QStringLiteral("https://shop.example");
     s.telegram = QStringLiteral("https://t.me/shop");
+    s.instagram = QStringLiteral("https://instagram.com/shop");
+    s.whatsapp = QStringLiteral("https://wa.me/989121234567");
     s.footer = QStringLiteral("از خرید شما سپاسگزاریم");
     s.logoBase64 = pngBase64();
     s.stampBase64 = pngBase64();
@@ -185,10 +188,10 @@ private Q_SLOTS:
         const QStringList t = invoicePdfBody(inv, fullStore(), InvoicePageFormat::a4())->texts();
         const QStringList expected{
             "فروشگاه نمونه", "تهران، خیابان آزادی", "تلفن: 021-44556677", "همراه: 09121234567",
-            "مشخصات خریدار", "نام: مریم احمدی", "شماره فاکتور: INV-1403-0042", "تاریخ: 6 فروردین 1403",
+            "مشخصات خریدار", "نام: مریم احمدی", "شماره فاکتور: INV-1403-0042", "تاریخ: ۶ فروردین ۱۴۰۳",
             "محصول", "تعداد", "قیمت واحد", "جمع",
-            "کالای شماره 1", "1", "۱۰٬۰۰۰", "۱۰٬۰۰۰",
-            "کالای شماره 2", "2", "۲۰٬۰۰۰", "۴۰٬۰۰۰",
+            "کالای شماره 1", "۱", "۱۰٬۰۰۰", "۱۰٬۰۰۰",
+            "کالای شماره 2", "۲", "۲۰٬۰۰۰", "۴۰٬۰۰۰",
             "جمع اقلام", "۵۰٬۰۰۰ تومان", "تخفیف", "۵۰٬۰۰۰ تومان",
             "جمع کل", "۱٬۰۰۰٬۰۰۰ تومان", "پرداخت‌شده", "۴۰۰٬۰۰۰ تومان", "باقیمانده", "۶۰۰٬۰۰۰ تومان",
             "وضعیت پرداخت: پرداخت جزئی", "از خرید شما سپاسگزاریم"};
@@ -226,6 +229,10 @@ private Q_SLOTS:
         QTest::newRow("A4, 60 lines") << false << 60;
         QTest::newRow("A5, 60 lines") << true << 60;
         QTest::newRow("A4, 5 lines") << false << 5;
+        // A short invoice with the complete store header (logo, four lines of
+        // texts, stamp, every contact, closing text) is one page, A5 too.
+        QTest::newRow("A4, 4 lines") << false << 4;
+        QTest::newRow("A5, 4 lines") << true << 4;
     }
     void pagination()
     {
@@ -245,7 +252,7 @@ private Q_SLOTS:
         for (int p = 0; p < pdf.pages; ++p) {
             const QStringList& texts = pdf.pageTexts[std::size_t(p)];
             // Every page ends with its number, and carries the table's header.
-            QCOMPARE(texts.last(), QStringLiteral("صفحه %1 از %2").arg(p + 1).arg(pdf.pages));
+            QCOMPARE(texts.last(), persianDigits(QStringLiteral("صفحه %1 از %2").arg(p + 1).arg(pdf.pages)));
             QVERIFY(texts.contains(QStringLiteral("قیمت واحد")));
             // Each row is whole on one page: its name and its quantity together.
             for (int i = 0; i < texts.size(); ++i) {
@@ -263,6 +270,54 @@ private Q_SLOTS:
             QVERIFY(pdf.pages > renderInvoicePdf(invoiceOf(lines), fullStore(), InvoicePageFormat::a4()).pages);
     }
 
+    // A block taller than a page is divided between pages, never cut: a
+    // closing text, a store address inside the header's row and a product
+    // name inside a table row, each longer than a page.
+    void tallBlocksLoseNoText_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("a5");
+        QTest::newRow("closing text, A4") << "footer" << false;
+        QTest::newRow("closing text, A5") << "footer" << true;
+        QTest::newRow("address in the header, A4") << "address" << false;
+        QTest::newRow("product name in a row, A5") << "product" << true;
+    }
+    void tallBlocksLoseNoText()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, a5);
+        const int words = 1200;
+        QStringList text;
+        for (int i = 0; i < words; ++i)
+            text << QStringLiteral("سطر%1").arg(i);
+        SalesInvoice inv = invoiceOf(2);
+        StoreInfo store = fullStore();
+        if (where == QLatin1String("footer"))
+            store.footer = text.join(u' ');
+        else if (where == QLatin1String("address"))
+            store.address = text.join(u' ');
+        else
+            inv.items.first().name = text.join(u' ');
+        const doc::RenderedPdf pdf =
+            renderInvoicePdf(inv, store, a5 ? InvoicePageFormat::a5() : InvoicePageFormat::a4());
+        QVERIFY(pdf.pages >= 2);
+        // Every word once, in order, over the pages.
+        QString all;
+        for (const QStringList& page : pdf.pageTexts)
+            all += page.join(u' ') + u' ';
+        static const QRegularExpression word(QStringLiteral("سطر(\\d+)"));
+        int expected = 0;
+        for (auto it = word.globalMatch(all); it.hasNext();) {
+            const int seen = it.next().captured(1).toInt();
+            QCOMPARE(seen, expected);
+            ++expected;
+        }
+        QCOMPARE(expected, words);
+        // And the rest of the document is still there, after it.
+        QVERIFY(all.contains(QStringLiteral("جمع کل")));
+        QVERIFY(all.contains(QStringLiteral("وضعیت پرداخت: پرداخت جزئی")));
+    }
+
     void persianTextReadsInOrder()
     {
         if (tool("pdftotext").isEmpty())
@@ -274,6 +329,10 @@ private Q_SLOTS:
                                 "سپاسگزاریم"},
                          &missing),
                  qPrintable(missing + QStringLiteral(" missing or out of order in:\n") + text));
+        // The date and the quantities read in Persian digits; the invoice number as it is.
+        for (const QString& word : {QStringLiteral("۱۴۰۳"), QStringLiteral("فروردین")})
+            QVERIFY2(text.contains(word), qPrintable(word + QStringLiteral(" missing in:\n") + text));
+        QVERIFY(!text.contains(QStringLiteral("1403 ")) && !text.contains(QStringLiteral(" 1403")));
     }
 
     void writesTheFile()
@@ -290,14 +349,35 @@ private Q_SLOTS:
         TestApp app;
         const QString path = buildInvoicePdf(invoiceOf(2), StoreInfo{});
         app.fakes.fileSaver->answer = QStringLiteral("/tmp/chosen.pdf");
-        QVERIFY(testasync::await(shareInvoicePdf(*app.container, nullptr, path)));
+        ShareOutcome outcome = testasync::await(shareInvoicePdf(*app.container, nullptr, path));
+        QVERIFY(outcome.saved() && outcome.opened);
+        QCOMPARE(outcome.notice(), QString());
         QCOMPARE(app.fakes.fileSaver->lastName, QStringLiteral("INV-1403-0042.pdf"));
         QVERIFY(app.fakes.fileSaver->lastBytes.startsWith("%PDF-"));
         QCOMPARE(app.fakes.urlLauncher->launched.size(), 1);
         QCOMPARE(app.fakes.urlLauncher->launched.first().url, QUrl::fromLocalFile(QStringLiteral("/tmp/chosen.pdf")));
         app.fakes.fileSaver->answer.reset();
-        QVERIFY(!testasync::await(shareInvoicePdf(*app.container, nullptr, path)));
+        QVERIFY(!testasync::await(shareInvoicePdf(*app.container, nullptr, path)).saved());
         QCOMPARE(app.fakes.urlLauncher->launched.size(), 1);
+    }
+
+    // Saved, but no program opens PDF files (or the opener fails): the share
+    // succeeded, and the notice says in Persian where the file is.
+    void shareSavedWithoutAProgramIsASuccess()
+    {
+        TestApp app;
+        const QString path = buildInvoicePdf(invoiceOf(2), StoreInfo{});
+        app.fakes.fileSaver->answer = QStringLiteral("/tmp/chosen.pdf");
+        for (const bool failing : {false, true}) {
+            app.fakes.urlLauncher->launchAnswer = false;
+            app.fakes.urlLauncher->fail = failing;
+            const ShareOutcome outcome = testasync::await(shareInvoicePdf(*app.container, nullptr, path));
+            QVERIFY(outcome.saved());
+            QVERIFY(!outcome.opened);
+            QCOMPARE(outcome.notice(), sharingSavedNotOpenedText(QStringLiteral("/tmp/chosen.pdf")));
+            QVERIFY(outcome.notice().contains(QStringLiteral("/tmp/chosen.pdf")));
+            QVERIFY(outcome.notice().contains(QStringLiteral("ذخیره شد")));
+        }
     }
 
     void printGoesThroughTheDialog()
@@ -318,10 +398,10 @@ private Q_SLOTS:
         const QStringList expected{
             "فروشگاه نمونه", "تهران، خیابان آزادی", "تلفن: 021-44556677", "همراه: 09121234567",
             "مشخصات مشتری", "نام: مریم احمدی", "شماره تماس: 09121112233",
-            "وضعیت مالی", "بدهکاری: 1200000", "بستانکاری: 300000", "بالانس نهایی: 1500.5",
-            "فاکتورها", "فاکتور INV-1403-0001 - مبلغ: ۶۰٬۰۰۰", "تاریخ: 6 فروردین 1403",
+            "وضعیت مالی", "بدهکاری: ۱٬۲۰۰٬۰۰۰ تومان", "بستانکاری: ۳۰۰٬۰۰۰ تومان", "بالانس نهایی: ۱٬۵۰۰٫۵ تومان",
+            "فاکتورها", "فاکتور INV-1403-0001 - مبلغ: ۶۰٬۰۰۰", "تاریخ: ۶ فروردین ۱۴۰۳",
             "محصول", "تعداد", "قیمت", "جمع",
-            "کالا 1", "2", "۱۵٬۰۰۰", "۳۰٬۰۰۰", "کالا 2", "2", "۱۵٬۰۰۰", "۳۰٬۰۰۰",
+            "کالا 1", "۲", "۱۵٬۰۰۰", "۳۰٬۰۰۰", "کالا 2", "۲", "۱۵٬۰۰۰", "۳۰٬۰۰۰",
             "از خرید شما سپاسگزاریم"};
         QCOMPARE(t, expected);
     }
@@ -336,12 +416,19 @@ private Q_SLOTS:
         QCOMPARE(t.first(), QStringLiteral("مشخصات مشتری"));
         QVERIFY(!t.contains(QStringLiteral("فاکتورها")));
         QVERIFY(!t.join(u'|').contains(QStringLiteral("شماره تماس")));
+        // A phone that is none, empty or 0 is no phone.
+        for (const QJsonValue& phone : {QJsonValue(), QJsonValue(0), QJsonValue(QStringLiteral("0")),
+                                        QJsonValue(QStringLiteral(" "))}) {
+            s.insert("customer", QJsonObject{{"name", "بی‌نام"}, {"phone", phone}});
+            QVERIFY(!customerHistoryBody(s, StoreInfo{})->texts().join(u'|').contains(QStringLiteral("شماره تماس")));
+        }
+        s.insert("customer", QJsonObject{{"name", "بی‌نام"}});
         s.insert("invoices", QJsonArray{invoice});
         t = customerHistoryBody(s, StoreInfo{})->texts();
         QVERIFY(t.contains(QStringLiteral("محصول 42")));
         QVERIFY(t.contains(QStringLiteral("فاکتور 7 - مبلغ: ۰")));
         const int product = int(t.indexOf(QStringLiteral("محصول 42")));
-        QCOMPARE(t.at(product + 1), QStringLiteral("0"));   // no quantity
+        QCOMPARE(t.at(product + 1), QStringLiteral("۰"));   // no quantity
     }
 
     void historyRejectsBadData()
@@ -381,7 +468,7 @@ private Q_SLOTS:
         int blocks = 0;
         for (int p = 0; p < pdf.pages; ++p) {
             const QStringList& texts = pdf.pageTexts[std::size_t(p)];
-            QCOMPARE(texts.last(), QStringLiteral("صفحه %1 از %2").arg(p + 1).arg(pdf.pages));
+            QCOMPARE(texts.last(), persianDigits(QStringLiteral("صفحه %1 از %2").arg(p + 1).arg(pdf.pages)));
             for (int i = 0; i < texts.size(); ++i) {
                 if (texts[i].startsWith(QStringLiteral("فاکتور INV"))) {
                     ++blocks;

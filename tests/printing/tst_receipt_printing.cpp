@@ -254,11 +254,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("shownName");
         QTest::addColumn<QString>("shownQuantity");
-        QTest::newRow("name alone") << "چای" << "" << "" << "3" << "چای" << "3";
-        QTest::newRow("name and variant") << "تیشرت" << "قرمز / L" << "" << "1" << "تیشرت (قرمز / L)" << "1";
-        QTest::newRow("variant alone") << "" << "آبی" << "" << "1" << "آبی" << "1";
-        QTest::newRow("fraction and unit") << "زعفران" << "" << "کیلوگرم" << "2.5" << "زعفران" << "2.5 کیلوگرم";
-        QTest::newRow("grouping, three decimals") << "برنج" << "" << "" << "1250.125" << "برنج" << "1,250.125";
+        QTest::newRow("name alone") << "چای" << "" << "" << "3" << "چای" << "۳";
+        QTest::newRow("name and variant") << "تیشرت" << "قرمز / L" << "" << "1" << "تیشرت (قرمز / L)" << "۱";
+        QTest::newRow("variant alone") << "" << "آبی" << "" << "1" << "آبی" << "۱";
+        QTest::newRow("fraction and unit") << "زعفران" << "" << "کیلوگرم" << "2.5" << "زعفران" << "۲٫۵ کیلوگرم";
+        QTest::newRow("grouping, three decimals") << "برنج" << "" << "" << "1250.125" << "برنج" << "۱٬۲۵۰٫۱۲۵";
     }
     void lineTexts()
     {
@@ -282,10 +282,10 @@ private Q_SLOTS:
             QStringLiteral("فروشگاه نمونه"), QStringLiteral("تهران، خیابان آزادی"),
             QStringLiteral("تلفن: 021-44556677"), QStringLiteral("همراه: 09121234567"),
             QStringLiteral("فاکتور"), QStringLiteral("#0057"),
-            QStringLiteral("تاریخ"), QStringLiteral("6 فروردین 1403"),
+            QStringLiteral("تاریخ"), QStringLiteral("۶ فروردین ۱۴۰۳"),
             QStringLiteral("مشتری"), QStringLiteral("مریم احمدی"),
-            QStringLiteral("چای سبز"), QStringLiteral("2 × ۱۵۰٬۰۰۰"), QStringLiteral("۳۰۰٬۰۰۰"),
-            QStringLiteral("زعفران"), QStringLiteral("2.5 کیلوگرم × ۱۲۰٬۰۰۰"), QStringLiteral("۳۰۰٬۰۰۰"),
+            QStringLiteral("چای سبز"), QStringLiteral("۲ × ۱۵۰٬۰۰۰"), QStringLiteral("۳۰۰٬۰۰۰"),
+            QStringLiteral("زعفران"), QStringLiteral("۲٫۵ کیلوگرم × ۱۲۰٬۰۰۰"), QStringLiteral("۳۰۰٬۰۰۰"),
             QStringLiteral("مبلغ قابل پرداخت"), QStringLiteral("۶۰۰٬۰۰۰ تومان"),
             QStringLiteral("از خرید شما سپاسگزاریم")};
         QCOMPARE(t, expected);
@@ -386,7 +386,7 @@ private Q_SLOTS:
         s.paper = ReceiptPaper::custom;
         s.customWidthMm = 65.4;
         const QStringList t = texts(printerTestLayout(s));
-        QCOMPARE(t, (QStringList{QStringLiteral("چاپ آزمایشی زورول"), QStringLiteral("عرض کاغذ: 65 میلیمتر"),
+        QCOMPARE(t, (QStringList{QStringLiteral("چاپ آزمایشی زورول"), QStringLiteral("عرض کاغذ: ۶۵ میلیمتر"),
                                  QStringLiteral("۱۲۳٬۴۵۰ تومان"), QStringLiteral("نمونه قیمت"),
                                  QStringLiteral("اگر لبه‌های کادر بریده شد، اندازهٔ کوچک‌تر را انتخاب کنید.")}));
         QVERIFY(buildPrinterTestPdf(s).pdf.startsWith("%PDF-"));

@@ -8,6 +8,7 @@
 #include "products/categories_resource.h"
 #include "products/product_texts.h"
 #include "products/products_resource.h"
+#include "products/stock_adjustment.h"
 #include "resources/resource_field_slot.h"
 #include "resources/resource_form.h"
 #include "products/product_list_hooks.h"
@@ -91,6 +92,14 @@ private Q_SLOTS:
         m_standin.resetApp();
     }
 
+    // A record id goes into a request path as one encoded segment.
+    void adjustmentPathsEncodeTheIds()
+    {
+        QCOMPARE(adjustmentPath(u"p1"_qs, std::nullopt), u"/product/p1/adjust-stock"_qs);
+        QCOMPARE(adjustmentPath(u"p/1?x"_qs, std::nullopt), u"/product/p%2F1%3Fx/adjust-stock"_qs);
+        QCOMPARE(adjustmentPath(u"p 1"_qs, u"v#2/.."_qs), u"/product/p%201/variants/v%232%2F../adjust-stock"_qs);
+    }
+
     // The list's three columns as both presentations read them.
     void productColumns_data()
     {
@@ -98,12 +107,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("stock");
         QTest::newRow("kg") << QByteArray(R"({"_id":"p","name":"برنج","unit_group":"weight","base_unit_key":"kg","sell_price":500,"current_stock":2500})")
-                            << "500000" << u"2.5 کیلوگرم"_qs;
+                            << "500000" << u"۲٫۵ کیلوگرم"_qs;
         QTest::newRow("gram by default") << QByteArray(R"({"_id":"p","name":"فلفل","unit_group":"weight","sell_price":0.75,"current_stock":1500})")
-                                         << "0.75" << u"1500 گرم"_qs;
-        QTest::newRow("no sell price") << QByteArray(R"({"_id":"p","name":"فندک","current_stock":7})") << "-" << "7";
+                                         << "0.75" << u"۱٬۵۰۰ گرم"_qs;
+        QTest::newRow("no sell price") << QByteArray(R"({"_id":"p","name":"فندک","current_stock":7})") << "-" << u"۷"_qs;
         QTest::newRow("unknown group") << QByteArray(R"({"_id":"p","name":"پارچه","unit_group":"length","sell_price":12.5,"current_stock":3})")
-                                       << "12.5" << "3";
+                                       << "12.5" << u"۳"_qs;
     }
     void productColumns()
     {

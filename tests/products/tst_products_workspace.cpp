@@ -16,6 +16,8 @@
 #include "resources/resource_field_slot.h"
 #include "resources/resource_panel_form_dialog.h"
 #include "resources/save_button.h"
+#include "resources/data_grid_view.h"
+#include "widgets/common/bidi_text.h"
 #include "tests/products/catalog_harness.h"
 #include "tests/resources/engine_test_support.h"
 #include "tests/support/test_input.h"
@@ -24,6 +26,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -172,13 +175,29 @@ private Q_SLOTS:
         enginetest::click(panel->chipRow()->control(1));
         QTRY_COMPARE(panel->grid()->rowCount(), 20);
 
+        // What the owner reads in the list: every stock in Persian digits,
+        // in the product's unit (the price column is grouped the same way).
+        auto* view = panel->grid()->findChild<DataGridView*>();
+        QVERIFY(view);
+        QVERIFY(view->model()->rowCount() > 0);
+        static const QRegularExpression latinDigit(QStringLiteral("[0-9]"));
+        static const QRegularExpression persianDigit(QStringLiteral("[۰-۹]"));
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            for (const int column : {1, 2}) {
+                const QString shown = withoutDirectionMarks(view->model()->index(row, column).data().toString());
+                if (column == 1 && !shown.contains(latinDigit) && !shown.contains(persianDigit))
+                    continue;   // no price
+                QVERIFY2(!shown.contains(latinDigit) && shown.contains(persianDigit), qPrintable(shown));
+            }
+        }
+
         // Page.
-        QCOMPARE(panel->pager()->text(), u"صفحه 1 از 4"_qs);
+        QCOMPARE(panel->pager()->text(), u"صفحه ۱ از ۴"_qs);
         enginetest::click(panel->pager()->nextButton());
         QTRY_COMPARE(value(h.lastListQuery(kProductsPath), u"page"_qs), u"2"_qs);
-        QTRY_COMPARE(panel->pager()->text(), u"صفحه 2 از 4"_qs);
+        QTRY_COMPARE(panel->pager()->text(), u"صفحه ۲ از ۴"_qs);
         enginetest::click(panel->pager()->previousButton());
-        QTRY_COMPARE(panel->pager()->text(), u"صفحه 1 از 4"_qs);
+        QTRY_COMPARE(panel->pager()->text(), u"صفحه ۱ از ۴"_qs);
 
         // Add honey in kilograms with a brand and a category.
         enginetest::click(panel->addButton());

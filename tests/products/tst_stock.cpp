@@ -241,43 +241,48 @@ private Q_SLOTS:
 
     // ------------------------------------------------------------ history rows
 
+    // Stock is held in grams; the history reads in the product's unit.
     void historyRowTexts_data()
     {
         QTest::addColumn<QJsonObject>("row");
+        QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("reason");
-        const QHash<QString, QString> labels{{u"damage"_qs, u"خرابی"_qs}};
         QTest::newRow("entered in kg") << row({{u"delta"_qs, 2000}, {u"entered_delta"_qs, 2},
                                                {u"unit_label"_qs, u"کیلوگرم"_qs}, {u"reason"_qs, u"found"_qs}})
-                                       << u"+2 کیلوگرم (2000)"_qs << u"found"_qs;
-        QTest::newRow("negative without unit") << row({{u"delta"_qs, -3}, {u"reason"_qs, u"damage"_qs}})
-                                               << u"-3"_qs << u"خرابی"_qs;
+                                       << u"kg"_qs << u"+۲ کیلوگرم"_qs << u"found"_qs;
+        QTest::newRow("entered in kg, sold by the gram")
+            << row({{u"delta"_qs, 2000}, {u"entered_delta"_qs, 2}, {u"unit_label"_qs, u"کیلوگرم"_qs}})
+            << u"gram"_qs << u"+۲ کیلوگرم (+۲٬۰۰۰ گرم)"_qs << QString();
+        QTest::newRow("negative without unit") << row({{u"delta"_qs, -3000}, {u"reason"_qs, u"damage"_qs}})
+                                               << u"kg"_qs << u"\u200E\u2212۳ کیلوگرم"_qs << u"خرابی"_qs;
         QTest::newRow("negative entered") << row({{u"delta"_qs, -250}, {u"entered_delta"_qs, -0.25},
                                                   {u"unit_label"_qs, u"کیلوگرم"_qs}, {u"reason"_qs, u"damage"_qs}})
-                                          << u"-0.25 کیلوگرم (-250)"_qs << u"خرابی"_qs;
-        QTest::newRow("unit label without entered value") << row({{u"delta"_qs, 5}, {u"unit_label"_qs, u"عدد"_qs}})
-                                                           << u"+5"_qs << QString();
-        QTest::newRow("no delta") << row({{u"reason"_qs, 7}}) << u"0"_qs << u"7"_qs;
+                                          << u"kg"_qs << u"\u200E\u2212۰٫۲۵ کیلوگرم"_qs << u"خرابی"_qs;
+        QTest::newRow("bought 10 kg") << row({{u"delta"_qs, 10000}}) << u"kg"_qs << u"+۱۰ کیلوگرم"_qs << QString();
+        QTest::newRow("unit label without entered value") << row({{u"delta"_qs, 5000}, {u"unit_label"_qs, u"عدد"_qs}})
+                                                           << u"kg"_qs << u"+۵ کیلوگرم"_qs << QString();
+        QTest::newRow("no delta") << row({{u"reason"_qs, 7}}) << u"kg"_qs << u"۰ کیلوگرم"_qs << u"7"_qs;
     }
     void historyRowTexts()
     {
         QFETCH(QJsonObject, row);
+        QFETCH(QString, base);
         const QHash<QString, QString> labels{{u"damage"_qs, u"خرابی"_qs}};
-        QTEST(StockMovementText::amount(row), "amount");
+        QTEST(StockMovementText::amount(row, product(u"weight"_qs, base)), "amount");
         QTEST(StockMovementText::reason(row, labels), "reason");
     }
 
     void historyRowDetails()
     {
+        const ProductRecord kilos = product(u"weight"_qs, u"kg"_qs);
         QJsonObject r{{u"previous_stock"_qs, 6750}, {u"new_stock"_qs, 6500}};
-        QCOMPARE(StockMovementText::details(r), u"از 6750 به 6500"_qs);
+        QCOMPARE(StockMovementText::details(r, kilos), u"از ۶٫۷۵ کیلوگرم به ۶٫۵ کیلوگرم"_qs);
         r.insert(u"created_at"_qs, u"2025-03-20T20:30:00.000Z"_qs);   // 1 Farvardin 1404 in Tehran
         r.insert(u"note"_qs, u"شمارش"_qs);
-        const QString date = jalaliLongDate(QDateTime::fromString(u"2025-03-20T20:30:00.000Z"_qs, Qt::ISODateWithMs).toLocalTime());
-        QVERIFY(date.contains(u"فروردین"_qs));
-        QCOMPARE(StockMovementText::details(r), QString(u"از 6750 به 6500  ·  "_qs + date + u"  ·  شمارش"_qs));
+        QCOMPARE(StockMovementText::details(r, kilos), u"از ۶٫۷۵ کیلوگرم به ۶٫۵ کیلوگرم  ·  ۱ فروردین ۱۴۰۴  ·  شمارش"_qs);
         r.insert(u"created_at"_qs, u"not a date"_qs);
-        QCOMPARE(StockMovementText::details(r), u"از 6750 به 6500  ·  شمارش"_qs);
+        QCOMPARE(StockMovementText::details(r, kilos), u"از ۶٫۷۵ کیلوگرم به ۶٫۵ کیلوگرم  ·  شمارش"_qs);
     }
 
     void historyNarrowsToOneVariant()

@@ -158,8 +158,9 @@ private Q_SLOTS:
         QTRY_VERIFY(sheet->list()->count() == 1);
         QVERIFY(sheet->heading()->text().endsWith(u"پنیر لیقوان"_qs));
         const QString row = sheet->list()->item(0)->data(Qt::AccessibleTextRole).toString();
-        QVERIFY2(row.startsWith(u"خرابی و ضایعات  ·  -0.25 کیلوگرم (-250)"_qs), qPrintable(row));
-        QVERIFY(row.contains(u"از 6750 به 6500"_qs));
+        // In the product's unit, Persian digits: the owner reads kilograms, not grams.
+        QVERIFY2(row.startsWith(u"خرابی و ضایعات  ·  \u200E\u2212۰٫۲۵ کیلوگرم"_qs), qPrintable(row));
+        QVERIFY2(row.contains(u"از ۶٫۷۵ کیلوگرم به ۶٫۵ کیلوگرم"_qs), qPrintable(row));
         QVERIFY(row.contains(u"کیسه پاره شد"_qs));
         QVERIFY(sheet->moreButton()->isHidden());
         h.saveShot(u"stock_history"_qs, sheet);
@@ -230,6 +231,27 @@ private Q_SLOTS:
         QCOMPARE(dialog->deltaField()->error(), StockTexts::deltaWhole);
         QCOMPARE(dialog->noteField()->error(), StockTexts::noteRequired);
         h.saveShot(u"stock_adjust_errors"_qs, dialog);
+        QCOMPARE(h.standin().requestCount(adjustmentPath(salt.id, std::nullopt)), 0);
+        dialog->reject();
+    }
+
+    // A press while the reasons load says on the dialog's error line that a
+    // reason is missing and sends nothing; once loaded, the field says it.
+    void pressWhileTheReasonsLoad()
+    {
+        CatalogHarness h;
+        h.standin().delayNext(u"/product/stock-movement-reasons"_qs, 1, std::chrono::milliseconds(600));
+        const ProductRecord salt = productNamed(h, u"نمک یددار"_qs);
+        auto* dialog = openAdjustment(h, salt);
+        QVERIFY(!dialog->reasonsLoaded());
+        typeText(dialog->deltaEdit(), u"3"_qs);
+        enginetest::click(dialog->submitButton());
+        QVERIFY(dialog->errorLine()->isVisible());
+        QCOMPARE(dialog->errorLine()->text(), StockTexts::reasonRequired);
+        QTRY_VERIFY(dialog->reasonsLoaded());
+        QCOMPARE(dialog->errorLine()->text(), QString());
+        QCOMPARE(dialog->reasonField()->error(), StockTexts::reasonRequired);
+        QVERIFY(dialog->reasonField()->isVisible());
         QCOMPARE(h.standin().requestCount(adjustmentPath(salt.id, std::nullopt)), 0);
         dialog->reject();
     }

@@ -106,6 +106,14 @@ private Q_SLOTS:
         enginetest::click(browser->newButton());
         auto* sheet = waitForDialog<NewVariantSheet>();
         QVERIFY(sheet);
+        // Both entries read in full: each as tall as its title and hint need.
+        const QList<QPushButton*> entries = sheet->findChildren<QPushButton*>();
+        QCOMPARE(entries.size(), 2);
+        for (QPushButton* entry : entries) {
+            QVERIFY2(entry->height() >= 60, qPrintable(QString::number(entry->height())));
+            for (QLabel* label : entry->findChildren<QLabel*>())
+                QVERIFY2(label->height() >= label->sizeHint().height(), qPrintable(label->text()));
+        }
         h.saveShot(u"variant_new_sheet"_qs);
         enginetest::click(sheet->generateEntry());
         auto* dialog = waitForDialog<VariantGeneratorDialog>();
@@ -226,7 +234,7 @@ private Q_SLOTS:
         const double stock = first.value(u"current_stock"_qs).toDouble() + 300;
         QTRY_VERIFY(browser->card(id)
                     && browser->card(id)->findChild<QLabel*>(u"variantSubtitle"_qs)->text().startsWith(
-                        StockTexts::stockPart + VariantTexts::plainNumber(stock)));
+                        StockTexts::stockPart + tissue.quantityText(stock)));
     }
 
     // A variant's adjustment shows its stock in the base unit and updates the list; its history shows its rows only.

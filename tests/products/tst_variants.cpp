@@ -13,6 +13,7 @@
 #include "products/variant_generation.h"
 #include "products/variant_record.h"
 #include "products/variants_browser.h"
+#include "widgets/common/bidi_text.h"
 #include "tests/support/standin_fixture.h"
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_auth.h"
@@ -21,6 +22,7 @@
 #include "tools/standin/standin_stock.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 Q_DECLARE_METATYPE(VariantSelections)
 
@@ -240,20 +242,61 @@ private Q_SLOTS:
         product.sellPrice = 95000;
         VariantRecord v = VariantRecord::fromJson({{u"_id"_qs, u"v"_qs}, {u"current_stock"_qs, 14}, {u"buy_price"_qs, 80000},
                                                    {u"sku"_qs, u"A-1"_qs}});
-        QCOMPARE(VariantTexts::subtitle(v, product), QString(u"موجودی: 14  ·  خرید: "_qs + formatFaNumber(80000)
+        QCOMPARE(VariantTexts::subtitle(v, product), QString(u"موجودی: ۱۴  ·  خرید: "_qs + formatFaNumber(80000)
                                                         + u"  ·  فروش: "_qs + formatFaNumber(95000) + u" (محصول)  ·  SKU: A-1"_qs));
         v.sellPrice = 99000;
         v.buyPrice = 0;
         v.sku = QString();
-        QCOMPARE(VariantTexts::subtitle(v, product), QString(u"موجودی: 14  ·  فروش: "_qs + formatFaNumber(99000)));
+        QCOMPARE(VariantTexts::subtitle(v, product), QString(u"موجودی: ۱۴  ·  فروش: "_qs + formatFaNumber(99000)));
         ProductRecord noPrice;
         v.sellPrice.reset();
-        QCOMPARE(VariantTexts::subtitle(v, noPrice), u"موجودی: 14"_qs);
+        QCOMPARE(VariantTexts::subtitle(v, noPrice), u"موجودی: ۱۴"_qs);
 
         VariantRecord w = VariantRecord::fromJson({{u"_id"_qs, u"w"_qs}, {u"current_stock"_qs, 2.5}, {u"status"_qs, u"inactive"_qs}});
-        QCOMPARE(VariantTexts::summary({v, w}), u"2 تنوع · موجودی کل: 16.5"_qs);
+        QCOMPARE(VariantTexts::summary({v, w}, product), u"۲ تنوع · موجودی کل: ۱۶٫۵"_qs);
         w.buyPrice = 1000;
-        QCOMPARE(VariantTexts::summary({v, w}), QString(u"2 تنوع · موجودی کل: 16.5 · ارزش موجودی: "_qs + formatFaNumber(2500)));
+        QCOMPARE(VariantTexts::summary({v, w}, product),
+                 QString(u"۲ تنوع · موجودی کل: ۱۶٫۵ · ارزش موجودی: "_qs + formatFaNumber(2500)));
+
+        // Stock is held in grams: a product sold by the kilogram reads kilograms.
+        ProductRecord rice = ProductRecord::fromJson(
+            {{u"_id"_qs, u"p"_qs}, {u"name"_qs, u"برنج"_qs}, {u"unit_group"_qs, u"weight"_qs}, {u"base_unit_key"_qs, u"kg"_qs}});
+        VariantRecord bag = VariantRecord::fromJson({{u"_id"_qs, u"b"_qs}, {u"current_stock"_qs, 10000}});
+        QCOMPARE(VariantTexts::subtitle(bag, rice), u"موجودی: ۱۰ کیلوگرم"_qs);
+        QCOMPARE(VariantTexts::summary({bag}, rice), u"۱ تنوع · موجودی کل: ۱۰ کیلوگرم"_qs);
+    }
+
+    // Mixed-script titles keep their parts in order: each part is isolated.
+    void variantTitlesIsolateTheirParts()
+    {
+        QCOMPARE(isolateEachPart(u"S / ۵۰۰ گرم"_qs), u"\u2068S\u2069 / \u2068۵۰۰ گرم\u2069"_qs);
+        QCOMPARE(isolateEachPart(u"قرمز / XL / ۲ لیتر"_qs),
+                 u"\u2068قرمز\u2069 / \u2068XL\u2069 / \u2068۲ لیتر\u2069"_qs);
+        QCOMPARE(isolateEachPart(u"قرمز"_qs), u"قرمز"_qs);
+        QCOMPARE(withoutDirectionMarks(isolateEachPart(u"S / ۵۰۰ گرم"_qs)), u"S / ۵۰۰ گرم"_qs);
+    }
+
+    void quantityInTheProductsUnit_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<double>("smallest");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("kilograms") << QByteArray(R"({"_id":"p","name":"برنج","unit_group":"weight","base_unit_key":"kg"})")
+                                   << 10000.0 << u"۱۰ کیلوگرم"_qs;
+        QTest::newRow("a fraction of a kilogram") << QByteArray(R"({"_id":"p","name":"برنج","unit_group":"weight","base_unit_key":"kg"})")
+                                                  << 2500.0 << u"۲٫۵ کیلوگرم"_qs;
+        QTest::newRow("grams by default") << QByteArray(R"({"_id":"p","name":"فلفل","unit_group":"weight"})")
+                                          << 1500.0 << u"۱٬۵۰۰ گرم"_qs;
+        QTest::newRow("a decrease") << QByteArray(R"({"_id":"p","name":"برنج","unit_group":"weight","base_unit_key":"kg"})")
+                                    << -250.0 << u"\u200E\u2212۰٫۲۵ کیلوگرم"_qs;
+        QTest::newRow("no unit group") << QByteArray(R"({"_id":"p","name":"فندک"})") << 7.0 << u"۷"_qs;
+    }
+    void quantityInTheProductsUnit()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(double, smallest);
+        QFETCH(QString, shown);
+        QCOMPARE(ProductRecord::fromJson(QJsonDocument::fromJson(json).object()).quantityText(smallest), shown);
     }
 
     // ------------------------------------------------------------ the stand-in

@@ -110,9 +110,10 @@ private Q_SLOTS:
             const RowAction<Dummy> action{.label = label, .tone = tone};
             QCOMPARE(::gridActionColor(action), grid);
         }
-        // An action's own colour wins in the grid; the card goes by the tone.
+        // An action's own colour wins in the grid and on a card alike.
         const QColor own(0x8E, 0x24, 0xAA);
         QCOMPARE(::gridActionColor(tone, own), own);
+        QCOMPARE(::cardActionColor(tone, own), own);
         const RowAction<Dummy> coloured{.label = QStringLiteral("حذف"), .color = own, .tone = tone};
         QCOMPARE(::gridActionColor(coloured), own);
     }

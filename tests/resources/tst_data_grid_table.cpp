@@ -9,6 +9,7 @@
 #include "resources/data_grid_view.h"
 #include "tests/support/test_main.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCoro/QCoroSignal>
 #include <QDir>
@@ -547,6 +548,12 @@ private Q_SLOTS:
         }
         Grid grid;
         grid.table.setContent(columns, someItems(2), QList<RowAction<Item>>{}, cells);
+        // Whatever draws the cell, a screen reader hears what it shows.
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid.view());
+        QVERIFY(table && table->tableInterface());
+        QAccessibleInterface* accessibleCell = table->tableInterface()->cellAt(0, 3);
+        QVERIFY(accessibleCell);
+        QCOMPARE(withoutDirectionMarks(accessibleCell->text(QAccessible::Name)), QStringLiteral("active"));
         QWidget* cell = grid.view()->indexWidget(grid.model()->index(0, 3));
         if (shown.isEmpty()) {
             QVERIFY(!cell);

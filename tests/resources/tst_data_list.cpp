@@ -216,15 +216,22 @@ private Q_SLOTS:
             // The label does not colour: a "حذف" without a tone is neutral.
             {.label = QStringLiteral("حذف"),
              .visibleWhen = [](const Cheque& c) { return c.status == QLatin1String("pending"); }},
+            // An action's own colour is its colour on a card too, as in the grid.
+            {.label = QStringLiteral("برگشت"),
+             .color = QColor(0x8E, 0x24, 0xAA),
+             .visibleWhen = [](const Cheque& c) { return c.status == QLatin1String("pending"); }},
         };
         s.list->setContent(columns(), kCheques, actions, std::nullopt, true);
 
         QWidget* withActions = s.list->card(0);
         const QList<QPushButton*> buttons = actionButtons(withActions);
-        QCOMPARE(buttons.size(), 2);
+        QCOMPARE(buttons.size(), 3);
         QCOMPARE(buttons.at(0)->text(), QStringLiteral("وصول"));
         QCOMPARE(buttons.at(0)->property("actionColor").toString(), QStringLiteral("#4caf50"));
         QCOMPARE(buttons.at(1)->property("actionColor").toString(), QStringLiteral("#607d8b"));
+        QCOMPARE(buttons.at(2)->property("actionColor").toString(), QStringLiteral("#8e24aa"));
+        // Drawn in that colour: the list's style sheet has its rule.
+        QVERIFY(s.list->styleSheet().contains(QStringLiteral("QPushButton[actionColor=\"#8e24aa\"]")));
         QVERIFY(withActions->findChild<QFrame*>(QStringLiteral("actionsDivider")));
 
         click(buttons.at(0));

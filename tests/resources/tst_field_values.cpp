@@ -46,6 +46,8 @@ QList<FieldSpec> someFields()
     return {
         {.key = QStringLiteral("name"), .label = QStringLiteral("نام"), .type = FieldType::text, .required = true},
         {.key = QStringLiteral("price"), .label = QStringLiteral("قیمت"), .type = FieldType::number, .required = true,
+         .grouped = true, .allowDecimal = true},
+        {.key = QStringLiteral("balance"), .label = QStringLiteral("موجودی اولیه"), .type = FieldType::number,
          .grouped = true},
         {.key = QStringLiteral("stock"), .label = QStringLiteral("موجودی"), .type = FieldType::number,
          .allowDecimal = true},
@@ -179,6 +181,11 @@ private Q_SLOTS:
         QTest::newRow("sign and spaces refused") << u"stock"_qs << u"-4 5"_qs << u"45"_qs << u"45"_qs;
         QTest::newRow("no decimal where none is allowed") << u"count"_qs << u"12.5"_qs << u"125"_qs << u"125"_qs;
         QTest::newRow("a persian fraction of an amount") << u"price"_qs << u"۱۲٫۵"_qs << u"۱۲٫۵"_qs << u"12.5"_qs;
+        QTest::newRow("a whole amount takes no fraction") << u"balance"_qs << u"۱۲٫۵"_qs << u"۱۲۵"_qs << u"125"_qs;
+        QTest::newRow("a whole amount takes no latin fraction") << u"balance"_qs << u"1500.75"_qs << u"150,075"_qs
+                                                                << u"150075"_qs;
+        QTest::newRow("a 13th digit of a whole amount refused") << u"balance"_qs << u"۱۲۳۴۵۶۷۸۹۰۱۲۳"_qs
+                                                                << u"۱۲۳٬۴۵۶٬۷۸۹٬۰۱۲"_qs << u"123456789012"_qs;
         QTest::newRow("one decimal mark") << u"stock"_qs << u"1.2.3"_qs << u"1.23"_qs << u"1.23"_qs;
         QTest::newRow("a 13th digit refused") << u"price"_qs << u"1234567890123"_qs << u"123,456,789,012"_qs
                                               << u"123456789012"_qs;
@@ -268,9 +275,13 @@ private Q_SLOTS:
                 QVERIFY(accessible);
                 // On Linux a combo box's accessible name is its current value;
                 // the caption is the widget's accessible name.
-                if (qobject_cast<QComboBox*>(input))
+                if (qobject_cast<QComboBox*>(input)) {
                     QCOMPARE(input->accessibleName(), field.label);
-                else
+                    // ...and a screen reader finds the caption through the label relation.
+                    const auto labels = accessible->relations(QAccessible::Label);
+                    QVERIFY2(!labels.isEmpty(), qPrintable(field.key));
+                    QCOMPARE(labels.first().first->text(QAccessible::Name), field.label);
+                } else
                     QCOMPARE(accessible->text(QAccessible::Name), field.label);
             }
             if (QToolButton* help = fieldSlot->helpButton())

@@ -8,6 +8,7 @@
 #include "tests/support/test_input.h"
 #include "tests/support/test_main.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -171,6 +172,13 @@ private Q_SLOTS:
         h.reports.clear();
         QComboBox* combo = h.combo(Month);
         QCOMPARE(combo->placeholderText(), QStringLiteral("ماه"));
+        // A screen reader hears the filter's name, before and after a choice.
+        QCOMPARE(combo->accessibleName(), QStringLiteral("ماه"));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(combo);
+        QVERIFY(accessible);
+        const auto labels = accessible->relations(QAccessible::Label);
+        QVERIFY(!labels.isEmpty());
+        QCOMPARE(labels.first().first->text(QAccessible::Name), QStringLiteral("ماه"));
         QCOMPARE(combo->currentIndex(), -1);
         QVERIFY(h.clearButton(Month)->isHidden());
 

@@ -187,13 +187,6 @@ StandinReply notFound()
     return StandinReply::failure(404, QStringLiteral("رکورد یافت نشد"));
 }
 
-// A record id of the real server's shape: 24 hex digits.
-bool looksLikeId(const QString& segment)
-{
-    static const QRegularExpression shape(QStringLiteral("^[0-9a-fA-F]{24}$"));
-    return shape.match(segment).hasMatch();
-}
-
 // Whole amounts in the client have at most 15 digits (exact decimals of 64
 // bits); a larger number, stored, would make the list unreadable for it.
 constexpr double kLargestNumber = 1e15;
@@ -539,7 +532,8 @@ StandinReply StandinResources::handle(const StandinRequest& request)
     const QByteArray& method = request.method;
     if (method == "GET") {
         const QLatin1String exportSuffix("/export");
-        if (path.endsWith(exportSuffix) && path.size() > exportSuffix.size()) {
+        if (path.endsWith(exportSuffix) && path.size() > exportSuffix.size()
+            && hasCollection(path.chopped(exportSuffix.size()))) {
             StandinCollection& target = collection(path.chopped(exportSuffix.size()));
             if (auto refusal = refused(target.permissionPrefix(), "export"))
                 return *refusal;
@@ -549,12 +543,12 @@ StandinReply StandinResources::handle(const StandinRequest& request)
             return list(collection(path), request);
         if (recordOwner && rest.isEmpty())
             return recordReply(200, *recordOwner->find(id));
-        // An id nobody holds is not a new collection.
-        if (path.count(u'/') > 1 && looksLikeId(path.section(u'/', -1)))
-            return notFound();
-        return list(collection(path), request);
+        // A path no module declared (a mistyped one) is no collection.
+        return notFound();
     }
-    if (method == "POST" && (hasCollection(path) || !recordOwner)) {
+    if (method == "POST" && !recordOwner) {
+        if (!hasCollection(path))
+            return notFound();
         StandinCollection& target = collection(path);
         if (auto refusal = refused(target.permissionPrefix(), "add"))
             return *refusal;

@@ -84,12 +84,11 @@ private:
 // takes: list (GET path, paged with "meta"), create (POST path), update (PUT
 // path/id), delete (DELETE path/id), row actions (POST/PUT/PATCH path/id/...:
 // the JSON body is merged in; PUT /expense/id/cancel cancels), export (GET
-// path/export?format=csv|excel). A GET of a path under a collection whose
-// next segment has the shape of a record id (24 hex digits) and is no record
-// is 404, like any unknown id. A number in a saved body that the client
-// cannot hold (not finite, or 10^15 or more in size) is refused with 422.
-// A collection is created empty on first use;
-// a module seeds and tunes its own:
+// path/export?format=csv|excel). A path that is no declared collection and
+// no record of one is 404, like any unknown id: a mistyped path in the
+// client fails its tests. A number in a saved body that the client cannot
+// hold (not finite, or 10^15 or more in size) is refused with 422.
+// A module declares (seeds and tunes) each collection it serves:
 //   server.resources().collection("/brand", options).seed({...});
 class StandinResources : public StandinModule {
 public:

@@ -1,5 +1,7 @@
 #include "widgets/common/bidi_text.h"
 
+#include <QStringList>
+
 namespace {
 constexpr char16_t rightToLeftIsolate = 0x2067;
 constexpr char16_t popDirectionalIsolate = 0x2069;
@@ -44,4 +46,14 @@ QString keepTextDirection(QStringView text)
     wrapped += text;
     wrapped += QChar(popDirectionalIsolate);
     return wrapped;
+}
+
+QString isolateEachPart(QStringView text, QStringView separator)
+{
+    if (separator.isEmpty() || !text.contains(separator))
+        return text.toString();
+    QStringList parts;
+    for (const QStringView part : text.split(separator))
+        parts.append(QChar(0x2068) + part.toString() + QChar(0x2069));
+    return parts.join(separator);
 }

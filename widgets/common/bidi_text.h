@@ -16,5 +16,12 @@ QString keepTextDirection(QStringView text);
 // lists add (U+200E, U+200F, U+2066 .. U+2069): the text as read.
 QString withoutDirectionMarks(QStringView text);
 
+// Each part of a title made of parts of mixed scripts ("S / ۵۰۰ گرم", a
+// variant's option values) in a first-strong isolate (U+2068 .. U+2069), so
+// that the bidi algorithm keeps the parts, and the separators between them,
+// in their order: the Latin "S" is not carried to the other side of the
+// Persian "۵۰۰ گرم". A text without the separator is returned as it is.
+QString isolateEachPart(QStringView text, QStringView separator = u" / ");
+
 // True when the first letter of `text` is written right to left.
 bool startsRightToLeft(QStringView text);

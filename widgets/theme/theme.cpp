@@ -263,7 +263,8 @@ QListWidget[look="outlinedList"] { background: white; border: 1px solid %outline
 QPushButton[look="extended"] { padding: 10px 22px; border-radius: 16px; }
 QPushButton[look="destructive"] { background: %error; color: white; }
 QPushButton[look="destructive"]:hover { background: %errorHover; }
-QPushButton[look="choiceCard"] { background: white; border: 2px solid transparent; border-radius: 14px; padding: 0; }
+QPushButton[look="choiceCard"] { background: white; border: 2px solid transparent; border-radius: 14px; padding: 0;
+  min-height: 64px; }
 QPushButton[look="choiceCard"]:hover { background: %surfaceContainer; border-color: transparent; }
 QPushButton[look="choiceCard"]:focus { border-color: %primary; }
 QPushButton[look="choiceChip"] {

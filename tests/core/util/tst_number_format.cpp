@@ -128,6 +128,25 @@ private Q_SLOTS:
         QCOMPARE(::normalizeDigits(text), expected);
     }
 
+    void persianDigits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ascii digits") << "0123456789" << u"۰۱۲۳۴۵۶۷۸۹"_qs;
+        QTest::newRow("a date") << "1403/01/07" << u"۱۴۰۳/۰۱/۰۷"_qs;
+        QTest::newRow("words and a unit kept") << u"از 4"_qs << u"از ۴"_qs;
+        QTest::newRow("persian and arabic-indic kept") << u"۱٬۲ و ٣"_qs << u"۱٬۲ و ٣"_qs;
+        QTest::newRow("decimal point kept") << "2.5 kg" << u"۲.۵ kg"_qs;
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("round trip") << ::normalizeDigits(u"۹۸۷"_qs) << u"۹۸۷"_qs;
+    }
+    void persianDigits()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(::persianDigits(text), expected);
+    }
+
     void twoDigits_data()
     {
         QTest::addColumn<int>("value");

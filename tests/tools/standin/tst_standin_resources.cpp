@@ -216,12 +216,31 @@ private Q_SLOTS:
         QCOMPARE(body.value(QLatin1String("meta")).toObject(), meta);
     }
 
-    void anyPathListsAnEmptyCollection()
+    // A path no module or collection declares (a mistyped one in the client)
+    // fails, whatever the method, and creates nothing.
+    void anUndeclaredPathIsNotFound_data()
     {
-        const QJsonObject body = list(QStringLiteral("/never/seen/before"), {{"page", "1"}, {"limit", "20"}});
-        QCOMPARE(body.value(QLatin1String("data")).toArray(), QJsonArray());
-        QCOMPARE(body.value(QLatin1String("meta")).toObject().value(QLatin1String("pages")).toInt(-1), 0);
-        QVERIFY(m_server.resources().hasCollection(QStringLiteral("/never/seen/before")));
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("list") << QByteArray("GET") << QStringLiteral("/never/seen/before");
+        QTest::newRow("mistyped collection") << QByteArray("GET") << QStringLiteral("/brands");
+        QTest::newRow("under a collection") << QByteArray("GET") << QStringLiteral("/brand/not-a-record");
+        QTest::newRow("export") << QByteArray("GET") << QStringLiteral("/never-seen/export");
+        QTest::newRow("create") << QByteArray("POST") << QStringLiteral("/never/seen/before");
+        QTest::newRow("update") << QByteArray("PATCH") << QStringLiteral("/never/seen/before");
+    }
+    void anUndeclaredPathIsNotFound()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        fresh(QStringLiteral("/brand")).seed({named("یک", {{"_id", kIdA}})});
+        const std::optional<ApiError> error = awaitError(
+            method == "GET" ? m_owner->client().get(path) : m_owner->client().request(method, path, QJsonObject{{"name", "x"}}));
+        QVERIFY(error);
+        QCOMPARE(error->status, std::optional<int>(404));
+        for (const char* never : {"/never/seen/before", "/brands", "/never-seen", "/brand/not-a-record"})
+            QVERIFY(!m_server.resources().hasCollection(QString::fromLatin1(never)));
+        QCOMPARE(m_server.resources().collection(QStringLiteral("/brand")).size(), 1);
     }
 
     void search_data()
