@@ -1,5 +1,6 @@
 #include "printing/document_kit.h"
 
+#include "printing/pdf_text_map.h"
 #include "widgets/theme/theme.h"
 
 #include <QBuffer>
@@ -674,7 +675,7 @@ void addLinks(Context& ctx)
 
 } // namespace
 
-RenderedPdf renderPdf(const PageSetup& page, BlockPtr body, const QString& title, const FooterBuilder& footer)
+RenderedPdf drawPdf(const PageSetup& page, BlockPtr body, const QString& title, const FooterBuilder& footer)
 {
     ensureDocumentFont();
     QBuffer buffer;
@@ -747,6 +748,13 @@ RenderedPdf renderPdf(const PageSetup& page, BlockPtr body, const QString& title
     result.bytes = buffer.data();
     result.pages = count;
     result.pageSize = size;
+    return result;
+}
+
+RenderedPdf renderPdf(const PageSetup& page, BlockPtr body, const QString& title, const FooterBuilder& footer)
+{
+    RenderedPdf result = drawPdf(page, std::move(body), title, footer);
+    result.bytes = restoreTextMaps(result.bytes);
     return result;
 }
 

@@ -341,9 +341,16 @@ struct RenderedPdf {
 };
 
 // Lays the body out over as many pages as it needs (or one page as tall as
-// the content) and writes the PDF. Throws DocumentError.
+// the content) and writes the PDF, its text maps mended so that readers
+// extract the letters that were drawn (printing/pdf_text_map.h). Throws
+// DocumentError.
 RenderedPdf renderPdf(const PageSetup& page, BlockPtr body, const QString& title,
                       const FooterBuilder& footer = {});
+
+// The same document as Qt's PDF writer leaves it, its text maps not mended
+// (what the mending is compared with).
+RenderedPdf drawPdf(const PageSetup& page, BlockPtr body, const QString& title,
+                    const FooterBuilder& footer = {});
 
 // Makes sure the application's font is available; throws DocumentError when
 // its files are missing.
