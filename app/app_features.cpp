@@ -3,6 +3,7 @@
 #include "calendar/calendar_feature.h"
 #include "cheques/cheques_feature.h"
 #include "expenses/expenses_feature.h"
+#include "invoices/invoices_feature.h"
 #include "money/money_feature.h"
 #include "printing/printing_feature.h"
 #include "products/products_feature.h"
@@ -17,4 +18,5 @@ void registerFeatures(FeatureRegistry& registry)
     registerSalesFeature(registry);
     registerChequesFeature(registry);
     registerExpensesFeature(registry);
+    registerInvoicesFeature(registry);
 }

@@ -282,9 +282,9 @@ QCoro::Task<void> InvoicesNotifier::cancelInvoice(QString id)
     return replaceWithAnswer(m_repository, m_repository->cancelInvoiceRequest(id));
 }
 
-QCoro::Task<void> InvoicesNotifier::addInvoicePayment(QString id, QJsonObject body)
+QCoro::Task<void> InvoicesNotifier::addInvoicePayment(QString id, QJsonObject body, QString idempotencyKey)
 {
-    return replaceWithAnswer(m_repository, m_repository->addPaymentRequest(id, body));
+    return replaceWithAnswer(m_repository, m_repository->addPaymentRequest(id, body, idempotencyKey));
 }
 
 QCoro::Task<SalesInvoice> InvoicesNotifier::updateShipping(QString id, QJsonObject body)
@@ -334,9 +334,9 @@ QCoro::Task<void> InvoiceListController::cancel(QString id)
     return notifier().cancelInvoice(std::move(id));
 }
 
-QCoro::Task<void> InvoiceListController::pay(QString id, QJsonObject body)
+QCoro::Task<void> InvoiceListController::pay(QString id, QJsonObject body, QString idempotencyKey)
 {
-    return notifier().addInvoicePayment(std::move(id), std::move(body));
+    return notifier().addInvoicePayment(std::move(id), std::move(body), std::move(idempotencyKey));
 }
 
 void InvoiceListController::search(const QString& text)

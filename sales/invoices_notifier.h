@@ -78,7 +78,7 @@ public:
     QCoro::Task<void> updateInvoice(QString id, QJsonObject body);
     QCoro::Task<void> deleteInvoice(QString id);
     QCoro::Task<void> cancelInvoice(QString id);
-    QCoro::Task<void> addInvoicePayment(QString id, QJsonObject body);
+    QCoro::Task<void> addInvoicePayment(QString id, QJsonObject body, QString idempotencyKey = {});
     // Passes a failure on without touching the state.
     QCoro::Task<SalesInvoice> updateShipping(QString id, QJsonObject body);
 
@@ -111,7 +111,7 @@ public:
     QCoro::Task<void> update(QString id, QJsonObject body);
     QCoro::Task<void> del(QString id);
     QCoro::Task<void> cancel(QString id);
-    QCoro::Task<void> pay(QString id, QJsonObject body);
+    QCoro::Task<void> pay(QString id, QJsonObject body, QString idempotencyKey = {});
     void search(const QString& text);
     void setFilter(const QString& key, const std::optional<QString>& value);
     QCoro::Task<SalesInvoice> updateShipping(QString id, QJsonObject body);
