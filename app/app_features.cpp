@@ -8,6 +8,7 @@
 #include "printing/printing_feature.h"
 #include "products/products_feature.h"
 #include "sales/sales_feature.h"
+#include "staff/staff_feature.h"
 
 void registerFeatures(FeatureRegistry& registry)
 {
@@ -18,5 +19,6 @@ void registerFeatures(FeatureRegistry& registry)
     registerSalesFeature(registry);
     registerChequesFeature(registry);
     registerExpensesFeature(registry);
+    registerStaffFeature(registry);
     registerInvoicesFeature(registry);
 }
