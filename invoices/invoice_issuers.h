@@ -8,6 +8,10 @@
 
 class AppContainer;
 class QObject;
+struct StaffRecord;
+
+// Each staff record as the issuer filter and column name it (StaffDisplayName).
+QList<IssuerStaff> issuerStaffOf(const QList<StaffRecord>& records);
 
 // The staff members that the issuer filter and column name, from the shared
 // staff list: `onChange` now and whenever that list changes, for as long as

@@ -37,6 +37,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace T = InvoiceTexts;
 
 namespace {
@@ -98,10 +100,8 @@ QWidget* statusCell(const QVariant& value, QWidget* parent)
     chip->setTextFormat(Qt::PlainText);
     chip->setAlignment(Qt::AlignCenter);
     chip->setAccessibleName(label);
-    QColor tint = color;
-    tint.setAlphaF(0.12);
     chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2, %3, %4, 31); border-radius: 10px;"
-                                       " padding: 4px 10px; font-weight: 700; font-size: 12pt; }")
+                                       " padding: 4px 10px; font-weight: 700; font-size: 12px; }")
                             .arg(color.name())
                             .arg(color.red())
                             .arg(color.green())
@@ -160,6 +160,11 @@ InvoiceListPanel::InvoiceListPanel(AppContainer& container, QWidget* parent)
 }
 
 InvoiceListPanel::~InvoiceListPanel() = default;
+
+InvoicePaymentPanelDialog* InvoiceListPanel::paymentDialog() const
+{
+    return m_payment.data();
+}
 
 InvoicesNotifier& InvoiceListPanel::notifier() const
 {
@@ -316,6 +321,7 @@ void InvoiceListPanel::showEvent(QShowEvent* event)
     m_firstShown = true;
     // After the first frame: the page that the shared state holds.
     QTimer::singleShot(0, this, [this] {
+        m_requested = true;
         runDetached(InvoiceListController(m_container).refresh(), "[InvoiceListPanel] first load");
     });
 }
@@ -386,7 +392,8 @@ void InvoiceListPanel::renderFilters(const InvoiceListState& state)
 
 void InvoiceListPanel::renderGrid(const InvoiceListState& state)
 {
-    if (state.loading) {
+    // Until the first load starts, an empty state is not an empty list.
+    if (state.loading || (!m_requested && state.items.isEmpty() && !state.error)) {
         m_shown = Shown::loading;
     } else if (state.error) {
         m_shown = Shown::error;
@@ -595,8 +602,10 @@ QCoro::Task<void> InvoiceListPanel::runCancel(QPointer<InvoiceListPanel> self, A
         co_return;
     const QString id = invoice.id;
     // Offline: the notice sends the cancel once the connection is back.
-    const bool online = co_await ensureConnected(
-        self, [self, container, id] { runDetached(sendCancel(self, container, id), "[InvoiceListPanel] cancel retry"); });
+    std::function<void()> retry = [self, container, id] {
+        runDetached(sendCancel(self, container, id), "[InvoiceListPanel] cancel retry");
+    };
+    const bool online = co_await ensureConnected(self, std::move(retry));
     if (!online || !self)
         co_return;
     co_await sendCancel(self, container, id);

@@ -5,6 +5,7 @@
 #include "money/money_records.h"
 #include "sales/sales_invoice.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -65,7 +66,7 @@ public:
     bool canPay() const { return m_canPay; }
     bool issuerShown() const { return m_issuerShown; }
     // The payment dialog while one is open.
-    InvoicePaymentPanelDialog* paymentDialog() const { return m_payment; }
+    InvoicePaymentPanelDialog* paymentDialog() const;
 
     // A header click: sorts the shown page by `key` (again: the other way).
     void toggleSortColumn(const QString& key);
@@ -113,6 +114,7 @@ private:
     bool m_canPay = false;
     bool m_issuerShown = false;
     bool m_firstShown = false;
+    bool m_requested = false;   // the first load has been asked for
     bool m_watchingStaff = false;
     InvoiceSort m_sort;
     QList<SalesInvoice> m_rows;

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -69,12 +70,12 @@ QString newIdempotencyKey()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-InvoicePaymentPanelDialog::InvoicePaymentPanelDialog(AppContainer& container, SalesInvoice invoice, Submit submit,
+InvoicePaymentPanelDialog::InvoicePaymentPanelDialog(AppContainer& container, SalesInvoice invoice, Submit onSubmit,
                                                      QWidget* parent)
     : MoneyDialogFrame(T::payTitle + invoiceDisplayNumber(invoice.invoiceNumber), 480, parent)
     , m_container(container)
     , m_invoice(std::move(invoice))
-    , m_onSubmit(std::move(submit))
+    , m_onSubmit(std::move(onSubmit))
 {
     setObjectName(QStringLiteral("invoicePaymentDialog"));
     QWidget* form = new QWidget(this);
@@ -126,6 +127,8 @@ InvoicePaymentPanelDialog::InvoicePaymentPanelDialog(AppContainer& container, Sa
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
     connect(m_amount->edit(), &QLineEdit::returnPressed, this, [this] { submit(); });
     closeButton()->setAutoDefault(false);
+    // The form starts at the method, not at the close icon.
+    QTimer::singleShot(0, m_method->box(), [box = m_method->box()] { box->setFocus(Qt::OtherFocusReason); });
 
     const ListQuery query = paymentAccountsQuery();
     m_banks = std::make_unique<PreloadWatch<BankAccountRecord>>(container, bankAccountsProvider, query, this,

@@ -38,7 +38,7 @@ public:
     using Submit = std::function<QCoro::Task<void>(QJsonObject body, QString idempotencyKey)>;
     enum class Accounts { none, loading, failed, ready };
 
-    InvoicePaymentPanelDialog(AppContainer& container, SalesInvoice invoice, Submit submit, QWidget* parent = nullptr);
+    InvoicePaymentPanelDialog(AppContainer& container, SalesInvoice invoice, Submit onSubmit, QWidget* parent = nullptr);
     ~InvoicePaymentPanelDialog() override;
 
     const SalesInvoice& invoice() const { return m_invoice; }

@@ -41,8 +41,9 @@ struct InvoiceListState {
 // "from_date" and "to_date" are removed too. Dates are "yyyy-MM-dd".
 InvoiceFilters applyDateRangeFilter(InvoiceFilters filters, const std::optional<QString>& from,
                                     const std::optional<QString>& to);
-// The first and last Gregorian days ("yyyy-MM-dd") of Jalali month `month` of `jalaliYear`.
-std::pair<QString, QString> jalaliMonthRange(int jalaliYear, int month);
+// The first and last Gregorian days ("yyyy-MM-dd") of Jalali month `month`
+// of `jalaliYear` (the engine's jalaliMonthRange as texts); "" outside 1..12.
+std::pair<QString, QString> jalaliMonthDateTexts(int jalaliYear, int month);
 
 // Holds the shared list state and carries out every change of an invoice, so
 // the lists show the server's new record at once. `setFilter`, `setDateRange`,

@@ -3,6 +3,7 @@
 // page's sort, the search field over a searched shared list, the actions a
 // user gets by permission, the cancel's confirmation, and the cards of the
 // screens not built yet.
+#include "core/async/detached.h"
 #include "core/session/current_user.h"
 #include "core/state/app_container.h"
 #include "invoices/invoice_list_panel.h"
@@ -10,6 +11,7 @@
 #include "invoices/invoice_texts.h"
 #include "money/money_form_kit.h"
 #include "resources/data_grid_table.h"
+#include "resources/date_range_filter_bar.h"
 #include "resources/list_pager.h"
 #include "sales/invoices_notifier.h"
 #include "tests/resources/engine_test_support.h"
@@ -21,6 +23,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -65,14 +69,6 @@ public:
         return false;
     }
 };
-
-QStringList numbers(const QList<SalesInvoice>& rows)
-{
-    QStringList out;
-    for (const SalesInvoice& i : rows)
-        out.append(i.invoiceNumber);
-    return out;
-}
 
 } // namespace
 
@@ -222,6 +218,42 @@ private Q_SLOTS:
             QCOMPARE(h.standin().requestCount(QStringLiteral("/cashregister")), 0);
             QCOMPARE(h.standin().requestCount(QStringLiteral("/staff")), 0);
         }
+    }
+
+    // An owner gets the issuer filter and column once the staff list is in:
+    // the grid takes the new column; choosing the staff member sends
+    // "created_by"; the owner's own invoices read "خودم".
+    void issuerAfterTheStaffList()
+    {
+        PanelHarness h;
+        h.standin().delayNext(QStringLiteral("/staff"), 1, std::chrono::milliseconds(2500));
+        auto* panel = h.show();
+        auto* view = panel->grid()->findChild<QTableView*>();
+        QVERIFY(view);
+        QVERIFY(!panel->issuerShown());
+        QCOMPARE(view->model()->columnCount(), 6);   // five and the actions
+        const int actionsWidth = view->horizontalHeader()->sectionSize(5);
+        QVERIFY(actionsWidth > 100);
+        QTRY_VERIFY(panel->issuerShown());
+        QVERIFY(panel->issuerFilter()->isVisible());
+        QCOMPARE(view->model()->columnCount(), 7);
+        // The actions column, now the seventh, keeps the width of its buttons.
+        QCOMPARE(view->horizontalHeader()->sectionSize(6), actionsWidth);
+        QCOMPARE(view->model()->headerData(5, Qt::Horizontal).toString(), T::issuer);
+        QCOMPARE(panel->issuerFilter()->box()->itemText(1), T::myself);
+        QVERIFY(panel->issuerFilter()->box()->count() >= 3);
+        const QString staffId = panel->issuerFilter()->box()->itemData(2).toString();
+        QVERIFY(enginetest::chooseOption(panel->issuerFilter()->box(), panel->issuerFilter()->box()->itemText(2)));
+        QVERIFY(h.waitIdle(panel));
+        QCOMPARE(h.sentFilters(), (Query{{"created_by", staffId}}));
+        QVERIFY(!panel->shownRows().isEmpty());
+        QVERIFY(std::all_of(panel->shownRows().cbegin(), panel->shownRows().cend(),
+                            [&staffId](const SalesInvoice& i) { return i.createdById == staffId; }));
+        const QString name = view->model()->index(0, 5).data().toString();
+        QVERIFY2(name.contains(panel->issuerFilter()->box()->itemText(2).remove(T::inactiveSuffix)), qPrintable(name));
+        QVERIFY(enginetest::chooseOption(panel->issuerFilter()->box(), T::myself));
+        QVERIFY(h.waitIdle(panel));
+        QVERIFY(view->model()->index(0, 5).data().toString().contains(T::myself));
     }
 
     // "انصراف" sends nothing; "لغو فاکتور" cancels and the row shows it.

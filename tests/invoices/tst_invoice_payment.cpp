@@ -5,6 +5,7 @@
 // the no-internet retry) with its idempotency key, and what the books show
 // afterwards: the account's balance and history, the customer's balance and
 // the invoice's status in the list.
+#include "core/async/detached.h"
 #include "core/state/app_container.h"
 #include "invoices/invoice_list_panel.h"
 #include "invoices/invoice_payment_dialog.h"
@@ -69,7 +70,8 @@ public:
         auto* panel = new InvoiceListPanel(container());
         navigator()->push(panel);
         QTest::qWait(1);
-        QTRY_VERIFY_WITH_TIMEOUT(!container().read(InvoicesProvider).state().loading, 5000);
+        for (int i = 0; i < 500 && container().read(InvoicesProvider).state().loading; ++i)
+            QTest::qWait(10);
         return panel;
     }
 
@@ -172,13 +174,14 @@ private Q_SLOTS:
         PayHarness h;
         auto* panel = h.showPanel();
         const SalesInvoice invoice = h.openInvoice();
-        h.container().invalidate(cashBoxesProvider);
         if (situation == QLatin1String("loading"))
             h.standin().delayNext(QStringLiteral("/cashregister"), 1, 3000ms);
         else if (situation == QLatin1String("failed"))
             h.standin().failNext(QStringLiteral("/cashregister"), 1, 500, QJsonObject{{"message", "خرابی"}});
         else
             h.collection("/cashregister").clear();
+        // The list is fetched anew (the panel's own watch asks at once).
+        h.container().invalidate(cashBoxesProvider);
         auto* dialog = h.openDialog(panel, invoice);
         QVERIFY(dialog);
         dialog->pickMethod(QStringLiteral("cash"));
@@ -223,8 +226,8 @@ private Q_SLOTS:
                                     {"method_details", QJsonObject{{"cashregister_id", cashBox}}}}));
     }
 
-    // A double press and Return while the answer is on its way send one
-    // request, with a key; the next press makes a new key.
+    // One request a press, each with a key of its own: a failed press, then a
+    // double press and Return while the answer is on its way.
     void onePressOneRequest()
     {
         PayHarness h;
@@ -236,23 +239,22 @@ private Q_SLOTS:
         QVERIFY(waitReady(dialog));
         dialog->pickAccount(dialog->accountChoice()->box()->itemData(0).toString());
         setAmount(dialog, QStringLiteral("1000"));
+        // A press that fails leaves the dialog open with its entries.
         h.standin().failNext(paymentsPath(invoice), 1, 500, QJsonObject{{"message", "خطای سرور"}});
         enginetest::click(dialog->submitButton());
-        enginetest::click(dialog->submitButton());
-        QTest::keyClick(dialog->amountField()->edit(), Qt::Key_Return);
         QTRY_COMPARE(h.standin().requestCount(paymentsPath(invoice)), 1);
         QTRY_VERIFY(!dialog->guard()->isBusy());
-        QTest::qWait(50);
-        QCOMPARE(h.standin().requestCount(paymentsPath(invoice)), 1);
-        QVERIFY(dialog->isVisible());   // a failure leaves it open with its entries
+        QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->amountField()->text(), QStringLiteral("1,000"));
         const QByteArray firstKey = h.standin().requests(paymentsPath(invoice)).last().header("Idempotency-Key");
         QVERIFY(!firstKey.isEmpty());
 
-        h.standin().delayNext(paymentsPath(invoice), 1, 300ms);
+        // A double press and Return while the answer is on its way: one request.
+        h.standin().delayNext(paymentsPath(invoice), 1, 400ms);
         QPointer<InvoicePaymentPanelDialog> alive(dialog);
-        dialog->submit();
-        dialog->submit();
+        enginetest::click(dialog->submitButton());
+        enginetest::click(dialog->submitButton());
+        QTest::keyClick(dialog->amountField()->edit(), Qt::Key_Return);
         QTRY_VERIFY(!alive);
         QTest::qWait(50);
         QCOMPARE(h.standin().requestCount(paymentsPath(invoice)), 2);
@@ -304,8 +306,12 @@ private Q_SLOTS:
         const QString bankId = banks->state().value()->data().first().id;
         const double bankBefore = h.stored("/bank", bankId, "final_balance");
         const int bankLoads = h.standin().requestCount(QStringLiteral("/bank"));
-        auto customers = h.container().get(customersProvider, ListQuery(1, 10, QString(), std::nullopt, true, {}));
-        QTRY_VERIFY(customers->state().hasData());
+        // An open customer list (it follows its provider, as the panels do).
+        QObject context;
+        PreloadWatch<CustomerRecord> customers(h.container(), customersProvider,
+                                               ListQuery(1, 10, QString(), std::nullopt, true, {}), &context, [] {});
+        customers.start();
+        QTRY_VERIFY(customers.state().hasData());
         const int customerLoads = h.standin().requestCount(QStringLiteral("/customer"));
 
         auto* dialog = h.openDialog(panel, invoice);

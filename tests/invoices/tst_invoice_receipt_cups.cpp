@@ -3,6 +3,7 @@
 // temporary folder) whose queue captures each job. The invoice is fetched
 // again and its receipt arrives as job "receipt-" + its number; a queue that
 // refuses jobs gives the red snack bar.
+#include "core/async/detached.h"
 #include "invoices/invoice_list_panel.h"
 #include "invoices/invoice_texts.h"
 #include "platform/desktop/cups_printing.h"
