@@ -53,8 +53,9 @@ QToolButton* monthArrow(bool next, QWidget* parent)
     auto* button = new QToolButton(parent);
     // Reading order: the earlier month on the reading side's start.
     button->setArrowType(next == (parent->layoutDirection() == Qt::RightToLeft) ? Qt::LeftArrow : Qt::RightArrow);
+    button->setText(next ? StaffTexts::nextMonth : StaffTexts::previousMonth);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
-    button->setFixedSize(40, 40);
     button->setToolTip(next ? StaffTexts::nextMonth : StaffTexts::previousMonth);
     button->setAccessibleName(next ? StaffTexts::nextMonth : StaffTexts::previousMonth);
     button->setCursor(Qt::PointingHandCursor);
@@ -242,7 +243,8 @@ QWidget* StaffEarningsScreen::makeRowCard(const QJsonObject& row)
     QLabel* title = earningsLabel(earningTitle(row), QStringLiteral("cardTitle"), card);
     title->setObjectName(QStringLiteral("staffEarningTitle"));
     texts->addWidget(title);
-    QLabel* subtitle = earningsLabel(earningSubtitle(row), QStringLiteral("muted"), card);
+    // A right-to-left line also when it starts with a Latin invoice number.
+    QLabel* subtitle = earningsLabel(QChar(0x200F) + earningSubtitle(row), QStringLiteral("muted"), card);
     subtitle->setObjectName(QStringLiteral("staffEarningSubtitle"));
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);

@@ -61,12 +61,19 @@ StaffPayoutDialog::StaffPayoutDialog(AppContainer& container, QJsonObject row, P
     namespace T = StaffTexts;
     setObjectName(QStringLiteral("staffPayoutDialog"));
     m_guard = new MoneySendGuard(this);
+    // The content keeps the dialog's width (the frame follows its content).
+    auto* content = new QWidget(this);
+    content->setFixedWidth(460 - 48);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    body()->addWidget(content);
 
-    auto* remaining = makeBoldLabel(T::payable + earningsMoney(m_row.value(QLatin1String("payable_amount"))), this, 11);
+    auto* remaining = makeBoldLabel(T::payable + earningsMoney(m_row.value(QLatin1String("payable_amount"))), content, 11);
     remaining->setObjectName(QStringLiteral("staffPayable"));
-    body()->addWidget(remaining);
+    column->addWidget(remaining);
 
-    m_methodChoice = new MoneyChoice(T::payFrom, this);
+    m_methodChoice = new MoneyChoice(T::payFrom, content);
     QList<std::pair<QString, QString>> methods;
     if (!m_accounts.cash.isEmpty())
         methods.append({T::cashMethod, kCash});
@@ -78,36 +85,36 @@ StaffPayoutDialog::StaffPayoutDialog(AppContainer& container, QJsonObject row, P
         m_accountId.clear();
         refresh();
     });
-    body()->addWidget(m_methodChoice);
+    column->addWidget(m_methodChoice);
 
-    m_accountChoice = new MoneyChoice(QString(), this);
+    m_accountChoice = new MoneyChoice(QString(), content);
     m_accountChoice->box()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_accountChoice->box()->setMinimumContentsLength(24);
     connect(m_accountChoice, &MoneyChoice::picked, this, [this](const QString& value) {
         m_accountId = value;
         refresh();
     });
-    body()->addWidget(m_accountChoice);
+    column->addWidget(m_accountChoice);
 
-    m_amount = new MoneyField(MoneyField::Kind::text, T::payoutAmount, {}, this);
+    m_amount = new MoneyField(MoneyField::Kind::text, T::payoutAmount, {}, content);
     m_amount->edit()->setLayoutDirection(Qt::LeftToRight);
     m_amount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_amount->edit()->setText(groupedNumberFormat().format(std::int64_t(m_payable.wholePart())));
     connect(m_amount->edit(), &QLineEdit::returnPressed, this, &StaffPayoutDialog::submit);
-    body()->addWidget(m_amount);
+    column->addWidget(m_amount);
 
     auto* buttons = new QHBoxLayout;
-    m_submit = new MoneySubmitButton(T::submitPayout, MoneySubmitButton::Tone::green, 44, this);
+    m_submit = new MoneySubmitButton(T::submitPayout, MoneySubmitButton::Tone::green, 44, content);
     m_submit->setAccessibleName(T::submitPayout);
     connect(m_submit, &QPushButton::clicked, this, &StaffPayoutDialog::submit);
-    m_cancel = new QPushButton(T::cancel, this);
+    m_cancel = new QPushButton(T::cancel, content);
     m_cancel->setProperty("variant", QStringLiteral("text"));
     m_cancel->setAccessibleName(T::cancel);
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &StaffPayoutDialog::reject);
     buttons->addWidget(m_submit, 1);
     buttons->addWidget(m_cancel);
-    body()->addLayout(buttons);
+    column->addLayout(buttons);
 
     connect(m_guard, &MoneySendGuard::busyChanged, this, [this] { refresh(); });
     refresh();

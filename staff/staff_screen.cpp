@@ -176,7 +176,7 @@ QWidget* StaffListScreen::makeCard(const StaffRecord& record)
     auto* title = lookLabel(name, QStringLiteral("cardTitle"), card);
     title->setObjectName(QStringLiteral("staffName"));
     texts->addWidget(title);
-    auto* subtitle = lookLabel(record.phone + StaffTexts::dot + (record.isActive ? StaffTexts::active : StaffTexts::inactive),
+    auto* subtitle = lookLabel(QChar(0x200F) + record.phone + StaffTexts::dot + (record.isActive ? StaffTexts::active : StaffTexts::inactive),
                                QStringLiteral("muted"), card);
     subtitle->setObjectName(QStringLiteral("staffSubtitle"));
     texts->addWidget(subtitle);
@@ -234,28 +234,35 @@ StaffAddDialog::StaffAddDialog(AppContainer& container, std::shared_ptr<StaffNot
     , m_notifier(std::move(notifier))
 {
     setObjectName(QStringLiteral("staffAddDialog"));
+    // The content keeps the dialog's width (the frame follows its content).
+    auto* content = new QWidget(this);
+    content->setFixedWidth(440 - 48);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    body()->addWidget(content);
     m_phone = new MoneyField(MoneyField::Kind::text, StaffTexts::phoneLabel, QStringLiteral("09123456789"), this);
     m_phone->edit()->setLayoutDirection(Qt::LeftToRight);
     m_phone->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_name = new MoneyField(MoneyField::Kind::text, StaffTexts::nameLabel, {}, this);
-    m_lastname = new MoneyField(MoneyField::Kind::text, StaffTexts::lastnameLabel, {}, this);
-    body()->addWidget(m_phone);
-    body()->addWidget(m_name);
-    body()->addWidget(m_lastname);
+    m_name = new MoneyField(MoneyField::Kind::text, StaffTexts::nameLabel, {}, content);
+    m_lastname = new MoneyField(MoneyField::Kind::text, StaffTexts::lastnameLabel, {}, content);
+    column->addWidget(m_phone);
+    column->addWidget(m_name);
+    column->addWidget(m_lastname);
     connect(m_phone, &MoneyField::edited, this, [this] { m_phone->setError(std::nullopt); });
 
     auto* buttons = new QHBoxLayout;
-    m_cancel = new QPushButton(StaffTexts::cancel, this);
+    m_cancel = new QPushButton(StaffTexts::cancel, content);
     m_cancel->setProperty("variant", QStringLiteral("text"));
     m_cancel->setAccessibleName(StaffTexts::cancel);
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &StaffAddDialog::reject);
-    m_submit = new MoneySubmitButton(StaffTexts::add, MoneySubmitButton::Tone::green, 44, this);
+    m_submit = new MoneySubmitButton(StaffTexts::add, MoneySubmitButton::Tone::green, 44, content);
     m_submit->setAccessibleName(StaffTexts::add);
     connect(m_submit, &QPushButton::clicked, this, &StaffAddDialog::submit);
     buttons->addWidget(m_submit, 1);
     buttons->addWidget(m_cancel);
-    body()->addLayout(buttons);
+    column->addLayout(buttons);
     for (MoneyField* field : {m_phone, m_name, m_lastname})
         connect(field->edit(), &QLineEdit::returnPressed, this, &StaffAddDialog::submit);
     m_phone->edit()->setFocus();
