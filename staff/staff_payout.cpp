@@ -5,6 +5,7 @@
 #include "core/state/app_container.h"
 #include "core/util/number_format.h"
 #include "staff/staff_earnings.h"
+#include "staff/staff_screen.h"
 #include "staff/staff_texts.h"
 #include "widgets/feedback/feedback.h"
 
@@ -61,13 +62,8 @@ StaffPayoutDialog::StaffPayoutDialog(AppContainer& container, QJsonObject row, P
     namespace T = StaffTexts;
     setObjectName(QStringLiteral("staffPayoutDialog"));
     m_guard = new MoneySendGuard(this);
-    // The content keeps the dialog's width (the frame follows its content).
-    auto* content = new QWidget(this);
-    content->setFixedWidth(460 - 48);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    body()->addWidget(content);
+    QVBoxLayout* column = staffDialogColumn(this, 460);
+    QWidget* content = column->parentWidget();
 
     auto* remaining = makeBoldLabel(T::payable + earningsMoney(m_row.value(QLatin1String("payable_amount"))), content, 11);
     remaining->setObjectName(QStringLiteral("staffPayable"));
@@ -103,18 +99,9 @@ StaffPayoutDialog::StaffPayoutDialog(AppContainer& container, QJsonObject row, P
     connect(m_amount->edit(), &QLineEdit::returnPressed, this, &StaffPayoutDialog::submit);
     column->addWidget(m_amount);
 
-    auto* buttons = new QHBoxLayout;
-    m_submit = new MoneySubmitButton(T::submitPayout, MoneySubmitButton::Tone::green, 44, content);
-    m_submit->setAccessibleName(T::submitPayout);
+    std::tie(m_submit, m_cancel) = addStaffDialogButtons(column, T::submitPayout);
     connect(m_submit, &QPushButton::clicked, this, &StaffPayoutDialog::submit);
-    m_cancel = new QPushButton(T::cancel, content);
-    m_cancel->setProperty("variant", QStringLiteral("text"));
-    m_cancel->setAccessibleName(T::cancel);
-    m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &StaffPayoutDialog::reject);
-    buttons->addWidget(m_submit, 1);
-    buttons->addWidget(m_cancel);
-    column->addLayout(buttons);
 
     connect(m_guard, &MoneySendGuard::busyChanged, this, [this] { refresh(); });
     refresh();
