@@ -100,7 +100,8 @@ QString earningSubtitle(const QJsonObject& row)
 
 QCoro::Task<QJsonObject> fetchStaffEarnings(ApiClient& client, EarningsMonth month)
 {
-    const ApiResponse response = co_await client.get(QStringLiteral("/appointment/staff-earnings"), staffEarningsQuery(month));
+    const QString path = QStringLiteral("/appointment/staff-earnings");
+    const ApiResponse response = co_await client.get(path, staffEarningsQuery(month));
     co_return response.object();
 }
 

@@ -5,6 +5,7 @@
 #include "core/state/app_container.h"
 #include "money/money_form_kit.h"
 #include "staff/staff_payout.h"
+#include "staff/staff_screen.h"
 #include "staff/staff_texts.h"
 #include "widgets/common/dialog_await.h"
 #include "widgets/common/line_icons.h"
@@ -25,16 +26,6 @@
 
 namespace {
 
-QLabel* earningsLabel(const QString& text, const QString& look, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (!look.isEmpty())
-        Theme::setLook(label, look);
-    return label;
-}
-
 // One answer of an account list, or none when it failed.
 QCoro::Task<std::optional<QJsonValue>> accountList(QPointer<ApiClient> client, QString path)
 {
@@ -53,8 +44,9 @@ QToolButton* monthArrow(bool next, QWidget* parent)
     auto* button = new QToolButton(parent);
     // Reading order: the earlier month on the reading side's start.
     button->setArrowType(next == (parent->layoutDirection() == Qt::RightToLeft) ? Qt::LeftArrow : Qt::RightArrow);
+    button->setText(next ? StaffTexts::nextMonth : StaffTexts::previousMonth);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
-    button->setFixedSize(40, 40);
     button->setToolTip(next ? StaffTexts::nextMonth : StaffTexts::previousMonth);
     button->setAccessibleName(next ? StaffTexts::nextMonth : StaffTexts::previousMonth);
     button->setCursor(Qt::PointingHandCursor);
@@ -97,7 +89,7 @@ void StaffEarningsScreen::build()
     m_failure = new QWidget(holder);
     auto* failure = new QVBoxLayout(m_failure);
     failure->addStretch(1);
-    auto* failed = earningsLabel(T::earningsFailed, QStringLiteral("emptyNote"), m_failure);
+    auto* failed = staffLabel(T::earningsFailed, QStringLiteral("emptyNote"), m_failure);
     failed->setAlignment(Qt::AlignCenter);
     failure->addWidget(failed);
     m_retry = new QPushButton(T::retry, m_failure);
@@ -125,7 +117,7 @@ void StaffEarningsScreen::build()
     QToolButton* previous = monthArrow(false, m_content);
     connect(previous, &QToolButton::clicked, this, [this] { shiftMonth(-1); });
     monthRow->addWidget(previous);
-    m_monthLabel = earningsLabel(QString(), QStringLiteral("heading"), m_content);
+    m_monthLabel = staffLabel(QString(), QStringLiteral("heading"), m_content);
     m_monthLabel->setObjectName(QStringLiteral("staffEarningsMonth"));
     m_monthLabel->setWordWrap(false);
     m_monthLabel->setAlignment(Qt::AlignCenter);
@@ -141,13 +133,13 @@ void StaffEarningsScreen::build()
     totals->setObjectName(QStringLiteral("staffEarningsTotals"));
     auto* totalsColumn = qobject_cast<QVBoxLayout*>(totals->layout());
     for (int i = 0; i < 4; ++i) {
-        QLabel* line = earningsLabel(QString(), i == 0 ? QStringLiteral("cardTitle") : QString(), totals);
+        QLabel* line = staffLabel(QString(), i == 0 ? QStringLiteral("cardTitle") : QString(), totals);
         m_totals.append(line);
         totalsColumn->addWidget(line);
     }
     column->addWidget(totals);
-    column->addWidget(earningsLabel(T::earningsNote, QStringLiteral("note"), m_content));
-    m_emptyRows = earningsLabel(T::noEarnings, QStringLiteral("emptyNote"), m_content);
+    column->addWidget(staffLabel(T::earningsNote, QStringLiteral("note"), m_content));
+    m_emptyRows = staffLabel(T::noEarnings, QStringLiteral("emptyNote"), m_content);
     m_emptyRows->setAlignment(Qt::AlignCenter);
     column->addWidget(m_emptyRows);
     m_rows = new QVBoxLayout;
@@ -239,16 +231,17 @@ QWidget* StaffEarningsScreen::makeRowCard(const QJsonObject& row)
     layout->setSpacing(12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel* title = earningsLabel(earningTitle(row), QStringLiteral("cardTitle"), card);
+    QLabel* title = staffLabel(earningTitle(row), QStringLiteral("cardTitle"), card);
     title->setObjectName(QStringLiteral("staffEarningTitle"));
     texts->addWidget(title);
-    QLabel* subtitle = earningsLabel(earningSubtitle(row), QStringLiteral("muted"), card);
+    // A right-to-left line also when it starts with a Latin invoice number.
+    QLabel* subtitle = staffLabel(QChar(0x200F) + earningSubtitle(row), QStringLiteral("muted"), card);
     subtitle->setObjectName(QStringLiteral("staffEarningSubtitle"));
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
     auto* end = new QVBoxLayout;
     end->setSpacing(4);
-    QLabel* amount = earningsLabel(earningsMoney(row.value(QLatin1String("commission_amount"))), QStringLiteral("strong"), card);
+    QLabel* amount = staffLabel(earningsMoney(row.value(QLatin1String("commission_amount"))), QStringLiteral("strong"), card);
     amount->setObjectName(QStringLiteral("staffEarningAmount"));
     amount->setWordWrap(false);
     amount->setAlignment(Qt::AlignCenter);
@@ -261,7 +254,7 @@ QWidget* StaffEarningsScreen::makeRowCard(const QJsonObject& row)
         connect(pay, &QPushButton::clicked, this, [this, row] { openPayout(row); });
         end->addWidget(pay);
     } else {
-        QLabel* done = earningsLabel(T::fullyPaid, QStringLiteral("note"), card);
+        QLabel* done = staffLabel(T::fullyPaid, QStringLiteral("note"), card);
         done->setObjectName(QStringLiteral("staffFullyPaid"));
         done->setAlignment(Qt::AlignCenter);
         end->addWidget(done);

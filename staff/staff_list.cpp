@@ -104,8 +104,9 @@ QCoro::Task<void> StaffNotifier::setActive(QString id, bool active)
     const QPointer<StaffNotifier> self(this);
     StaffRecord updated;
     try {
-        const ApiResponse response =
-            co_await m_client->patch(staffStatusPath(id), QJsonObject{{QStringLiteral("is_active"), active}});
+        const QString path = staffStatusPath(id);
+        const QJsonObject body{{QStringLiteral("is_active"), active}};
+        const ApiResponse response = co_await m_client->patch(path, body);
         updated = answeredRecord(response);
     } catch (...) {
         throw StaffError(staffErrorText(std::current_exception()));

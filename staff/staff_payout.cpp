@@ -5,6 +5,7 @@
 #include "core/state/app_container.h"
 #include "core/util/number_format.h"
 #include "staff/staff_earnings.h"
+#include "staff/staff_screen.h"
 #include "staff/staff_texts.h"
 #include "widgets/feedback/feedback.h"
 
@@ -61,12 +62,14 @@ StaffPayoutDialog::StaffPayoutDialog(AppContainer& container, QJsonObject row, P
     namespace T = StaffTexts;
     setObjectName(QStringLiteral("staffPayoutDialog"));
     m_guard = new MoneySendGuard(this);
+    QVBoxLayout* column = staffDialogColumn(this, 460);
+    QWidget* content = column->parentWidget();
 
-    auto* remaining = makeBoldLabel(T::payable + earningsMoney(m_row.value(QLatin1String("payable_amount"))), this, 11);
+    auto* remaining = makeBoldLabel(T::payable + earningsMoney(m_row.value(QLatin1String("payable_amount"))), content, 11);
     remaining->setObjectName(QStringLiteral("staffPayable"));
-    body()->addWidget(remaining);
+    column->addWidget(remaining);
 
-    m_methodChoice = new MoneyChoice(T::payFrom, this);
+    m_methodChoice = new MoneyChoice(T::payFrom, content);
     QList<std::pair<QString, QString>> methods;
     if (!m_accounts.cash.isEmpty())
         methods.append({T::cashMethod, kCash});
@@ -78,36 +81,27 @@ StaffPayoutDialog::StaffPayoutDialog(AppContainer& container, QJsonObject row, P
         m_accountId.clear();
         refresh();
     });
-    body()->addWidget(m_methodChoice);
+    column->addWidget(m_methodChoice);
 
-    m_accountChoice = new MoneyChoice(QString(), this);
+    m_accountChoice = new MoneyChoice(QString(), content);
     m_accountChoice->box()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_accountChoice->box()->setMinimumContentsLength(24);
     connect(m_accountChoice, &MoneyChoice::picked, this, [this](const QString& value) {
         m_accountId = value;
         refresh();
     });
-    body()->addWidget(m_accountChoice);
+    column->addWidget(m_accountChoice);
 
-    m_amount = new MoneyField(MoneyField::Kind::text, T::payoutAmount, {}, this);
+    m_amount = new MoneyField(MoneyField::Kind::text, T::payoutAmount, {}, content);
     m_amount->edit()->setLayoutDirection(Qt::LeftToRight);
     m_amount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_amount->edit()->setText(groupedNumberFormat().format(std::int64_t(m_payable.wholePart())));
     connect(m_amount->edit(), &QLineEdit::returnPressed, this, &StaffPayoutDialog::submit);
-    body()->addWidget(m_amount);
+    column->addWidget(m_amount);
 
-    auto* buttons = new QHBoxLayout;
-    m_submit = new MoneySubmitButton(T::submitPayout, MoneySubmitButton::Tone::green, 44, this);
-    m_submit->setAccessibleName(T::submitPayout);
+    std::tie(m_submit, m_cancel) = addStaffDialogButtons(column, T::submitPayout);
     connect(m_submit, &QPushButton::clicked, this, &StaffPayoutDialog::submit);
-    m_cancel = new QPushButton(T::cancel, this);
-    m_cancel->setProperty("variant", QStringLiteral("text"));
-    m_cancel->setAccessibleName(T::cancel);
-    m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &StaffPayoutDialog::reject);
-    buttons->addWidget(m_submit, 1);
-    buttons->addWidget(m_cancel);
-    body()->addLayout(buttons);
 
     connect(m_guard, &MoneySendGuard::busyChanged, this, [this] { refresh(); });
     refresh();

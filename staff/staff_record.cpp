@@ -45,7 +45,7 @@ QJsonObject StaffRecord::toJson() const
 
 QString StaffDisplayName(const StaffRecord& record)
 {
-    const QString full = (record.name + QLatin1Char(' ') + record.lastname).trimmed();
+    const QString full = QString(record.name + QLatin1Char(' ') + record.lastname).trimmed();
     return full.isEmpty() ? record.phone : full;
 }
 

@@ -27,23 +27,52 @@ namespace {
 
 const QString kManagePermission = QStringLiteral("staff.manage");
 
-QLabel* lookLabel(const QString& text, const QString& look, QWidget* parent)
+} // namespace
+
+QLabel* staffLabel(const QString& text, const QString& look, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    Theme::setLook(label, look);
+    if (!look.isEmpty())
+        Theme::setLook(label, look);
     return label;
 }
 
-} // namespace
+QVBoxLayout* staffDialogColumn(MoneyDialogFrame* dialog, int width)
+{
+    // The frame follows its content, so the content holds the width.
+    auto* content = new QWidget(dialog);
+    content->setFixedWidth(width - 48);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    dialog->body()->addWidget(content);
+    return column;
+}
+
+std::pair<MoneySubmitButton*, QPushButton*> addStaffDialogButtons(QVBoxLayout* column, const QString& submitText)
+{
+    QWidget* content = column->parentWidget();
+    auto* submit = new MoneySubmitButton(submitText, MoneySubmitButton::Tone::green, 44, content);
+    submit->setAccessibleName(submitText);
+    auto* cancel = new QPushButton(StaffTexts::cancel, content);
+    cancel->setProperty("variant", QStringLiteral("text"));
+    cancel->setAccessibleName(StaffTexts::cancel);
+    cancel->setAutoDefault(false);
+    auto* row = new QHBoxLayout;
+    row->addWidget(submit, 1);
+    row->addWidget(cancel);
+    column->addLayout(row);
+    return {submit, cancel};
+}
 
 // ---------------------------------------------------------------- message view
 
 MessageView::MessageView(const QString& message, const QString& buttonText, std::function<void()> action,
                          QWidget* parent)
     : QWidget(parent)
-    , m_message(lookLabel(message, QStringLiteral("emptyNote"), this))
+    , m_message(staffLabel(message, QStringLiteral("emptyNote"), this))
 {
     setObjectName(QStringLiteral("staffMessageView"));
     auto* layout = new QVBoxLayout(this);
@@ -95,7 +124,7 @@ StaffListScreen::StaffListScreen(AppContainer& container, QWidget* parent)
     column->setSpacing(12);
 
     auto* header = new QHBoxLayout;
-    m_caption = lookLabel(QString(), QStringLiteral("cardTitle"), m_content);
+    m_caption = staffLabel(QString(), QStringLiteral("cardTitle"), m_content);
     header->addWidget(m_caption, 1);
     m_add = new QPushButton(lineIconIcon(LineIcon::People, 18, {Qt::white}), StaffTexts::add, m_content);
     m_add->setObjectName(QStringLiteral("staffAddButton"));
@@ -105,7 +134,7 @@ StaffListScreen::StaffListScreen(AppContainer& container, QWidget* parent)
     connect(m_add, &QPushButton::clicked, this, &StaffListScreen::openAddDialog);
     header->addWidget(m_add);
     column->addLayout(header);
-    m_notice = lookLabel(StaffTexts::capacityFull, QStringLiteral("note"), m_content);
+    m_notice = staffLabel(StaffTexts::capacityFull, QStringLiteral("note"), m_content);
     column->addWidget(m_notice);
     m_rows = new QVBoxLayout;
     m_rows->setSpacing(12);
@@ -173,10 +202,10 @@ QWidget* StaffListScreen::makeCard(const StaffRecord& record)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     const QString name = StaffDisplayName(record);
-    auto* title = lookLabel(name, QStringLiteral("cardTitle"), card);
+    auto* title = staffLabel(name, QStringLiteral("cardTitle"), card);
     title->setObjectName(QStringLiteral("staffName"));
     texts->addWidget(title);
-    auto* subtitle = lookLabel(record.phone + StaffTexts::dot + (record.isActive ? StaffTexts::active : StaffTexts::inactive),
+    auto* subtitle = staffLabel(QChar(0x200F) + record.phone + StaffTexts::dot + (record.isActive ? StaffTexts::active : StaffTexts::inactive),
                                QStringLiteral("muted"), card);
     subtitle->setObjectName(QStringLiteral("staffSubtitle"));
     texts->addWidget(subtitle);
@@ -234,28 +263,21 @@ StaffAddDialog::StaffAddDialog(AppContainer& container, std::shared_ptr<StaffNot
     , m_notifier(std::move(notifier))
 {
     setObjectName(QStringLiteral("staffAddDialog"));
-    m_phone = new MoneyField(MoneyField::Kind::text, StaffTexts::phoneLabel, QStringLiteral("09123456789"), this);
+    QVBoxLayout* column = staffDialogColumn(this, 440);
+    QWidget* content = column->parentWidget();
+    m_phone = new MoneyField(MoneyField::Kind::text, StaffTexts::phoneLabel, QStringLiteral("09123456789"), content);
     m_phone->edit()->setLayoutDirection(Qt::LeftToRight);
     m_phone->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_name = new MoneyField(MoneyField::Kind::text, StaffTexts::nameLabel, {}, this);
-    m_lastname = new MoneyField(MoneyField::Kind::text, StaffTexts::lastnameLabel, {}, this);
-    body()->addWidget(m_phone);
-    body()->addWidget(m_name);
-    body()->addWidget(m_lastname);
+    m_name = new MoneyField(MoneyField::Kind::text, StaffTexts::nameLabel, {}, content);
+    m_lastname = new MoneyField(MoneyField::Kind::text, StaffTexts::lastnameLabel, {}, content);
+    column->addWidget(m_phone);
+    column->addWidget(m_name);
+    column->addWidget(m_lastname);
     connect(m_phone, &MoneyField::edited, this, [this] { m_phone->setError(std::nullopt); });
 
-    auto* buttons = new QHBoxLayout;
-    m_cancel = new QPushButton(StaffTexts::cancel, this);
-    m_cancel->setProperty("variant", QStringLiteral("text"));
-    m_cancel->setAccessibleName(StaffTexts::cancel);
-    m_cancel->setAutoDefault(false);
+    std::tie(m_submit, m_cancel) = addStaffDialogButtons(column, StaffTexts::add);
     connect(m_cancel, &QPushButton::clicked, this, &StaffAddDialog::reject);
-    m_submit = new MoneySubmitButton(StaffTexts::add, MoneySubmitButton::Tone::green, 44, this);
-    m_submit->setAccessibleName(StaffTexts::add);
     connect(m_submit, &QPushButton::clicked, this, &StaffAddDialog::submit);
-    buttons->addWidget(m_submit, 1);
-    buttons->addWidget(m_cancel);
-    body()->addLayout(buttons);
     for (MoneyField* field : {m_phone, m_name, m_lastname})
         connect(field->edit(), &QLineEdit::returnPressed, this, &StaffAddDialog::submit);
     m_phone->edit()->setFocus();

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class AppContainer;
 class QHBoxLayout;
@@ -17,6 +18,14 @@ class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
 class StaffNotifier;
+
+// A word-wrapped plain label with one of the style sheet's looks (none when empty).
+QLabel* staffLabel(const QString& text, const QString& look, QWidget* parent);
+// The column of a staff dialog, `width` wide with the frame's margins.
+QVBoxLayout* staffDialogColumn(MoneyDialogFrame* dialog, int width);
+// The filled submit button and the "انصراف" text button, in one row at the
+// end of `column`.
+std::pair<MoneySubmitButton*, QPushButton*> addStaffDialogButtons(QVBoxLayout* column, const QString& submitText);
 
 // A message in the middle of the free space, with an optional filled button
 // below it.

@@ -35,6 +35,18 @@ public:
         collection(path).replace(record);
     }
 
+    // The snack bars shown from now on, waiting up to three seconds for one.
+    QStringList waitForSnacks()
+    {
+        QStringList texts;
+        for (int i = 0; i < 300 && texts.isEmpty(); ++i) {
+            texts = takeSnackTexts();
+            if (texts.isEmpty())
+                QTest::qWait(10);
+        }
+        return texts;
+    }
+
     template <typename W>
     W* show(W* page)
     {

@@ -14,6 +14,7 @@
 #include "staff/staff_payout.h"
 #include "staff/staff_texts.h"
 #include "tests/resources/engine_test_support.h"
+#include "widgets/common/bidi_text.h"
 #include "tests/staff/staff_test_support.h"
 #include "tests/support/test_async.h"
 #include "tests/support/test_input.h"
@@ -31,6 +32,13 @@
 namespace T = StaffTexts;
 
 namespace {
+
+// Closed (and maybe deleted already): the dialogs delete themselves on close.
+template <typename D>
+bool isClosedNow(const QPointer<D>& dialog)
+{
+    return !dialog || !dialog->isVisible();
+}
 
 const QString kEarnings = u"/appointment/staff-earnings"_qs;
 
@@ -93,7 +101,7 @@ QStringList rowTitles(StaffEarningsScreen* screen, const char* name)
     QStringList texts;
     for (QWidget* card : screen->rowCards())
         if (auto* label = card->findChild<QLabel*>(QString::fromLatin1(name)))
-            texts << label->text();
+            texts << withoutDirectionMarks(label->text());
     return texts;
 }
 
@@ -201,6 +209,7 @@ private Q_SLOTS:
         StaffEarningsScreen* screen = h.openEarnings();
         StaffPayoutDialog* dialog = openPayoutOf(screen, 0);
         QVERIFY(dialog);
+        QPointer tracked(dialog);
         QCOMPARE(dialog->method(), u"cash"_qs);
         QCOMPARE(entries(dialog->methodChoice()->box()), QStringList{T::cashMethod});
         QCOMPARE(dialog->accountId(), h.box);
@@ -212,7 +221,7 @@ private Q_SLOTS:
         typeAmount(dialog, u"۱۲۰۰۰۰"_qs);
         const int asked = h.standin().requestCount(kEarnings);
         enginetest::click(dialog->submitButton());
-        QTRY_VERIFY(!dialog->isVisible());
+        QTRY_VERIFY(isClosedNow(tracked));
         QCOMPARE(h.balance(u"/cashregister"_qs, h.box), 880000.0);
         QCOMPARE(h.paidOf(u"a"_qs), 120000.0);
         const StandinRecord sent = h.standin().requests(u"/appointment/staff-earnings/a/pay"_qs).last();
@@ -242,9 +251,10 @@ private Q_SLOTS:
         StaffEarningsScreen* screen = h.openEarnings();
         StaffPayoutDialog* dialog = openPayoutOf(screen, 0);
         QVERIFY(dialog);
+        QPointer tracked(dialog);
         const QString path = u"/appointment/staff-earnings/a/pay"_qs;
         enginetest::click(dialog->submitButton());   // 300,000 against 100,000
-        QTRY_COMPARE(h.takeSnackTexts(), QStringList{T::payoutFailed});
+        QCOMPARE(h.waitForSnacks(), QStringList{T::payoutFailed});
         QVERIFY(dialog->isVisible());
         QVERIFY(!dialog->guard()->isBusy());
         QCOMPARE(h.balance(u"/cashregister"_qs, h.box), 100000.0);
@@ -252,7 +262,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->amount()->text(), u"300,000"_qs);
         typeAmount(dialog, u"100,000"_qs);
         enginetest::click(dialog->submitButton());
-        QTRY_VERIFY(!dialog->isVisible());
+        QTRY_VERIFY(isClosedNow(tracked));
         QCOMPARE(h.balance(u"/cashregister"_qs, h.box), 0.0);
         QCOMPARE(h.paidOf(u"a"_qs), 100000.0);
         const QList<StandinRecord> sent = h.standin().requests(path);
@@ -269,6 +279,7 @@ private Q_SLOTS:
         StaffEarningsScreen* screen = h.openEarnings();
         StaffPayoutDialog* dialog = openPayoutOf(screen, 0);
         QVERIFY(dialog);
+        QPointer tracked(dialog);
         const QString path = u"/appointment/staff-earnings/a/pay"_qs;
         h.standin().delayNext(path, 1, std::chrono::milliseconds(300));
         QPointer<StaffPayoutDialog> alive(dialog);
@@ -291,6 +302,7 @@ private Q_SLOTS:
         StaffEarningsScreen* screen = h.openEarnings();
         StaffPayoutDialog* dialog = openPayoutOf(screen, 0);
         QVERIFY(dialog);
+        QPointer tracked(dialog);
         const QString path = u"/appointment/staff-earnings/a/pay"_qs;
         QPointer<StaffPayoutDialog> alive(dialog);
         h.net().app.fakes.connectivity->setOffline();
@@ -345,13 +357,14 @@ private Q_SLOTS:
         StaffEarningsScreen* screen = h.openEarnings();
         StaffPayoutDialog* dialog = openPayoutOf(screen, 0);
         QVERIFY(dialog);
+        QPointer tracked(dialog);
         typeAmount(dialog, typed);
         enginetest::click(dialog->submitButton());
         QCOMPARE(h.takeSnackTexts(), QStringList{T::amountRefused});
         QCOMPARE(h.standin().requestCount(u"/appointment/staff-earnings/a/pay"_qs), 0);
         QVERIFY(dialog->isVisible());
         enginetest::click(dialog->cancelButton());
-        QTRY_VERIFY(!dialog->isVisible());
+        QTRY_VERIFY(isClosedNow(tracked));
     }
 
     // Only bank accounts with money: the method starts as bank and offers
@@ -365,12 +378,13 @@ private Q_SLOTS:
         StaffEarningsScreen* screen = h.openEarnings();
         StaffPayoutDialog* dialog = openPayoutOf(screen, 0);
         QVERIFY(dialog);
+        QPointer tracked(dialog);
         QCOMPARE(dialog->method(), u"bank"_qs);
         QCOMPARE(entries(dialog->methodChoice()->box()), QStringList{T::bankMethod});
         QCOMPARE(dialog->accountChoice()->box()->accessibleName(), T::chooseBank);
         QCOMPARE(dialog->accountId(), bank);
         enginetest::click(dialog->submitButton());
-        QTRY_VERIFY(!dialog->isVisible());
+        QTRY_VERIFY(isClosedNow(tracked));
         QCOMPARE(h.balance(u"/bank"_qs, bank), 100000.0);
     }
 
@@ -394,7 +408,7 @@ private Q_SLOTS:
             h.setBalance(u"/cashregister"_qs, h.box, 0);
         StaffEarningsScreen* screen = h.openEarnings();
         enginetest::click(payButton(screen, 0));
-        QTRY_COMPARE(h.takeSnackTexts(), QStringList{snack});
+        QCOMPARE(h.waitForSnacks(), QStringList{snack});
         QTest::qWait(50);
         for (QWidget* top : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<StaffPayoutDialog*>(top) || !top->isVisible());

@@ -9,6 +9,7 @@
 #include "staff/staff_screen.h"
 #include "staff/staff_texts.h"
 #include "tests/resources/engine_test_support.h"
+#include "widgets/common/bidi_text.h"
 #include "tests/staff/staff_test_support.h"
 #include "tests/support/test_async.h"
 #include "tests/support/test_input.h"
@@ -24,6 +25,13 @@ namespace T = StaffTexts;
 
 namespace {
 
+// Closed (and maybe deleted already): the dialogs delete themselves on close.
+template <typename D>
+bool isClosedNow(const QPointer<D>& dialog)
+{
+    return !dialog || !dialog->isVisible();
+}
+
 bool waitForList(StaffListScreen* list, int cards)
 {
     for (int i = 0; i < 300; ++i) {
@@ -38,7 +46,7 @@ QStringList cardTexts(StaffListScreen* list, const char* name)
 {
     QStringList texts;
     for (QWidget* card : list->cards())
-        texts << card->findChild<QLabel*>(QString::fromLatin1(name))->text();
+        texts << withoutDirectionMarks(card->findChild<QLabel*>(QString::fromLatin1(name))->text());
     return texts;
 }
 
@@ -153,6 +161,7 @@ private Q_SLOTS:
         enginetest::click(list->addButton());
         auto* dialog = waitForTop<StaffAddDialog>();
         QVERIFY(dialog);
+        QPointer tracked(dialog);
         typeInto(dialog->phone()->edit(), u"09121112233"_qs);
         enginetest::click(dialog->submitButton());
         QTRY_COMPARE(h.standin().requestCount(u"/staff"_qs), 2);   // the load and the refused add
@@ -162,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->phone()->text(), u"09121112233"_qs);
         QCOMPARE(h.staff().staff().size(), 2);
         enginetest::click(dialog->cancelButton());
-        QTRY_VERIFY(!dialog->isVisible());
+        QTRY_VERIFY(isClosedNow(tracked));
 
         // Shown again: two of two, the add button disabled, the notice.
         auto* again = h.show(new StaffScreen(h.container()));
@@ -202,19 +211,24 @@ private Q_SLOTS:
         enginetest::click(list->addButton());
         auto* dialog = waitForTop<StaffAddDialog>();
         QVERIFY(dialog);
+        QPointer tracked(dialog);
         // A bad number first: the field says so, nothing is sent.
+        const int loads = h.standin().requestCount(u"/staff"_qs);
         typeInto(dialog->phone()->edit(), u"۰۹۱۲ ۳۴۵"_qs);
         enginetest::click(dialog->submitButton());
         QCOMPARE(dialog->phone()->error().value_or(QString()), T::phoneInvalid);
-        QCOMPARE(h.standin().requestCount(u"/staff"_qs), 1);
+        QCOMPARE(h.standin().requestCount(u"/staff"_qs), loads);
         dialog->phone()->edit()->clear();
         typeInto(dialog->phone()->edit(), u"۰۹۱۲۳۴۵۶۷۸۹"_qs);
         typeInto(dialog->name()->edit(), u" مینا "_qs);
         typeInto(dialog->lastname()->edit(), u"کاظمی"_qs);
         h.saveShot(u"staff_add_dialog"_qs, dialog);
         enginetest::click(dialog->submitButton());
-        QTRY_VERIFY(!dialog->isVisible());
-        const QJsonObject sent = h.standin().requests(u"/staff"_qs).last().json();
+        QTRY_VERIFY(isClosedNow(tracked));
+        QJsonObject sent;
+        for (const StandinRecord& request : h.standin().requests(u"/staff"_qs))
+            if (request.method == "POST")
+                sent = request.json();
         QCOMPARE(sent, (QJsonObject{{u"phone"_qs, u"09123456789"_qs}, {u"name"_qs, u"مینا"_qs}, {u"lastname"_qs, u"کاظمی"_qs}}));
         QVERIFY(waitForList(list, 2));
         QCOMPARE(cardTexts(list, "staffName"), (QStringList{u"سارا احمدی"_qs, u"مینا کاظمی"_qs}));
@@ -296,7 +310,7 @@ private Q_SLOTS:
         QDialog* confirm = waitForConfirm();
         QVERIFY(confirm);
         enginetest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
-        QTRY_COMPARE(h.takeSnackTexts(), QStringList{snack});
+        QCOMPARE(h.waitForSnacks(), QStringList{snack});
         QVERIFY(switchOf(list, 0)->isChecked());
         QCOMPARE(cardTexts(list, "staffSubtitle"), QStringList{u"09120000002 • فعال"_qs});
     }

@@ -23,10 +23,6 @@ QString text(const QJsonObject& object, const char* key)
     return value.isString() ? value.toString().trimmed() : QString();
 }
 
-bool canManage(const StandinAccount& account)
-{
-    return !account.isStaff || account.permissions.contains(kManage);
-}
 
 QString instant(const QDateTime& at)
 {
@@ -123,6 +119,16 @@ void StandinStaff::setCommissions(QList<QJsonObject> rows)
     m_commissions = std::move(rows);
 }
 
+std::optional<StandinReply> StandinStaff::refuseUnlessManager(const StandinRequest& request) const
+{
+    const StandinAccount* account = m_server->auth().authenticate(request);
+    if (!account)
+        return StandinAuth::unauthorized();
+    if (account->isStaff && !account->permissions.contains(kManage))
+        return StandinReply::failure(403, QStringLiteral("دسترسی ندارید"));
+    return std::nullopt;
+}
+
 QJsonObject StandinStaff::newMember(const QString& phone, const QString& name, const QString& lastname)
 {
     QJsonObject member{{QStringLiteral("_id"), QStringLiteral("staff-%1").arg(m_nextId++)},
@@ -148,11 +154,8 @@ StandinReply StandinStaff::list(const StandinRequest& request)
 
 StandinReply StandinStaff::add(const StandinRequest& request)
 {
-    const StandinAccount* account = m_server->auth().authenticate(request);
-    if (!account)
-        return StandinAuth::unauthorized();
-    if (!canManage(*account))
-        return StandinReply::failure(403, QStringLiteral("دسترسی ندارید"));
+    if (std::optional<StandinReply> refusal = refuseUnlessManager(request))
+        return *refusal;
     static const QRegularExpression phonePattern(QStringLiteral("^[0-9]{10,15}$"));
     const QJsonObject body = request.json();
     const QString phone = text(body, "phone");
@@ -169,11 +172,8 @@ StandinReply StandinStaff::add(const StandinRequest& request)
 
 StandinReply StandinStaff::setStatus(const StandinRequest& request)
 {
-    const StandinAccount* account = m_server->auth().authenticate(request);
-    if (!account)
-        return StandinAuth::unauthorized();
-    if (!canManage(*account))
-        return StandinReply::failure(403, QStringLiteral("دسترسی ندارید"));
+    if (std::optional<StandinReply> refusal = refuseUnlessManager(request))
+        return *refusal;
     const QJsonValue active = request.json().value(QLatin1String("is_active"));
     if (!active.isBool())
         return StandinReply::failure(422, QStringLiteral("وضعیت معتبر نیست"));
@@ -193,11 +193,8 @@ StandinReply StandinStaff::setStatus(const StandinRequest& request)
 
 StandinReply StandinStaff::earnings(const StandinRequest& request)
 {
-    const StandinAccount* account = m_server->auth().authenticate(request);
-    if (!account)
-        return StandinAuth::unauthorized();
-    if (!canManage(*account))
-        return StandinReply::failure(403, QStringLiteral("دسترسی ندارید"));
+    if (std::optional<StandinReply> refusal = refuseUnlessManager(request))
+        return *refusal;
     const QDateTime from = readInstant(request.queryValue(QStringLiteral("from")).value_or(QString()));
     const QDateTime to = readInstant(request.queryValue(QStringLiteral("to")).value_or(QString()));
     if (!from.isValid() || !to.isValid())
@@ -226,11 +223,8 @@ StandinReply StandinStaff::earnings(const StandinRequest& request)
 
 StandinReply StandinStaff::pay(const StandinRequest& request)
 {
-    const StandinAccount* account = m_server->auth().authenticate(request);
-    if (!account)
-        return StandinAuth::unauthorized();
-    if (!canManage(*account))
-        return StandinReply::failure(403, QStringLiteral("دسترسی ندارید"));
+    if (std::optional<StandinReply> refusal = refuseUnlessManager(request))
+        return *refusal;
     const QJsonObject body = request.json();
     QString key = QString::fromUtf8(request.header("Idempotency-Key")).trimmed();
     if (key.isEmpty())

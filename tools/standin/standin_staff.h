@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QList>
 
+#include <optional>
+
 // Staff members and their commissions in the stand-in.
 //
 //   GET /staff: the business's staff members ("_id", "phone", "name",
@@ -56,6 +58,9 @@ private:
     StandinReply earnings(const StandinRequest& request);
     StandinReply pay(const StandinRequest& request);
     QJsonObject newMember(const QString& phone, const QString& name, const QString& lastname);
+    // The answer for a request of someone who is neither the owner nor holds
+    // "staff.manage"; none for one who may.
+    std::optional<StandinReply> refuseUnlessManager(const StandinRequest& request) const;
 
     StandinServer* m_server = nullptr;
     QList<QJsonObject> m_staff;
