@@ -3,10 +3,12 @@
 #include "calendar/calendar_feature.h"
 #include "cheques/cheques_feature.h"
 #include "expenses/expenses_feature.h"
+#include "invoices/invoices_feature.h"
 #include "money/money_feature.h"
 #include "printing/printing_feature.h"
 #include "products/products_feature.h"
 #include "sales/sales_feature.h"
+#include "staff/staff_feature.h"
 
 void registerFeatures(FeatureRegistry& registry)
 {
@@ -17,4 +19,6 @@ void registerFeatures(FeatureRegistry& registry)
     registerSalesFeature(registry);
     registerChequesFeature(registry);
     registerExpensesFeature(registry);
+    registerStaffFeature(registry);
+    registerInvoicesFeature(registry);
 }

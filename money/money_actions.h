@@ -6,12 +6,9 @@ class AppContainer;
 class QDialog;
 class QWidget;
 
-// Where the customer and account lists hand over to the money screens: one
-// function per screen. The dialogs are made, not opened; the workspace panel
-// opens them and counts an accepted dialog as a request that succeeded. Until
-// a screen is built its function shows what it is for and that it is being
-// prepared (MoneyPendingView); putting the screen in place is a change of that
-// one function's body.
+// Where the customer and account lists hand over to the money forms: one
+// function per form. The dialogs are made, not opened; the workspace panel
+// opens them and counts an accepted dialog as a request that succeeded.
 
 // Workspace dialogs.
 QDialog* createBankWithdrawDialog(QWidget* parent, AppContainer& container, const BankAccountRecord& account);
@@ -20,15 +17,13 @@ QDialog* createCashWithdrawDialog(QWidget* parent, AppContainer& container, cons
 QDialog* createCashToBankDialog(QWidget* parent, AppContainer& container, const CashBoxRecord& cashBox);
 QDialog* createReceiveFromCustomerDialog(QWidget* parent, AppContainer& container, const CustomerRecord& customer);
 QDialog* createPayToCustomerDialog(QWidget* parent, AppContainer& container, const CustomerRecord& customer);
-QDialog* createCustomerHistoryDialog(QWidget* parent, AppContainer& container, const CustomerRecord& customer);
 
 // Full-screen pages of the routes "/bank/withdraw", "/bank/transfer",
-// "/cash/withdraw", "/cash/deposit-to-bank", "/customer/receive",
-// "/customer/pay" and "/customer/history".
+// "/cash/withdraw", "/cash/deposit-to-bank", "/customer/receive"
+// and "/customer/pay".
 QWidget* createBankWithdrawPage(const BankAccountRecord& account);
 QWidget* createBankTransferPage(const BankAccountRecord& account);
 QWidget* createCashWithdrawPage(const CashBoxRecord& cashBox);
 QWidget* createCashToBankPage(const CashBoxRecord& cashBox);
 QWidget* createReceiveFromCustomerPage(const CustomerRecord& customer);
 QWidget* createPayToCustomerPage(const CustomerRecord& customer);
-QWidget* createCustomerHistoryPage(const CustomerRecord& customer);

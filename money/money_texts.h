@@ -95,13 +95,4 @@ inline const QString retry = QStringLiteral("تلاش مجدد");
 inline const QString refresh = QStringLiteral("بارگذاری دوباره");
 inline const QString close = QStringLiteral("بستن");
 
-// What a screen that is not built yet shows
-inline const QString pendingLine = QStringLiteral("این بخش در حال آماده‌سازی است.");
-inline const QString currentBalancePrefix = QStringLiteral("موجودی فعلی: ");
-inline const QString customerBalancePrefix = QStringLiteral("بدهی/طلب: ");
-inline const QString depositToBankTitle = QStringLiteral("واریز به بانک");
-inline const QString receiveTitle = QStringLiteral("دریافت از مشتری");
-inline const QString payTitle = QStringLiteral("پرداخت به مشتری");
-inline const QString customerHistoryTitle = QStringLiteral("تاریخچه مشتری");
-
 } // namespace MoneyTexts

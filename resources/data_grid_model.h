@@ -41,6 +41,8 @@ public:
     const datagrid::Source* source() const { return m_source.get(); }
 
     bool hasColumns() const { return m_columnsTaken; }
+    // The next source's columns are taken as on first content.
+    void forgetColumns() { m_columnsTaken = false; }
     int dataColumnCount() const { return int(m_columns.size()); }
     int actionsColumn() const { return int(m_columns.size()); }
     const datagrid::ColumnInfo& columnInfo(int column) const { return m_columns.at(column); }

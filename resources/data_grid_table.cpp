@@ -83,6 +83,12 @@ int DataGridTable::rowCount() const
     return m_model->rowCount();
 }
 
+void DataGridTable::takeNewColumns()
+{
+    m_newColumns = true;
+    m_model->forgetColumns();
+}
+
 void DataGridTable::applySource(std::shared_ptr<const datagrid::Source> source, bool rowsChanged)
 {
     m_source = source;

@@ -44,6 +44,10 @@ public:
                     const QList<RowAction<Row>>& actions, const DataGridCustomCells& customCells = {});
 
     int rowCount() const;
+    // The next setContent takes its columns anew (a list whose column set
+    // changed, e.g. a column that appears once its data has loaded); the
+    // columns as the user arranged them are lost.
+    void takeNewColumns();
 
 Q_SIGNALS:
     void sortRequested(const QString& field); // a sortable title clicked
@@ -57,6 +61,7 @@ private:
     DataGridModel* m_model = nullptr;
     DataGridView* m_view = nullptr;
     QStackedLayout* m_pages = nullptr;
+    bool m_newColumns = false;
 };
 
 template <typename Row>
@@ -65,13 +70,14 @@ void DataGridTable::setContent(const QList<ColumnSpec<Row>>& columns, const QLis
 {
     auto source = std::make_shared<datagrid::TypedSource<Row>>();
     const auto* previous = dynamic_cast<const datagrid::TypedSource<Row>*>(m_source.get());
-    source->columns = previous ? previous->columns : columns;
+    source->columns = previous && !m_newColumns ? previous->columns : columns;
     source->rows = rows;
     for (const RowAction<Row>& action : actions) {
         if (action.onTap)
             source->actions.append(action);
     }
     source->customCells = customCells;
-    const bool rowsChanged = !previous || !previous->hasRows(rows);
+    const bool rowsChanged = !previous || m_newColumns || !previous->hasRows(rows);
+    m_newColumns = false;
     applySource(std::move(source), rowsChanged);
 }

@@ -105,6 +105,9 @@ void DataGridView::configureColumns()
     for (int column = 0; column < m_model->columnCount(); ++column)
         m_actions->setColumnHidden(column, column != actions);
     m_header->setSectionResizeMode(actions, QHeaderView::Fixed);
+    // A new column set (DataGridTable::takeNewColumns) moves the actions
+    // column: size it anew.
+    m_actionsWidth = -1;
     sizeActionsColumn();
     fitColumns();
     m_actions->show();

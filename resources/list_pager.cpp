@@ -128,8 +128,14 @@ void ListPager::setModel(const PagerModel& model)
         m_text->setText(keepTextDirection(ResourceListTexts::pagerText(model.page, model.pageCount)));
     } else {
         m_badge->setText(formatFaNumber(model.page));
-        m_count->setText(keepTextDirection(QString(ResourceListTexts::ofWord + u' ' + formatFaNumber(model.pageCount))));
+        m_count->setText(keepTextDirection(QString(ResourceListTexts::ofWord + u' ' + formatFaNumber(model.pageCount) + m_countSuffix)));
     }
+}
+
+void ListPager::setCountSuffix(const QString& suffix)
+{
+    m_countSuffix = suffix;
+    setModel(m_model);
 }
 
 QString ListPager::text() const

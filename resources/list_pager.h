@@ -33,6 +33,8 @@ public:
     explicit ListPager(Style style, QWidget* parent = nullptr);
 
     void setModel(const PagerModel& model);
+    // Panel style: a text after the page count (" — 200 فاکتور"); shown as given.
+    void setCountSuffix(const QString& suffix);
     const PagerModel& model() const { return m_model; }
 
     QToolButton* previousButton() const { return m_previous; }
@@ -59,4 +61,5 @@ private:
     QLabel* m_word = nullptr;   // panel style: "صفحه"
     QLabel* m_badge = nullptr;  // panel style: the page number
     QLabel* m_count = nullptr;  // panel style: "از " + count
+    QString m_countSuffix;      // panel style: after the count
 };

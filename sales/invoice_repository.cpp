@@ -100,10 +100,14 @@ QCoro::Task<SalesInvoice> InvoiceRepository::cancelInvoiceRequest(QString id)
     co_return invoiceFrom(co_await client->patch(invoicePath(id) + QStringLiteral("/cancel")));
 }
 
-QCoro::Task<SalesInvoice> InvoiceRepository::addPaymentRequest(QString id, QJsonObject body)
+QCoro::Task<SalesInvoice> InvoiceRepository::addPaymentRequest(QString id, QJsonObject body, QString idempotencyKey)
 {
     const auto client = m_client;
-    const ApiResponse response = co_await client->patch(invoicePath(id) + QStringLiteral("/payments"), body);
+    RequestOptions options;
+    if (!idempotencyKey.isEmpty())
+        options.headers.append({QByteArrayLiteral("Idempotency-Key"), idempotencyKey.toLatin1()});
+    const ApiResponse response =
+        co_await client->patch(invoicePath(id) + QStringLiteral("/payments"), body, std::move(options));
     const QJsonValue invoice = dataObject(answerObject(response)).value(QLatin1String("invoice"));
     if (!invoice.isObject())
         throw JsonFormatError("payment answer: \"data\".\"invoice\" is missing or not an object");

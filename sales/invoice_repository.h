@@ -37,8 +37,9 @@ public:
     QCoro::Task<SalesInvoice> updateInvoiceRequest(QString id, QJsonObject body);
     QCoro::Task<void> deleteInvoiceRequest(QString id);
     QCoro::Task<SalesInvoice> cancelInvoiceRequest(QString id);
-    // The answer nests the invoice: {"data": {"invoice": {...}}}.
-    QCoro::Task<SalesInvoice> addPaymentRequest(QString id, QJsonObject body);
+    // The answer nests the invoice: {"data": {"invoice": {...}}}. A key (made
+    // once per press, kept across its retries) goes as "Idempotency-Key".
+    QCoro::Task<SalesInvoice> addPaymentRequest(QString id, QJsonObject body, QString idempotencyKey = {});
     QCoro::Task<SalesInvoice> updateShippingRequest(QString id, QJsonObject body);
     QCoro::Task<ShippingShareInfo> fetchShippingShare(QString id);
 

@@ -1,5 +1,7 @@
 #include "sales/invoices_notifier.h"
 
+#include "resources/list_filters.h"
+
 #include "core/async/detached.h"
 #include "core/state/app_container.h"
 #include "core/util/jalali_calendar.h"
@@ -52,11 +54,10 @@ InvoiceFilters applyDateRangeFilter(InvoiceFilters filters, const std::optional<
     return filters;
 }
 
-std::pair<QString, QString> jalaliMonthRange(int jalaliYear, int month)
+std::pair<QString, QString> jalaliMonthDateTexts(int jalaliYear, int month)
 {
-    const QDate first = jalaliToGregorian(JalaliDate{jalaliYear, month, 1});
-    const QDate last = jalaliToGregorian(JalaliDate{jalaliYear, month, jalaliDaysInMonth(jalaliYear, month)});
-    return {dayText(first), dayText(last)};
+    const auto range = jalaliMonthRange(jalaliYear, month);
+    return range ? std::pair{dayText(range->first), dayText(range->second)} : std::pair<QString, QString>{};
 }
 
 // ---------------------------------------------------------------- notifier
@@ -153,7 +154,7 @@ void InvoicesNotifier::setMonth(std::optional<int> month)
     removeFilter(next.filters, kDateRange);
     removeFilter(next.filters, kMonth);
     if (month && *month >= 1 && *month <= 12) {
-        const auto [from, to] = jalaliMonthRange(gregorianToJalali(m_today()).year, *month);
+        const auto [from, to] = jalaliMonthDateTexts(gregorianToJalali(m_today()).year, *month);
         putFilter(next.filters, kFromDate, from);
         putFilter(next.filters, kToDate, to);
         next.selectedMonth = *month;
@@ -237,7 +238,7 @@ QCoro::Task<SalesInvoice> InvoicesNotifier::createInvoice(QJsonObject body)
 // Awaits a request that answers with the changed invoice and puts the answer
 // in place of its row; a failure is kept in the state and passed on. The
 // repository is held until the answer comes, even if the notifier goes.
-QCoro::Task<void> InvoicesNotifier::replaceWithAnswer(std::shared_ptr<InvoiceRepository> repository,
+QCoro::Task<void> InvoicesNotifier::replaceWithAnswer([[maybe_unused]] std::shared_ptr<InvoiceRepository> repository,
                                                       QCoro::Task<SalesInvoice> request)
 {
     const QPointer<InvoicesNotifier> self(this);
@@ -282,9 +283,9 @@ QCoro::Task<void> InvoicesNotifier::cancelInvoice(QString id)
     return replaceWithAnswer(m_repository, m_repository->cancelInvoiceRequest(id));
 }
 
-QCoro::Task<void> InvoicesNotifier::addInvoicePayment(QString id, QJsonObject body)
+QCoro::Task<void> InvoicesNotifier::addInvoicePayment(QString id, QJsonObject body, QString idempotencyKey)
 {
-    return replaceWithAnswer(m_repository, m_repository->addPaymentRequest(id, body));
+    return replaceWithAnswer(m_repository, m_repository->addPaymentRequest(id, body, idempotencyKey));
 }
 
 QCoro::Task<SalesInvoice> InvoicesNotifier::updateShipping(QString id, QJsonObject body)
@@ -334,9 +335,9 @@ QCoro::Task<void> InvoiceListController::cancel(QString id)
     return notifier().cancelInvoice(std::move(id));
 }
 
-QCoro::Task<void> InvoiceListController::pay(QString id, QJsonObject body)
+QCoro::Task<void> InvoiceListController::pay(QString id, QJsonObject body, QString idempotencyKey)
 {
-    return notifier().addInvoicePayment(std::move(id), std::move(body));
+    return notifier().addInvoicePayment(std::move(id), std::move(body), std::move(idempotencyKey));
 }
 
 void InvoiceListController::search(const QString& text)

@@ -41,8 +41,9 @@ struct InvoiceListState {
 // "from_date" and "to_date" are removed too. Dates are "yyyy-MM-dd".
 InvoiceFilters applyDateRangeFilter(InvoiceFilters filters, const std::optional<QString>& from,
                                     const std::optional<QString>& to);
-// The first and last Gregorian days ("yyyy-MM-dd") of Jalali month `month` of `jalaliYear`.
-std::pair<QString, QString> jalaliMonthRange(int jalaliYear, int month);
+// The first and last Gregorian days ("yyyy-MM-dd") of Jalali month `month`
+// of `jalaliYear` (the engine's jalaliMonthRange as texts); "" outside 1..12.
+std::pair<QString, QString> jalaliMonthDateTexts(int jalaliYear, int month);
 
 // Holds the shared list state and carries out every change of an invoice, so
 // the lists show the server's new record at once. `setFilter`, `setDateRange`,
@@ -78,7 +79,7 @@ public:
     QCoro::Task<void> updateInvoice(QString id, QJsonObject body);
     QCoro::Task<void> deleteInvoice(QString id);
     QCoro::Task<void> cancelInvoice(QString id);
-    QCoro::Task<void> addInvoicePayment(QString id, QJsonObject body);
+    QCoro::Task<void> addInvoicePayment(QString id, QJsonObject body, QString idempotencyKey = {});
     // Passes a failure on without touching the state.
     QCoro::Task<SalesInvoice> updateShipping(QString id, QJsonObject body);
 
@@ -111,7 +112,7 @@ public:
     QCoro::Task<void> update(QString id, QJsonObject body);
     QCoro::Task<void> del(QString id);
     QCoro::Task<void> cancel(QString id);
-    QCoro::Task<void> pay(QString id, QJsonObject body);
+    QCoro::Task<void> pay(QString id, QJsonObject body, QString idempotencyKey = {});
     void search(const QString& text);
     void setFilter(const QString& key, const std::optional<QString>& value);
     QCoro::Task<SalesInvoice> updateShipping(QString id, QJsonObject body);

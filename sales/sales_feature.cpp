@@ -4,7 +4,6 @@
 
 void registerSalesFeature(FeatureRegistry& registry)
 {
-    // Nothing to show yet: "/invoice", "/add-invoice" and the "فاکتورها" tab
-    // keep the shell's stand-in pages until the invoice screens exist.
+    // The data layer has no page of its own; invoices/ registers the screens.
     Q_UNUSED(registry);
 }

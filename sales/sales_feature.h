@@ -2,7 +2,7 @@
 
 class FeatureRegistry;
 
-// Sales invoices. So far the data layer only (records, repository, the
-// shared list state); the invoice pages and the workspace tab register here
-// when they are built, and until then the shell shows its stand-in pages.
+// Sales invoices: the data layer only (records, repository, the shared list
+// state). It registers no page: every sales invoice screen lives in
+// invoices/, which registers them.
 void registerSalesFeature(FeatureRegistry& registry);

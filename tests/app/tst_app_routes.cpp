@@ -86,7 +86,7 @@ private Q_SLOTS:
         row("/calendar", "WorkCalendarScreenPlaceholder");
         row("/customers", "CustomersScreen");
         row("/expense", "ExpensesScreen");
-        row("/staff", "StaffScreenPlaceholder");
+        row("/staff", "StaffScreen");
         row("/products", "ProductsScreen");
         row("/invoice", "SalesInvoiceListScreenPlaceholder");
         row("/purchase-invoices", "PurchaseInvoiceListScreenPlaceholder");

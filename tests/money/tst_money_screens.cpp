@@ -15,7 +15,6 @@
 #include "money/bank_transfer.h"
 #include "money/customer_receive.h"
 #include "money/money_form_texts.h"
-#include "money/money_pending_view.h"
 #include "money/money_texts.h"
 #include "resources/data_grid_table.h"
 #include "resources/list_pager.h"

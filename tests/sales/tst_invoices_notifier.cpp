@@ -66,7 +66,7 @@ private Q_SLOTS:
     {
         QFETCH(int, year);
         QFETCH(int, month);
-        const auto range = jalaliMonthRange(year, month);
+        const auto range = jalaliMonthDateTexts(year, month);
         QTEST(range.first, "from");
         QTEST(range.second, "to");
     }

@@ -2,6 +2,7 @@
 
 #include "tools/standin/standin_auth.h"
 #include "tools/standin/standin_catalog.h"
+#include "tools/standin/standin_money.h"
 #include "tools/standin/standin_resources.h"
 
 #include <QCalendar>
@@ -807,10 +808,16 @@ void StandinInvoices::install(StandinServer& server)
         return dataReply(save(*invoice));
     });
 
-    server.route("PATCH", QStringLiteral("/invoice/([^/]+)/payments"), [&resources, allowed, find, save, notFound](const StandinRequest& request) {
+    server.route("PATCH", QStringLiteral("/invoice/([^/]+)/payments"), [this, &resources, allowed, find, save, notFound](const StandinRequest& request) {
         auto account = allowed(request, "payment");
         if (auto* refusal = std::get_if<StandinReply>(&account))
             return *refusal;
+        // A repeated key (a retry of one press) gets the first answer again.
+        const QString idempotencyKey = QString::fromLatin1(request.header("Idempotency-Key"));
+        if (!idempotencyKey.isEmpty()) {
+            if (const auto it = m_paymentAnswers.constFind(idempotencyKey); it != m_paymentAnswers.cend())
+                return *it;
+        }
         std::optional<QJsonObject> invoice = find(request);
         if (!invoice)
             return notFound();
@@ -834,8 +841,15 @@ void StandinInvoices::install(StandinServer& server)
         if (!target)
             return badRequest(bank ? QStringLiteral("حساب بانکی مشخص نیست") : QStringLiteral("صندوق مشخص نیست"));
 
-        target->insert(key("final_balance"), number(*target, "final_balance") + amount);
-        accounts.replace(*target);
+        // The money goes in through the books' one movement, so the account's
+        // history gets its row and its balance keeps adding up with it.
+        const QString description = QStringLiteral("پرداخت فاکتور ") + invoice->value(key("invoice_number")).toString();
+        auto* money = m_server->module<StandinMoney>();
+        if (!money || !money->move(bank ? StandinMoney::Account::bank : StandinMoney::Account::cashBox,
+                                   accountId.toString(), QStringLiteral("deposit"), amount, description)) {
+            target->insert(key("final_balance"), number(*target, "final_balance") + amount);
+            accounts.replace(*target);
+        }
         Books{resources}.moveCustomerBalance(invoice->value(key("customer_id")), -amount);
 
         const QString paymentId = StandinCollection::newId();
@@ -856,7 +870,10 @@ void StandinInvoices::install(StandinServer& server)
         invoice->insert(key("payment_summary"), summary);
         invoice->insert(key("paid_amount"), number(*invoice, "paid_amount") + amount);
         settle(*invoice);
-        return dataReply(QJsonObject{{key("invoice"), save(*invoice)}});
+        const StandinReply reply = dataReply(QJsonObject{{key("invoice"), save(*invoice)}});
+        if (!idempotencyKey.isEmpty())
+            m_paymentAnswers.insert(idempotencyKey, reply);
+        return reply;
     });
 
     server.route("PATCH", QStringLiteral("/invoice/([^/]+)/shipping"), [&resources, allowed, find, save, notFound](const StandinRequest& request) {

@@ -3,6 +3,7 @@
 #include "tools/standin/standin_server.h"
 
 #include <QDate>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -16,7 +17,9 @@
 // - POST "/invoice" and PATCH "/invoice/{id}": the server prices the lines from
 //   the catalogue and works out the totals ("discount" and "tax" are amounts);
 // - PATCH ".../cancel", ".../payments" (the amount moves the account's
-//   "final_balance" and the customer's "balance"), ".../shipping" (forward
+//   "final_balance" through StandinMoney::move, so its history gets the row,
+//   and the customer's "balance"; a repeated "Idempotency-Key" gets the first
+//   answer again and moves nothing), ".../shipping" (forward
 //   steps only, as the client allows), GET ".../shipping/share";
 // - GET "/invoice/shipping-meta"; DELETE of an open invoice without payments.
 // A customer's "balance" is what the customer owes: an invoice adds its
@@ -42,4 +45,5 @@ public:
 
 private:
     StandinServer* m_server = nullptr;
+    QHash<QString, StandinReply> m_paymentAnswers; // by "Idempotency-Key"
 };

@@ -1,0 +1,6 @@
+#pragma once
+
+class FeatureRegistry;
+
+// Staff: the page "/staff" and the workspace tab "کارمندان".
+void registerStaffFeature(FeatureRegistry& registry);

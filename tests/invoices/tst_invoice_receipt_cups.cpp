@@ -1,0 +1,110 @@
+// "چاپ رسید" of the invoice list on a real print queue: a CUPS scheduler of
+// the test's own (tests/printing/private_cups.sh, all its files in a
+// temporary folder) whose queue captures each job. The invoice is fetched
+// again and its receipt arrives as job "receipt-" + its number; a queue that
+// refuses jobs gives the red snack bar.
+#include "core/async/detached.h"
+#include "invoices/invoice_list_panel.h"
+#include "invoices/invoice_texts.h"
+#include "platform/desktop/cups_printing.h"
+#include "platform/plugin_registry.h"
+#include "printing/receipt_printing.h"
+#include "printing/receipt_settings.h"
+#include "sales/invoices_notifier.h"
+#include "tests/support/screen_harness.h"
+#include "tests/support/test_main.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+QString tool(const char* name)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(name), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
+                                                                      QStringLiteral("/sbin"), QStringLiteral("/bin")});
+}
+
+} // namespace
+
+class InvoiceReceiptCupsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    qint64 m_cupsd = 0;
+
+    QStringList jobs() const
+    {
+        return QDir(m_dir.filePath(QStringLiteral("capture"))).entryList({QStringLiteral("job-*.meta")}, QDir::Files, QDir::Name);
+    }
+    // The first line of a job's meta file: its title.
+    QString jobTitle(const QString& meta) const
+    {
+        QFile file(QDir(m_dir.filePath(QStringLiteral("capture"))).filePath(meta));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readLine()).trimmed() : QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        for (const char* name : {"cupsd", "lpadmin", "cupsreject", "cupsaccept"}) {
+            if (tool(name).isEmpty())
+                QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/setup installs cups)").arg(QLatin1String(name))));
+        }
+        QVERIFY(m_dir.isValid());
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        qputenv("CUPS_SERVER", m_dir.filePath(QStringLiteral("cups.sock")).toUtf8());
+        QProcess start;
+        start.start(QStringLiteral("sh"), {QStringLiteral(PRIVATE_CUPS_SCRIPT), m_dir.path()});
+        QVERIFY(start.waitForFinished(30000));
+        QFile pid(m_dir.filePath(QStringLiteral("cupsd.pid")));
+        if (pid.open(QIODevice::ReadOnly))
+            m_cupsd = pid.readAll().trimmed().toLongLong();
+        QVERIFY2(start.exitCode() == 0, qPrintable(QString::fromUtf8(start.readAllStandardError())));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_cupsd > 0)
+            ::kill(pid_t(m_cupsd), SIGTERM);
+    }
+
+    void receiptGoesToTheQueue()
+    {
+        StandinScreenHarness h(QSize(1024, 700));
+        h.net().app.registry.registerPlugin(QString::fromLatin1(PluginName::printing), new CupsPrinting);
+        auto& settings = h.container().read(receiptPrinterSettingsProvider);
+        settings.setPrinter(QStringLiteral("Receipt-80mm"));
+        settings.setSilent(true);
+        settings.setCopies(1);
+        auto* panel = new InvoiceListPanel(h.container());
+        h.navigator()->push(panel);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->shown() == InvoiceListPanel::Shown::grid, 5000);
+        const SalesInvoice invoice = panel->shownRows().first();
+        const QString path = QStringLiteral("/invoice/") + invoice.id;
+
+        runDetached(panel->printInvoiceReceipt(invoice), "test");
+        QTRY_COMPARE_WITH_TIMEOUT(jobs().size(), 1, 15000);
+        QCOMPARE(jobTitle(jobs().first()), QStringLiteral("receipt-") + invoice.invoiceNumber);
+        QCOMPARE(h.standin().requestCount(path), 1);   // fetched again before printing
+        QVERIFY(h.takeSnacks().isEmpty());
+
+        // A queue that refuses the job: the red snack bar, nothing more.
+        QProcess::execute(tool("cupsreject"), {QStringLiteral("Receipt-80mm")});
+        runDetached(panel->printInvoiceReceipt(invoice), "test");
+        QList<ScreenHarness::Snack> snacks;
+        QTRY_VERIFY_WITH_TIMEOUT(!(snacks += h.takeSnacks()).isEmpty(), 15000);
+        QCOMPARE(snacks.first().text, InvoiceTexts::receiptFailed + QString::fromUtf16(kPrintJobFailedText));
+        QProcess::execute(tool("cupsaccept"), {QStringLiteral("Receipt-80mm")});
+        QCOMPARE(jobs().size(), 1);
+    }
+};
+
+ZORVEL_TEST_MAIN(InvoiceReceiptCupsTest)
+#include "tst_invoice_receipt_cups.moc"
