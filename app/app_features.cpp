@@ -6,6 +6,7 @@
 #include "money/money_feature.h"
 #include "printing/printing_feature.h"
 #include "products/products_feature.h"
+#include "reports/reports_feature.h"
 #include "sales/sales_feature.h"
 
 void registerFeatures(FeatureRegistry& registry)
@@ -17,4 +18,5 @@ void registerFeatures(FeatureRegistry& registry)
     registerSalesFeature(registry);
     registerChequesFeature(registry);
     registerExpensesFeature(registry);
+    registerReportsFeature(registry);
 }

@@ -9,6 +9,7 @@
 #include "tools/standin/standin_money.h"
 #include "tools/standin/standin_invoices.h"
 #include "tools/standin/standin_pickers.h"
+#include "tools/standin/standin_reports.h"
 #include "tools/standin/standin_server.h"
 #include "tools/standin/standin_stock.h"
 
@@ -27,4 +28,5 @@ void installStandinModules(StandinServer& server)
     server.addModule(std::make_unique<StandinCheques>());
     server.addModule(std::make_unique<StandinExpenses>());
     server.addModule(std::make_unique<StandinPickers>());
+    server.addModule(std::make_unique<StandinReports>());
 }
