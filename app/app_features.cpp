@@ -7,6 +7,7 @@
 #include "money/money_feature.h"
 #include "printing/printing_feature.h"
 #include "products/products_feature.h"
+#include "reports/reports_feature.h"
 #include "sales/sales_feature.h"
 #include "staff/staff_feature.h"
 
@@ -21,4 +22,5 @@ void registerFeatures(FeatureRegistry& registry)
     registerExpensesFeature(registry);
     registerStaffFeature(registry);
     registerInvoicesFeature(registry);
+    registerReportsFeature(registry);
 }

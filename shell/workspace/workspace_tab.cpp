@@ -1,6 +1,7 @@
 #include "shell/workspace/workspace_tab.h"
 
 #include "core/state/app_container.h"
+#include "shell/workspace/workspace_menu.h"
 
 bool OpenWorkspaceTabNotifier::open(const WorkspaceTab& tab) const
 {
@@ -14,3 +15,12 @@ bool OpenWorkspaceTabNotifier::open(const WorkspaceTab& tab) const
 
 const Provider<OpenWorkspaceTabNotifier> openWorkspaceTabProvider{
     [](AppContainer&) { return makeShared<OpenWorkspaceTabNotifier>(); }};
+
+bool openGroupTab(AppContainer& container, const QString& menuId)
+{
+    for (const WorkspaceMenuGroup& group : WorkspaceMenu::groups()) {
+        if (group.id == menuId)
+            return container.read(openWorkspaceTabProvider).open(group.tab());
+    }
+    return false;
+}

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class AppContainer;
 class QWidget;
 
 // One tab of the desktop workspace: the title shown in the tab strip and the
@@ -46,3 +47,10 @@ public:
 };
 
 extern const Provider<OpenWorkspaceTabNotifier> openWorkspaceTabProvider;
+
+// Opens a new workspace tab of the side-menu group `menuId` (a MenuId
+// constant): the group's tab title and its registered panel, through the
+// open-tab callback above. A panel that links other tabs (the dashboard's
+// cards) opens them so, without linking their features. False, and nothing
+// happens, when the id names no group or no workspace has registered.
+bool openGroupTab(AppContainer& container, const QString& menuId);

@@ -9,6 +9,7 @@
 #include "tools/standin/standin_money.h"
 #include "tools/standin/standin_invoices.h"
 #include "tools/standin/standin_pickers.h"
+#include "tools/standin/standin_reports.h"
 #include "tools/standin/standin_server.h"
 #include "tools/standin/standin_staff.h"
 #include "tools/standin/standin_stock.h"
@@ -29,4 +30,5 @@ void installStandinModules(StandinServer& server)
     server.addModule(std::make_unique<StandinExpenses>());
     server.addModule(std::make_unique<StandinPickers>());
     server.addModule(std::make_unique<StandinStaff>());
+    server.addModule(std::make_unique<StandinReports>());
 }

@@ -223,6 +223,8 @@ QString looksStyleSheet()
 /* a heading named dialogTitle keeps this size over the shell's dialog titles */
 *[look="heading"], QLabel#dialogTitle[look="heading"] { font-size: 13pt; font-weight: 700; color: %onSurface; }
 *[look="sheetTitle"] { font-size: 17px; font-weight: 700; }
+*[look="pageHeading"] { font-size: 18pt; font-weight: 700; color: %onSurface; }
+*[look="dashboardAmount"] { font-size: 17pt; font-weight: 700; color: %onSurface; }
 *[look="cardTitle"] { font-size: 12pt; font-weight: 700; color: %onSurface; }
 *[look="detailError"] { font-size: 9.5pt; color: %error; }
 *[look="warningNote"] { font-size: 9pt; color: %warning; }
@@ -246,6 +248,13 @@ QFrame[card="true"][look="outlined"] { border: 1px solid %outlineVariant; }
 QFrame[look="historyRow"] { background: white; border: 1px solid #E0E0E0; border-radius: 10px; }
 QFrame[look="divider"] { color: %outlineVariant; }
 QFrame[look="lightDivider"] { color: #E0E0E0; }
+QPushButton[look="choiceChip"] { background: white; border: 1px solid %outlineVariant; border-radius: 16px; padding: 6px 16px; color: %onSurface; }
+QPushButton[look="choiceChip"]:hover { background: %surface; }
+QPushButton[look="choiceChip"]:focus { border-color: %primary; }
+QPushButton[look="choiceChip"]:checked { background: %primaryContainer; border-color: %primary; color: %onPrimaryContainer; font-weight: 600; }
+QTabBar[look="pageTabs"]::tab { padding: 10px 18px; border: none; border-bottom: 3px solid transparent; color: %onSurfaceVariant; background: transparent; }
+QTabBar[look="pageTabs"]::tab:selected { color: %primary; border-bottom-color: %primary; font-weight: 600; }
+QTabBar[look="pageTabs"]::tab:hover { background: %surfaceContainer; }
 QFrame[look="chip"] { background: %surfaceContainer; border: 1px solid %outlineVariant; border-radius: 12px; }
 QFrame[look="chip"] QLabel { background: transparent; border: none; color: %onSurface; }
 QFrame[look="variantCard"] { background: white; border: 2px solid %outlineVariant; border-radius: 14px; }
