@@ -341,30 +341,25 @@ private Q_SLOTS:
                  50000.0);
     }
 
-    // Amounts the dialog refuses without a request.
-    void amountRefused_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::newRow("above the remainder") << u"300001"_qs;
-        QTest::newRow("zero") << u"0"_qs;
-        QTest::newRow("empty") << QString();
-        QTest::newRow("letters") << u"abc"_qs;
-    }
+    // Amounts the dialog refuses without a request; the dialog stays open.
     void amountRefused()
     {
-        QFETCH(QString, typed);
         PayoutHarness h;
         StaffEarningsScreen* screen = h.openEarnings();
         StaffPayoutDialog* dialog = openPayoutOf(screen, 0);
         QVERIFY(dialog);
         QPointer tracked(dialog);
-        typeAmount(dialog, typed);
-        enginetest::click(dialog->submitButton());
-        QCOMPARE(h.takeSnackTexts(), QStringList{T::amountRefused});
+        const QStringList refused{u"300001"_qs, u"0"_qs, QString(), u"abc"_qs, u"-5"_qs};
+        for (const QString& typed : refused) {
+            typeAmount(dialog, typed);
+            enginetest::click(dialog->submitButton());
+            QCOMPARE(h.takeSnackTexts(), QStringList{T::amountRefused});
+            QVERIFY2(dialog->isVisible(), qPrintable(typed));
+        }
         QCOMPARE(h.standin().requestCount(u"/appointment/staff-earnings/a/pay"_qs), 0);
-        QVERIFY(dialog->isVisible());
         enginetest::click(dialog->cancelButton());
         QTRY_VERIFY(isClosedNow(tracked));
+        QCOMPARE(h.standin().requestCount(u"/appointment/staff-earnings/a/pay"_qs), 0);
     }
 
     // Only bank accounts with money: the method starts as bank and offers

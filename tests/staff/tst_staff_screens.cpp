@@ -283,36 +283,32 @@ private Q_SLOTS:
     }
 
     // Refusals of a status change keep the switch and say why: the
-    // server's limit of changes a day, no connection, a server message.
-    void refusedActivation_data()
-    {
-        QTest::addColumn<int>("status");   // 0: no connection
-        QTest::addColumn<QString>("snack");
-        QTest::newRow("too many") << 429 << T::tooManyRequests;
-        QTest::newRow("server message") << 400 << u"کارمند قفل است"_qs;
-        QTest::newRow("no connection") << 0 << T::offline;
-    }
+    // server's limit of changes a day, a server message, no connection.
     void refusedActivation()
     {
-        QFETCH(int, status);
-        QFETCH(QString, snack);
         StaffHarness h;
         auto* screen = h.show(new StaffScreen(h.container()));
         QTRY_VERIFY(screen->list());
         StaffListScreen* list = screen->list();
         QVERIFY(waitForList(list, 1));
         const QString path = u"/staff/665f1c2a9b1e4a0012ab0002/status"_qs;
-        if (status)
-            h.standin().failNext(path, 1, status, QJsonObject{{u"message"_qs, u"کارمند قفل است"_qs}});
-        else
-            h.standin().stop();
-        enginetest::click(switchOf(list, 0));
-        QDialog* confirm = waitForConfirm();
-        QVERIFY(confirm);
-        enginetest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
-        QCOMPARE(h.waitForSnacks(), QStringList{snack});
-        QVERIFY(switchOf(list, 0)->isChecked());
-        QCOMPARE(cardTexts(list, "staffSubtitle"), QStringList{u"09120000002 • فعال"_qs});
+        const struct {
+            int status;   // 0: no connection
+            QString snack;
+        } cases[] = {{429, T::tooManyRequests}, {400, u"کارمند قفل است"_qs}, {0, T::offline}};
+        for (const auto& c : cases) {
+            if (c.status)
+                h.standin().failNext(path, 1, c.status, QJsonObject{{u"message"_qs, u"کارمند قفل است"_qs}});
+            else
+                h.standin().stop();
+            enginetest::click(switchOf(list, 0));
+            QDialog* confirm = waitForConfirm();
+            QVERIFY(confirm);
+            enginetest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
+            QCOMPARE(h.waitForSnacks(), QStringList{c.snack});
+            QVERIFY(switchOf(list, 0)->isChecked());
+            QCOMPARE(cardTexts(list, "staffSubtitle"), QStringList{u"09120000002 • فعال"_qs});
+        }
     }
 
     // The server's own limit: five changes a day.
