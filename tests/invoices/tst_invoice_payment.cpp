@@ -104,6 +104,18 @@ bool waitReady(InvoicePaymentPanelDialog* dialog)
     return dialog->accounts() == InvoicePaymentPanelDialog::Accounts::ready;
 }
 
+// The method, its first account and the amount, as the user fills them in;
+// false when the accounts do not come.
+bool fillIn(InvoicePaymentPanelDialog* dialog, const QString& method, const QString& amount)
+{
+    dialog->pickMethod(method);
+    if (!waitReady(dialog))
+        return false;
+    dialog->pickAccount(dialog->accountChoice()->box()->itemData(0).toString());
+    setAmount(dialog, amount);
+    return true;
+}
+
 } // namespace
 
 class InvoicePaymentTest : public QObject {
@@ -235,10 +247,7 @@ private Q_SLOTS:
         const SalesInvoice invoice = h.openInvoice();
         auto* dialog = h.openDialog(panel, invoice);
         QVERIFY(dialog);
-        dialog->pickMethod(QStringLiteral("bank"));
-        QVERIFY(waitReady(dialog));
-        dialog->pickAccount(dialog->accountChoice()->box()->itemData(0).toString());
-        setAmount(dialog, QStringLiteral("1000"));
+        QVERIFY(fillIn(dialog, QStringLiteral("bank"), QStringLiteral("1000")));
         // A press that fails leaves the dialog open with its entries.
         h.standin().failNext(paymentsPath(invoice), 1, 500, QJsonObject{{"message", "خطای سرور"}});
         enginetest::click(dialog->submitButton());
@@ -270,10 +279,7 @@ private Q_SLOTS:
         const SalesInvoice invoice = h.openInvoice();
         auto* dialog = h.openDialog(panel, invoice);
         QVERIFY(dialog);
-        dialog->pickMethod(QStringLiteral("cash"));
-        QVERIFY(waitReady(dialog));
-        dialog->pickAccount(dialog->accountChoice()->box()->itemData(0).toString());
-        setAmount(dialog, QStringLiteral("2000"));
+        QVERIFY(fillIn(dialog, QStringLiteral("cash"), QStringLiteral("2000")));
         h.connectivity().setOffline();
         QPointer<InvoicePaymentPanelDialog> alive(dialog);
         dialog->submit();
