@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 HostWindow::HostWindow(EngineProject project, VersionBlock version, std::unique_ptr<PluginRegistry> plugins)
     : m_project(std::move(project)), m_version(std::move(version)), m_plugins(std::move(plugins))
@@ -84,11 +86,19 @@ bool HostWindow::create(const QString& title, QPoint origin, QSize size)
         if (notifications)
             notifications->resume();
     };
-    connect(m_context, &HostContext::firstFrameRendered, this, [this, resumeServices] {
+    // Once the first frame has been painted; at the latest a second after the
+    // window was shown (a window that is not painted, minimised say).
+    auto resumed = std::make_shared<bool>(false);
+    const auto resumeOnce = [resumed, resumeServices] {
+        if (std::exchange(*resumed, true))
+            return;
+        resumeServices();
+    };
+    connect(this, &HostWindow::shown, this, resumeOnce);
+    connect(m_context, &HostContext::firstFrameRendered, this, [this, resumeOnce] {
         m_firstPaint = FirstPaint::Due;
         show();
-        // Once the shown window has had its turn to paint.
-        QTimer::singleShot(0, this, resumeServices);
+        QTimer::singleShot(1000, this, resumeOnce);
     });
     connect(m_context, &HostContext::startupFailed, this, [this, resumeServices](const QString& reason) {
         resumeServices();
