@@ -265,6 +265,7 @@ const ResourceDefinition<ExpenseRecord>& expensesResource()
             },
             .crudActions = false,
             .exportable = true,
+            .keyedCreate = true,
             .requestTransform = [](const FormValues& values, const Row* edited) -> std::optional<QJsonObject> {
                 return expenseRequestTransform(values, edited);
             },

@@ -62,8 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The printed form reads back as the same value.
         if (Decimal::fromString(value->toString()) != value)
             __builtin_trap();
-        // Through JSON exactly while a double holds every thousandth.
-        if (std::llabs(value->millis()) < (std::int64_t(1) << 53) && Decimal::fromJson(value->toJson()) != value)
+        // Through JSON exactly while a double holds every thousandth (the
+        // bounds are compared as they are: the magnitude of the smallest
+        // value has no int64 form).
+        constexpr std::int64_t exact = std::int64_t(1) << 53;
+        const std::int64_t millis = value->millis();
+        if (millis > -exact && millis < exact && Decimal::fromJson(value->toJson()) != value)
             __builtin_trap();
         if (!first)
             first = value;

@@ -8,6 +8,7 @@
 #include "money/money_icons.h"
 #include "money/money_texts.h"
 #include "widgets/common/card_shadow.h"
+#include "widgets/common/bidi_text.h"
 #include "widgets/common/page_app_bar.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/feedback/feedback.h"
@@ -458,14 +459,14 @@ QWidget* AccountHistoryView::makeRow(const TransactionRow& row)
         date->setObjectName(QStringLiteral("historyDate"));
         texts->addWidget(date);
         if (showDescription) {
-            auto* description = plainLabel(row.description, box);
+            auto* description = plainLabel(shownServerText(row.description), box);
             Theme::setLook(description, QStringLiteral("faintDetail"));
             description->setObjectName(QStringLiteral("historyDescription"));
             description->setWordWrap(true);
             texts->addWidget(description);
         }
         line->addLayout(texts, 1);
-        auto* amount = plainLabel(formatToman(row.amount), box,
+        auto* amount = plainLabel(row.amount ? formatToman(*row.amount) : MoneyTexts::unreadableAmount, box,
                                   QStringLiteral("font-weight: 700; color: %1;").arg(c.onSurface.name()));
         amount->setObjectName(QStringLiteral("historyAmount"));
         line->addWidget(amount, 0, Qt::AlignVCenter);
@@ -499,7 +500,7 @@ QWidget* AccountHistoryView::makeRow(const TransactionRow& row)
     date->setObjectName(QStringLiteral("historyDate"));
     texts->addWidget(date);
     if (showDescription) {
-        auto* description = plainLabel(row.description, box);
+        auto* description = plainLabel(shownServerText(row.description), box);
         Theme::setLook(description, QStringLiteral("faintDetail"));
         description->setObjectName(QStringLiteral("historyDescription"));
         description->setWordWrap(true);
@@ -510,7 +511,7 @@ QWidget* AccountHistoryView::makeRow(const TransactionRow& row)
         texts->addWidget(description);
     }
     line->addLayout(texts, 1);
-    auto* amount = plainLabel(sign + formatToman(row.amount), box,
+    auto* amount = plainLabel(row.amount ? sign + formatToman(*row.amount) : MoneyTexts::unreadableAmount, box,
                               QStringLiteral("font-weight: 700; color: %1;").arg(signColor.name()));
     amount->setObjectName(QStringLiteral("historyAmount"));
     line->addWidget(amount, 0, Qt::AlignVCenter);

@@ -113,7 +113,8 @@ void BanksScreen::update()
         return;
     }
     if (state.hasError()) {
-        showMessage(MoneyTexts::errorPrefix + state.errorMessage());
+        showMessage(MoneyTexts::errorPrefix + state.errorMessage(),
+                    [this] { m_container.invalidate(bankAccountsProvider, accountChoiceQuery()); });
         return;
     }
     *m_accounts = static_cast<int>(state.value()->data().size());
@@ -164,7 +165,8 @@ void CashBoxesScreen::update()
         return;
     }
     if (boxes.hasError()) {
-        showMessage(MoneyTexts::cashBoxesError + boxes.errorMessage());
+        showMessage(MoneyTexts::cashBoxesError + boxes.errorMessage(),
+                    [this] { m_container.invalidate(cashBoxesProvider, accountChoiceQuery()); });
         return;
     }
     m_banks.start();
@@ -174,7 +176,8 @@ void CashBoxesScreen::update()
         return;
     }
     if (banks.hasError()) {
-        showMessage(MoneyTexts::banksError + banks.errorMessage());
+        showMessage(MoneyTexts::banksError + banks.errorMessage(),
+                    [this] { m_container.invalidate(bankAccountsProvider, accountChoiceQuery()); });
         return;
     }
     *m_bankAccounts = static_cast<int>(banks.value()->data().size());

@@ -130,6 +130,7 @@ QWidget* AccountMoveForm::buildForm(QWidget* parent)
         layout->addWidget(m_amount);
         layout->addWidget(m_description);
         layout->addWidget(m_summary);
+        layout->addWidget(makeOutcomeNotice(m_guard, form));
         return form;
     }
 
@@ -167,6 +168,7 @@ QWidget* AccountMoveForm::buildForm(QWidget* parent)
     amountCard->layout()->addWidget(m_amount);
     amountCard->layout()->addWidget(m_description);
     amountCard->layout()->addWidget(m_summary);
+    amountCard->layout()->addWidget(makeOutcomeNotice(m_guard, amountCard));
     layout->addWidget(amountCard);
     return form;
 }
@@ -365,8 +367,11 @@ QCoro::Task<void> AccountMoveForm::send(QPointer<AccountMoveForm> self, AppConta
     try {
         const ApiBody body(setup.body(destinationId, amount, description));
         const QString path = setup.path;
-        co_await container->read(apiClientProvider).post(path, body);
+        ApiClient& client = container->read(apiClientProvider);
+        co_await self->m_guard->post(client, path, body);
     } catch (...) {
+        if (reportOutcomeUnknown(self, *container, setup.places, std::current_exception()))
+            co_return;
         if (self)
             showErrorSnack(snackContext(self), setup.failureWithServerMessage ? serverErrorText(std::current_exception(), setup.failureText)
                                                                : setup.failureText);

@@ -112,7 +112,7 @@ QList<TransactionRow> readTransactionRows(const QJsonObject& answer)
         } else {
             row.label = MoneyTexts::otherKind;
         }
-        row.amount = Decimal::fromJson(item.value(QLatin1String("amount"))).value_or(Decimal());
+        row.amount = Decimal::fromJson(item.value(QLatin1String("amount")));
         row.date = parseServerDate(item.value(QLatin1String("created_at")));
         row.dateText = persianDigits(jalaliLongDate(row.date));
         const QJsonValue description = item.value(QLatin1String("description"));

@@ -77,7 +77,7 @@ struct TransactionRow {
     QString label;       // "برداشت", "واریز" or "تراکنش"
     QDateTime date;      // "created_at" (parseServerDate)
     QString dateText;    // its long Jalali form: "1 فروردین 1404"
-    Decimal amount;      // "amount", 0 when absent or unreadable
+    std::optional<Decimal> amount; // "amount"; none when absent or unreadable (shown so, never as 0)
     QString description; // trimmed; empty when absent
 };
 

@@ -136,6 +136,7 @@ void CustomerMoneyForm::build()
     m_summary = new MoneySummaryBox(fields);
     m_summary->hide();
     fieldLayout->addWidget(m_summary);
+    fieldLayout->addWidget(makeOutcomeNotice(m_guard, fields));
     if (isPage())
         layout->addWidget(fields);
     else
@@ -378,8 +379,13 @@ QCoro::Task<void> CustomerMoneyForm::send(QPointer<CustomerMoneyForm> self, AppC
     try {
         const ApiBody body(setup.body(request));
         const QString path = setup.path;
-        co_await container->read(apiClientProvider).post(path, body);
+        ApiClient& client = container->read(apiClientProvider);
+        co_await self->m_guard->post(client, path, body);
     } catch (...) {
+        const MoneyPlaces places = MoneyPlace::customers
+            | (request.paymentMethod == kBank ? MoneyPlace::banks : MoneyPlace::cashBoxes);
+        if (reportOutcomeUnknown(self, *container, places, std::current_exception()))
+            co_return;
         if (self)
             showErrorSnack(snackContext(self), setup.failureText);
         co_return;

@@ -51,7 +51,8 @@ void CustomersScreen::update()
         return;
     }
     if (state.hasError()) {
-        showMessage(MoneyTexts::errorPrefix + state.errorMessage());
+        showMessage(MoneyTexts::errorPrefix + state.errorMessage(),
+                    [this] { m_container.invalidate(customersProvider, customerPreloadQuery()); });
         return;
     }
     AppContainer* c = &m_container;

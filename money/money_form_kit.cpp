@@ -1,6 +1,7 @@
 #include "money/money_form_kit.h"
 
 #include "core/async/detached.h"
+#include "core/net/api_error.h"
 #include "core/state/app_container.h"
 #include "core/util/digits.h"
 #include "core/util/number_format.h"
@@ -9,6 +10,7 @@
 #include "money/customers_resource.h"
 #include "money/money_form_texts.h"
 #include "resources/engine_icons.h"
+#include "widgets/common/bidi_text.h"
 #include "widgets/common/page_app_bar.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/feedback/feedback.h"
@@ -317,7 +319,8 @@ QWidget* snackContext(QWidget* form)
 
 QLabel* makePlainLabel(const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    // Names of accounts and people come from the server.
+    auto* label = new QLabel(shownServerText(text), parent);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -482,8 +485,32 @@ QCoro::Task<void> MoneySendGuard::sendAndRelease(QPointer<MoneySendGuard> guard,
     } catch (...) {
         // The form reports its own failures; nothing may keep it busy.
     }
-    if (guard)
+    if (guard) {
         guard->setBusy(false);
+        Q_EMIT guard->outcomeChanged(guard->outcomeUnknown());
+    }
+}
+
+QCoro::Task<ApiResponse> MoneySendGuard::post(ApiClient& client, QString path, ApiBody body, KeyPlacement placement)
+{
+    return sendKeyed(client, m_press, "POST", std::move(path), std::move(body), placement);
+}
+
+QCoro::Task<ApiResponse> MoneySendGuard::send(ApiClient& client, QByteArray method, QString path, ApiBody body,
+                                              KeyPlacement placement)
+{
+    return sendKeyed(client, m_press, std::move(method), std::move(path), std::move(body), placement);
+}
+
+QLabel* makeOutcomeNotice(MoneySendGuard* guard, QWidget* parent)
+{
+    QLabel* notice = makePlainLabel(ApiTexts::outcomeUnknownNotice, parent);
+    notice->setObjectName(QStringLiteral("moneyOutcomeNotice"));
+    notice->setWordWrap(true);
+    notice->setAccessibleName(ApiTexts::outcomeUnknown);
+    notice->setVisible(guard->outcomeUnknown());
+    QObject::connect(guard, &MoneySendGuard::outcomeChanged, notice, &QWidget::setVisible);
+    return notice;
 }
 
 QCoro::Task<void> MoneySendGuard::proceed(Send send, bool checkConnectivity)
@@ -538,4 +565,15 @@ void refreshAfterMoneyMoved(AppContainer& container, MoneyPlaces places)
         container.invalidate(customerPaymentsProvider);
     }
     moneyBooks(container).notifyMoved(places);
+}
+
+bool reportOutcomeUnknown(QWidget* form, AppContainer& container, MoneyPlaces places,
+                          const std::exception_ptr& failure)
+{
+    if (!isOutcomeUnknown(failure))
+        return false;
+    refreshAfterMoneyMoved(container, places);
+    if (form)
+        showErrorSnack(snackContext(form), ApiTexts::outcomeUnknown);
+    return true;
 }

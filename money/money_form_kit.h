@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/idempotent_send.h"
 #include "core/util/decimal.h"
 
 #include <QDialog>
@@ -14,6 +15,7 @@
 #include <optional>
 
 class AppContainer;
+class ApiClient;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -192,6 +194,13 @@ private:
 // second press (or Return) sends nothing. With the connectivity check, an
 // offline press opens NoInternetDialog and the form stays busy until the
 // request that the dialog sends when the connection returns has ended.
+//
+// It also holds the press's idempotency key: a form sends its request with
+// `co_await guard->post(client, path, body)` (one line), which carries the
+// key in the "Idempotency-Key" header (and in the body with
+// KeyPlacement::headerAndBody). A send that got no answer leaves the outcome
+// unknown: the key is kept, so pressing again with the same values repeats
+// the same request and the server records it once.
 class MoneySendGuard : public QObject {
     Q_OBJECT
 public:
@@ -210,8 +219,21 @@ public:
     // begin() and proceed(); a press while busy does nothing.
     QCoro::Task<void> run(Send send, bool checkConnectivity);
 
+    // Sends the press's request with its key (see above). Safe to await
+    // after the form is gone (the key lives as long as the request).
+    QCoro::Task<ApiResponse> post(ApiClient& client, QString path, ApiBody body,
+                                  KeyPlacement placement = KeyPlacement::header);
+    QCoro::Task<ApiResponse> send(ApiClient& client, QByteArray method, QString path, ApiBody body,
+                                  KeyPlacement placement = KeyPlacement::header);
+    // The key of the last send (empty before the first).
+    QByteArray pressKey() const { return m_press->current(); }
+    // The last send got no answer: the server may have recorded it.
+    bool outcomeUnknown() const { return m_press->outcomeUnknown(); }
+
 Q_SIGNALS:
     void busyChanged(bool busy);
+    // After every send: whether its outcome is unknown.
+    void outcomeChanged(bool unknown);
 
 private:
     void setBusy(bool busy);
@@ -219,7 +241,13 @@ private:
 
     QPointer<QWidget> m_form;
     bool m_busy = false;
+    std::shared_ptr<PressKey> m_press = std::make_shared<PressKey>();
 };
+
+// The notice a form shows while the outcome of its last send is unknown:
+// the server may have recorded it, the figures were fetched again, and a
+// press repeats the same request. Hidden otherwise.
+QLabel* makeOutcomeNotice(MoneySendGuard* guard, QWidget* parent);
 
 // ---------------------------------------------------------------- refresh after money moved
 
@@ -244,3 +272,10 @@ MoneyBooks& moneyBooks(AppContainer& container);
 // After a movement: every entry of the account and customer list providers
 // that show a changed balance is fetched again, and every history says so.
 void refreshAfterMoneyMoved(AppContainer& container, MoneyPlaces places);
+
+// A form's failed send: when it got no answer the money may have moved, so
+// every balance and list of `places` is fetched again and the user reads
+// that it may have been recorded (true); false for any other failure, which
+// the form reports itself.
+bool reportOutcomeUnknown(QWidget* form, AppContainer& container, MoneyPlaces places,
+                          const std::exception_ptr& failure);

@@ -1,9 +1,11 @@
 #include "money/money_list_gate.h"
 
+#include "money/money_form_texts.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/theme/theme.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -24,7 +26,20 @@ MoneyListGate::MoneyListGate(QWidget* parent) : QWidget(parent)
     m_message->setWordWrap(true);
     m_message->setMargin(24);
     Theme::setLook(m_message, QStringLiteral("notice"));
-    m_stack->addWidget(m_message);
+    auto* messagePage = new QWidget(this);
+    auto* messageLayout = new QVBoxLayout(messagePage);
+    messageLayout->addStretch(1);
+    messageLayout->addWidget(m_message);
+    m_retry = new QPushButton(MoneyFormTexts::retry, messagePage);
+    m_retry->setAccessibleName(MoneyFormTexts::retry);
+    m_retry->hide();
+    connect(m_retry, &QPushButton::clicked, this, [this] {
+        if (m_retryAction)
+            m_retryAction();
+    });
+    messageLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
+    messageLayout->addStretch(1);
+    m_stack->addWidget(messagePage);
 }
 
 void MoneyListGate::showProgress()
@@ -33,10 +48,12 @@ void MoneyListGate::showProgress()
     setShown(Shown::progress);
 }
 
-void MoneyListGate::showMessage(const QString& text)
+void MoneyListGate::showMessage(const QString& text, std::function<void()> retry)
 {
     m_message->setText(text);
-    m_stack->setCurrentWidget(m_message);
+    m_retryAction = std::move(retry);
+    m_retry->setVisible(bool(m_retryAction));
+    m_stack->setCurrentWidget(m_message->parentWidget());
     setShown(Shown::message);
 }
 

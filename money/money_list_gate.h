@@ -9,6 +9,7 @@
 #include <memory>
 
 class QLabel;
+class QPushButton;
 class QStackedLayout;
 
 // The frame of the customer, bank and cash box pages: a centred progress
@@ -23,6 +24,7 @@ public:
 
     Shown shown() const { return m_shown; }
     QLabel* messageLabel() const { return m_message; }
+    QPushButton* retryButton() const { return m_retry; }
     // The list, once it has been made.
     QWidget* content() const { return m_content; }
 
@@ -31,7 +33,8 @@ Q_SIGNALS:
 
 protected:
     void showProgress();
-    void showMessage(const QString& text);
+    // A message; with `retry`, a "تلاش مجدد" button under it that calls it.
+    void showMessage(const QString& text, std::function<void()> retry = {});
     // Shows the list, made by `make` the first time.
     void showContent(const std::function<QWidget*(QWidget* parent)>& make);
 
@@ -41,6 +44,8 @@ private:
     QStackedLayout* m_stack;
     QWidget* m_progress;
     QLabel* m_message;
+    QPushButton* m_retry;
+    std::function<void()> m_retryAction;
     QWidget* m_content = nullptr;
     Shown m_shown = Shown::progress;
 };

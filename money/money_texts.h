@@ -84,6 +84,8 @@ inline const QString allOption = QStringLiteral("همه");
 inline const QString kindLabel = QStringLiteral("نوع تراکنش");
 inline const QString depositKind = QStringLiteral("واریز");
 inline const QString otherKind = QStringLiteral("تراکنش");
+// An amount the server sent that cannot be read.
+inline const QString unreadableAmount = QStringLiteral("مبلغ نامعلوم");
 inline const QString noTransactions = QStringLiteral("هیچ تراکنشی ثبت نشده است");
 inline const QString pagePrefix = QStringLiteral("صفحه ");
 inline const QString pageOf = QStringLiteral(" از ");

@@ -48,7 +48,7 @@ QString formatCellValue(const QVariant& value, ColumnType type)
     }
     // A record's text that starts in Persian keeps reading from the right in
     // a left-to-right interface, Latin words and numbers inside it included.
-    return keepTextDirection(text);
+    return keepTextDirection(shownServerText(text));
 }
 
 QColor gridActionColor(ActionTone tone, const std::optional<QColor>& color)

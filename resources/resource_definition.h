@@ -232,6 +232,11 @@ struct ResourceDefinition {
     QList<RowAction<Row>> rowActions{};
     bool crudActions = true; // the engine adds its own edit and delete actions
     bool exportable = true;  // Excel and CSV export
+    // Creating a record moves money or stock: the create carries an
+    // idempotency key, kept across the retries of one opening of the form
+    // with the same values, and a create that got no answer says it may have
+    // been recorded and fetches the list again.
+    bool keyedCreate = false;
     // Builds the request body from the form's values; `row` is null on create.
     // Absent, or returning none: the values are sent unchanged. It may throw.
     std::function<std::optional<QJsonObject>(const FormValues& values, const Row* row)> requestTransform{};

@@ -5,10 +5,12 @@
 #include "core/state/async_value.h"
 #include "core/state/notifier.h"
 #include "core/state/provider.h"
+#include "core/util/json_format_error.h"
 #include "core/util/list_query.h"
 #include "core/util/paged_result.h"
 #include "resources/resource_definition.h"
 
+#include <QDebug>
 #include <QJsonObject>
 
 #include <QCoro/QCoroTask>
@@ -65,6 +67,9 @@ private:
         Value outcome = Value::loading();
         try {
             outcome = Value::data(co_await loader(*container, std::move(query)));
+        } catch (const JsonFormatError& bad) {
+            qWarning().noquote() << "[ResourceList] an answer could not be read:" << bad.what();
+            outcome = Value::error(kUnreadableRecordText, std::current_exception());
         } catch (...) {
             outcome = Value::error(currentExceptionText(), std::current_exception());
         }

@@ -1,6 +1,7 @@
 #include "resources/resource_operations.h"
 
 #include "core/net/api_error.h"
+#include "core/util/json_format_error.h"
 #include "core/util/json_number.h"
 #include "widgets/common/dialog_await.h"
 #include "widgets/feedback/feedback.h"
@@ -168,6 +169,8 @@ QString failureText(const std::exception_ptr& error, bool stripPrefix)
     QString text;
     try {
         std::rethrow_exception(error);
+    } catch (const JsonFormatError&) {
+        text = kUnreadableRecordText;
     } catch (const std::exception& e) {
         text = QString::fromUtf8(e.what());
     } catch (...) {

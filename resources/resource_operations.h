@@ -215,6 +215,7 @@ ErasedResource eraseResource(const ResourceDefinition<Row>& definition, const Re
                             .formFields = definition.formFields,
                             .crudActions = definition.crudActions,
                             .exportable = definition.exportable,
+                            .keyedCreate = definition.keyedCreate,
                             .afterRefresh = definition.afterRefresh};
     if (definition.requestTransform) {
         resource.requestTransform = [f = definition.requestTransform](const FormValues& values, const ErasedRow* row) {

@@ -2,6 +2,8 @@
 
 #include "core/async/detached.h"
 #include "core/net/api_client.h"
+#include "core/net/api_error.h"
+#include "core/net/idempotent_send.h"
 #include "core/session/current_user.h"
 #include "core/state/app_container.h"
 #include "resources/resource_form_dialog.h"
@@ -88,9 +90,12 @@ QDialog* ResourceOperationsCore::openCreateDialog()
         return nullptr;
     auto slot = std::make_shared<QPointer<QDialog>>();
     std::weak_ptr<ResourceOperationsCore> weak = weak_from_this();
-    FormSubmit submit = [weak, slot](FormValues values, SetErrors setErrors) {
+    // One key for the presses of this opening of the form (see PressKey).
+    auto press = std::make_shared<PressKey>();
+    FormSubmit submit = [weak, slot, press](FormValues values, SetErrors setErrors) {
         auto self = weak.lock();
-        return self ? self->createResourceRecord(std::move(values), std::move(setErrors), *slot) : resourceTaskDone();
+        return self ? self->createResourceRecord(std::move(values), std::move(setErrors), *slot, press)
+                    : resourceTaskDone();
     };
     QDialog* dialog = makeFormDialog(resourceFormTitle(false, m_resource.title), {}, {}, std::move(submit));
     *slot = dialog;
@@ -122,16 +127,18 @@ QDialog* ResourceOperationsCore::openEditDialogFor(const ErasedRow& row)
 }
 
 QCoro::Task<void> ResourceOperationsCore::createResourceRecord(FormValues values, SetErrors setErrors,
-                                                               QPointer<QDialog> dialog)
+                                                               QPointer<QDialog> dialog, std::shared_ptr<PressKey> press)
 {
+    if (!press)
+        press = std::make_shared<PressKey>();
     auto self = shared_from_this();
     std::weak_ptr<ResourceOperationsCore> weak = self;
     // Every operand of co_await in this class is a named value: GCC 12
     // destroys twice the captures of a lambda, and the temporaries of a
     // conditional, made inside a co_await operand.
-    std::function<void()> retry = [weak, values, setErrors, dialog] {
+    std::function<void()> retry = [weak, values, setErrors, dialog, press] {
         if (auto again = weak.lock())
-            runDetached(again->createResourceRecord(values, setErrors, dialog), "[ResourceOperations] create");
+            runDetached(again->createResourceRecord(values, setErrors, dialog, press), "[ResourceOperations] create");
     };
     const bool online = co_await ensureConnected(m_view.data(), retry);
     if (!online)
@@ -139,8 +146,21 @@ QCoro::Task<void> ResourceOperationsCore::createResourceRecord(FormValues values
     try {
         const QJsonObject body = requestBody(values, nullptr);
         ApiClient& client = m_container->read(apiClientProvider);
-        co_await client.post(m_resource.apiPath, body);
+        if (m_resource.keyedCreate) {
+            const QString path = m_resource.apiPath;
+            co_await sendKeyed(client, press, "POST", path, body);
+        } else {
+            co_await client.post(m_resource.apiPath, body);
+        }
     } catch (...) {
+        if (m_resource.keyedCreate && isOutcomeUnknown(std::current_exception())) {
+            // It may have been recorded: the list shows whether it was, and
+            // the form keeps its values for a press with the same key.
+            showErrorSnackIfMounted(m_view, ApiTexts::outcomeUnknown);
+            if (isMounted())
+                refreshResourceList();
+            co_return;
+        }
         reportSaveFailure(std::current_exception(), setErrors, true);
         co_return;
     }

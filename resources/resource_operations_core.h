@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+class PressKey;
+
 class AppContainer;
 class QDialog;
 class QWidget;
@@ -45,6 +47,7 @@ struct ErasedResource {
     QList<FieldSpec> formFields{};
     bool crudActions = true;
     bool exportable = true;
+    bool keyedCreate = false;
     std::function<std::optional<QJsonObject>(const FormValues& values, const ErasedRow* row)> requestTransform{};
     std::function<void(AppContainer& container)> afterRefresh{};
     std::function<QString(const ErasedRow& row)> rowId{};
@@ -99,7 +102,9 @@ public:
     // Opens the edit form for `row` (not awaited); the dialog, or null when the list is gone.
     QDialog* openEditDialogFor(const ErasedRow& row);
     // The create dialog's submit: POST apiPath with the (transformed) values.
-    QCoro::Task<void> createResourceRecord(FormValues values, SetErrors setErrors, QPointer<QDialog> dialog = {});
+    // `press`: the key of the form's press (a keyed create; a new one when none).
+    QCoro::Task<void> createResourceRecord(FormValues values, SetErrors setErrors, QPointer<QDialog> dialog = {},
+                                           std::shared_ptr<PressKey> press = {});
     // The edit dialog's submit: PUT apiPath/id with the (transformed) values, without "id".
     QCoro::Task<void> updateRecord(QString id, ErasedRow row, FormValues values, SetErrors setErrors,
                                    QPointer<QDialog> dialog = {});

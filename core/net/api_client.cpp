@@ -2,6 +2,7 @@
 
 #include "core/net/auth_interceptor.h"
 #include "core/net/http_exchange.h"
+#include "core/net/idempotent_send.h"
 #include "core/net/token_refresher.h"
 #include "core/net/token_store.h"
 #include "core/state/app_container.h"
@@ -101,6 +102,10 @@ ApiRequest ApiClient::prepare(QByteArray method, const QString& path, const ApiB
     request.sendTimeout = options.sendTimeout;
     request.receiveTimeout = options.receiveTimeout;
     request.responseType = options.responseType;
+    if (options.idempotencyKey) {
+        setHeader(request.headers, kIdempotencyHeader, *options.idempotencyKey);
+        request.sendOnce = true;
+    }
     return request;
 }
 

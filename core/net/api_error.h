@@ -21,6 +21,11 @@ inline const QString serverError = QStringLiteral("خطای داخلی سرور"
 inline const QString connectionFailed = QStringLiteral("خطای اتصال به سرور");
 inline const QString sessionExpired = QStringLiteral("نشست منقضی شد، لطفاً دوباره وارد شوید");
 inline const QString invalidAnswer = QStringLiteral("پاسخ نامعتبر از سرور");
+// A request that moves money or creates a record got no answer.
+inline const QString outcomeUnknown = QStringLiteral("پاسخ سرور نرسید؛ ممکن است ثبت شده باشد");
+inline const QString outcomeUnknownNotice = QStringLiteral(
+    "پاسخ سرور نرسید و ممکن است این مورد ثبت شده باشد. موجودی‌ها و فهرست‌ها دوباره خوانده شد؛ "
+    "اگر ثبت نشده است، دوباره ثبت را بزنید: همان درخواست فرستاده می‌شود و دو بار ثبت نمی‌شود.");
 } // namespace ApiTexts
 
 // The body's "message" when the body is an object whose "message" is a

@@ -1,5 +1,7 @@
 #include "core/net/api_request.h"
 
+#include <algorithm>
+
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QUrl>
@@ -94,6 +96,25 @@ ApiBody::Encoded ApiBody::encode() const
         return {formBytes(*form, boundary), "multipart/form-data; boundary=" + boundary};
     }
     return {{}, json};
+}
+
+ApiBody ApiBody::withField(const QString& name, const QJsonValue& value) const
+{
+    if (const auto* held = std::get_if<QJsonValue>(&m_value); held && held->isObject()) {
+        QJsonObject object = held->toObject();
+        object.insert(name, value);
+        return ApiBody(std::move(object));
+    }
+    if (const auto* fields = std::get_if<JsonFields>(&m_value)) {
+        JsonFields copy = *fields;
+        const auto it = std::find_if(copy.begin(), copy.end(), [&name](const auto& field) { return field.first == name; });
+        if (it != copy.end())
+            it->second = value;
+        else
+            copy.append({name, value});
+        return ApiBody(std::move(copy));
+    }
+    return *this;
 }
 
 QJsonValue decodeJsonBody(const QByteArray& bytes)

@@ -45,6 +45,9 @@ public:
 
     bool isEmpty() const { return std::holds_alternative<std::monostate>(m_value); }
     bool isForm() const { return std::holds_alternative<MultipartForm>(m_value); }
+    // The same body with `name` set to `value` when it is a JSON object (or
+    // ordered fields, where a new name goes last); any other body unchanged.
+    ApiBody withField(const QString& name, const QJsonValue& value) const;
 
     // The bytes to send and their content type ("application/json", or
     // "multipart/form-data; boundary=..."); empty bytes for no body.
@@ -72,6 +75,10 @@ struct RequestOptions {
     std::optional<std::chrono::milliseconds> sendTimeout;
     std::optional<std::chrono::milliseconds> receiveTimeout;
     ResponseType responseType = ResponseType::Json;
+    // The key of a request that moves money or creates a record: sent as the
+    // "Idempotency-Key" header, and the request goes out once (the network
+    // stack never resends it by itself; core/net/idempotent_send.h).
+    std::optional<QByteArray> idempotencyKey;
 };
 
 // A request as the client sends it (after the body has been encoded).
@@ -86,6 +93,7 @@ struct ApiRequest {
     std::optional<std::chrono::milliseconds> receiveTimeout;
     ResponseType responseType = ResponseType::Json;
     bool isRetry = false;    // a repeat after a token renewal (never repeated again)
+    bool sendOnce = false;   // never resent by the network stack (a keyed request)
 };
 
 // An answer with a status of 200 to 299.

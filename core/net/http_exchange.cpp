@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -73,6 +75,38 @@ private:
     std::optional<ClientErrorKind> m_expired;
 };
 
+// A request body that can be read once and never rewound. Given to the
+// network stack unbuffered, it makes the stack fail the request
+// (ContentReSendError) where it would otherwise send it again by itself on a
+// new connection after the old one closed before an answer: for a keyed
+// request the caller decides about a retry, with the same key.
+class OnceBody : public QIODevice {
+public:
+    OnceBody(QByteArray bytes, QObject* parent) : QIODevice(parent), m_bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_pos + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, qint64(m_bytes.size()) - m_pos);
+        if (count <= 0)
+            return m_pos >= m_bytes.size() ? -1 : 0;
+        std::memcpy(data, m_bytes.constData() + m_pos, size_t(count));
+        m_pos += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_pos = 0;
+};
+
 struct ReplyDeleter {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
@@ -96,6 +130,7 @@ ClientErrorKind kindOf(QNetworkReply::NetworkError error)
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ContentReSendError: // the connection closed before an answer
         return ClientErrorKind::ConnectionError;
     default:
         return ClientErrorKind::Unknown;
@@ -144,9 +179,21 @@ bool isCutOff(const QNetworkReply& reply, const QByteArray& method, int status, 
     return error.error != QJsonParseError::NoError || doc.array().size() != 1;
 }
 
-QNetworkReply* sendRequest(QNetworkAccessManager* manager, const QNetworkRequest& request, const QByteArray& method,
-                           const QByteArray& payload)
+QNetworkReply* sendRequest(QNetworkAccessManager* manager, QNetworkRequest request, const QByteArray& method,
+                           const QByteArray& payload, bool once)
 {
+    if (once && method != "GET") {
+        // Unbuffered and not rewindable: the stack cannot send it twice. The
+        // body must state its length, as a sequential body cannot tell it.
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+        request.setAttribute(QNetworkRequest::HttpPipeliningAllowedAttribute, false);
+        request.setHeader(QNetworkRequest::ContentLengthHeader, qint64(payload.size()));
+        auto* body = new OnceBody(payload, nullptr);
+        QNetworkReply* reply = manager->sendCustomRequest(request, method, body);
+        body->setParent(reply);
+        return reply;
+    }
     if (method == "GET")
         return manager->get(request);
     if (method == "POST")
@@ -179,7 +226,7 @@ QCoro::Task<ApiResponse> performExchange(QNetworkAccessManager* manager, ApiRequ
     networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
 
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
-        sendRequest(manager, networkRequest, request.method, request.payload));
+        sendRequest(manager, networkRequest, request.method, request.payload, request.sendOnce));
     const auto* watch = new ExchangeWatch(reply.get(), timeouts);
     co_await reply.get();
 

@@ -1,5 +1,7 @@
 #include "platform/desktop/desktop_notifications.h"
 
+#include "platform/private_files.h"
+
 #include <QCoro/QCoroSignal>
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -13,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <optional>
@@ -186,15 +187,11 @@ bool DesktopLocalNotifications::flush()
     QJsonArray array;
     for (const auto& n : list)
         array.append(toJson(n));
-    QDir().mkpath(QFileInfo(m_storePath).absolutePath());
-    QSaveFile file(m_storePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << "[LocalNotifications] cannot write" << m_storePath << file.errorString();
-        return false;
-    }
-    file.write(QJsonDocument(array).toJson(QJsonDocument::Compact));
-    if (!file.commit()) {
-        qWarning().noquote() << "[LocalNotifications] cannot write" << m_storePath << file.errorString();
+    // Customers' names, cheque numbers and amounts: the owner's alone.
+    makePrivateFolder(QFileInfo(m_storePath).absolutePath());
+    QString error;
+    if (!writePrivateFile(m_storePath, QJsonDocument(array).toJson(QJsonDocument::Compact), &error)) {
+        qWarning().noquote() << "[LocalNotifications] cannot write" << m_storePath << error;
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "platform/desktop/desktop_plugins.h"
 
+#include "platform/private_files.h"
+
 #include "platform/barcode_scanner.h"
 #include "platform/desktop/desktop_notifications.h"
 #include "platform/desktop/device_modules.h"
@@ -137,7 +139,8 @@ QString userDataFolder(const VersionBlock& version)
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString folder = base + u'/' + version.companyName + u'/' + version.productName;
-    QDir().mkpath(folder);
+    // Settings, reminders and the shop's details: the user's alone.
+    makePrivateFolder(folder);
     return folder;
 }
 

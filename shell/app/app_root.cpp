@@ -7,7 +7,11 @@
 #include "core/i18n/locale_controller.h"
 #include "widgets/nav/navigator.h"
 #include "core/state/app_container.h"
+#include "platform/plugin_registry.h"
+#include "platform/settings_store.h"
+#include "widgets/feedback/feedback.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 const QStringList& AppRoot::supportedLocales()
@@ -34,6 +38,9 @@ AppRoot::AppRoot(QWidget* parent)
     layout->addWidget(m_navigator);
     m_snacks = new SnackHost(this);
     m_navigator->pushNamed(QStringLiteral("/"));
+    auto* settings = AppContainer::instance().plugins().get<SettingsStore>(QString::fromLatin1(PluginName::settingsStore));
+    if (settings && settings->takeSetAside())
+        QTimer::singleShot(0, this, [this] { showSnackMessage(this, kSettingsSetAsideText); });
 }
 
 AppRoot::~AppRoot() = default;

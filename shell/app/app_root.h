@@ -10,6 +10,10 @@ class SnackHost;
 
 // The root of everything the user sees: the page stack (starting at "/"), the
 // snack bars, and the interface language applied live to all of it.
+// Said once, at the start after the settings file could not be read.
+inline const QString kSettingsSetAsideText = QStringLiteral(
+    "فایل تنظیمات خوانده نشد؛ برنامه با تنظیمات پیش‌فرض باز شد و فایل قبلی با نام settings.ini.bad کنار گذاشته شد.");
+
 class AppRoot : public QWidget {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 // account is refused, a refused cancel is told, and the source toggles and
 // the month filter select what the list shows.
 #include "core/async/detached.h"
+#include "core/net/api_error.h"
 #include "core/util/jalali_calendar.h"
 #include "expenses/expense_texts.h"
 #include "expenses/expenses_feature.h"
@@ -34,19 +35,25 @@ using Area = ResourceListView::Area;
 
 namespace {
 
-class ExpensesHarness : public StandinScreenHarness {
+// The harness over a stand-in of its own, straight or through a FaultProxy.
+template <typename Base>
+class ExpensesHarnessOn : public Base {
 public:
-    ExpensesHarness() : StandinScreenHarness(QSize(1024, 700)) { FeatureRegistry::instance().applyRoutes(routes()); }
+    template <typename... Args>
+    explicit ExpensesHarnessOn(Args... args) : Base(QSize(1024, 700), args...)
+    {
+        FeatureRegistry::instance().applyRoutes(this->routes());
+    }
 
     template <typename W>
     W* show(W* page)
     {
-        navigator()->push(page);
+        this->navigator()->push(page);
         QCoreApplication::processEvents();
         return page;
     }
 
-    StandinCollection& collection(const QString& path) { return server->resources().collection(path); }
+    StandinCollection& collection(const QString& path) { return this->server->resources().collection(path); }
 
     // The first seeded cash box with money.
     QJsonObject fundedCashBox()
@@ -76,6 +83,8 @@ public:
         return collection(QStringLiteral("/expense")).records().last().value(QLatin1String("_id")).toString();
     }
 };
+using ExpensesHarness = ExpensesHarnessOn<StandinScreenHarness>;
+using ProxiedExpensesHarness = ExpensesHarnessOn<ProxiedScreenHarness>;
 
 bool waitForArea(const ResourceListView* view, Area area)
 {
@@ -245,6 +254,64 @@ private Q_SLOTS:
         row = rowOf(panel, QStringLiteral("خرید لوازم"));
         QCOMPARE(offeredLabels(panel, row), QStringList());
         QCOMPARE(expenseStatusLabel(row.status), ExpenseTexts::canceled);
+    }
+
+    // One press of "save" records one expense whatever the network does: the
+    // answer dropped after the server recorded it, the connection cut in the
+    // middle of the body, the request held past the client's time-out. The
+    // form stays open and says it may have been recorded; the list is fetched
+    // again; saving again (same key) records nothing more.
+    void onePressRecordsOneExpense_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("answer dropped") << int(FaultProxy::Fault::dropAnswer);
+        QTest::newRow("cut mid-body") << int(FaultProxy::Fault::cutBody);
+        QTest::newRow("held") << int(FaultProxy::Fault::delay);
+    }
+    void onePressRecordsOneExpense()
+    {
+        QFETCH(int, fault);
+        // The panel sends more requests at once than the client keeps
+        // connections, so its time-out leaves room for the queue.
+        ProxiedExpensesHarness h(std::chrono::milliseconds(2500));
+        h.faults().setDelay(std::chrono::milliseconds(3000));
+        const QJsonObject box = h.fundedCashBox();
+        const QString boxId = box.value("_id").toString();
+        const double before = box.value("final_balance").toDouble();
+        QVERIFY(before > 1000);
+
+        auto* panel = h.show(new ExpensesPanel(h.container()));
+        QVERIFY(waitForArea(panel, Area::empty));
+        const int listLoads = h.standin().requestCount(QStringLiteral("/expense"));
+        enginetest::click(panel->addButton());
+        QPointer<ResourcePanelFormDialog> dialog = waitForTopLevel<ResourcePanelFormDialog>();
+        QVERIFY(dialog);
+        ResourceForm* form = dialog->form();
+        testinput::typeText(form->slot(QStringLiteral("name"))->lineEdit(), QStringLiteral("قبض برق"));
+        testinput::typeText(form->slot(QStringLiteral("amount"))->lineEdit(), QStringLiteral("1000"));
+        QVERIFY(chooseLoaded(form, QStringLiteral("related_model"), QStringLiteral("cash")));
+        QVERIFY(chooseLoaded(form, QStringLiteral("related_id_cash"), boxId));
+        h.faults().failNext(QStringLiteral("/expense"), 1, FaultProxy::Fault(fault));
+        h.takeSnackTexts();
+        enginetest::click(form->saveButton());
+        QCOMPARE(waitForSnacks(h), QStringList{ApiTexts::outcomeUnknown});
+        QVERIFY(dialog && dialog->isVisible());
+        QTRY_VERIFY(h.standin().requestCount(QStringLiteral("/expense")) > listLoads + (fault == int(FaultProxy::Fault::dropAnswer) ? 1 : 0));
+
+        QTRY_VERIFY(form->saveButton()->isEnabled());
+        enginetest::click(form->saveButton());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog || !dialog->isVisible(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(h.faults().pending(), 0, 5000);
+        QTest::qWait(50);
+        QList<QByteArray> keys;
+        for (const StandinRecord& r : h.standin().requests(QStringLiteral("/expense")))
+            if (r.method == "POST")
+                keys << r.header("Idempotency-Key");
+        QCOMPARE(keys.size(), 2);   // the cut one reached the server without its whole body
+        QVERIFY(!keys.first().isEmpty());
+        QCOMPARE(keys.count(keys.first()), keys.size());
+        QCOMPARE(h.collection(QStringLiteral("/expense")).size(), 1);
+        QCOMPARE(h.balanceOf(QStringLiteral("/cashregister"), boxId), before - 1000);
     }
 
     // Without an account the form is refused before anything is sent.

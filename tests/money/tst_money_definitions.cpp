@@ -430,13 +430,13 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), 4);
         QCOMPARE(rows[0].label, MoneyTexts::withdrawAction);
         QCOMPARE(rows[0].kind, TransactionRow::Kind::withdrawal);
-        QCOMPARE(rows[0].amount, Decimal::fromInteger(250000));
+        QCOMPARE(rows[0].amount, std::optional(Decimal::fromInteger(250000)));
         QCOMPARE(rows[0].description, u"اجاره"_qs);
         QCOMPARE(rows[0].dateText, u"۱ فروردین ۱۴۰۴"_qs);
         // The same date as a "$date" map.
         QCOMPARE(rows[1].dateText, rows[0].dateText);
         QCOMPARE(rows[1].label, MoneyTexts::depositKind);
-        QCOMPARE(rows[1].amount, Decimal());
+        QCOMPARE(rows[1].amount, std::nullopt);   // shown as unreadable, never as 0
         QCOMPARE(rows[2].label, MoneyTexts::otherKind);
         QCOMPARE(rows[2].kind, TransactionRow::Kind::other);
         QVERIFY(rows[2].description.isEmpty());

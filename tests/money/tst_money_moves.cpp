@@ -459,7 +459,7 @@ private Q_SLOTS:
         // The open history fetched its page again and shows the deposit first.
         QTRY_VERIFY(h.standin().requestCount(u"/bank/"_qs + bank.id + u"/transactions"_qs) > historyLoads);
         QTRY_VERIFY(history->state() == AccountHistoryView::State::rows);
-        QCOMPARE(history->rows().first().amount, Decimal::fromInteger(1500));
+        QCOMPARE(history->rows().first().amount, std::optional(Decimal::fromInteger(1500)));
         QCOMPARE(history->rows().first().kind, TransactionRow::Kind::deposit);
     }
 

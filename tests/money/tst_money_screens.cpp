@@ -6,6 +6,7 @@
 #include "core/session/current_user.h"
 #include "core/util/jalali_calendar.h"
 #include "core/util/number_format.h"
+#include "core/util/json_format_error.h"
 #include "money/account_history.h"
 #include "money/account_lists.h"
 #include "money/copy_cells.h"
@@ -470,28 +471,49 @@ private Q_SLOTS:
         h.saveShot(u"money_banks_page"_qs);
     }
 
+    // A failed preload says so with a retry that loads the page; a list
+    // answer with a record that cannot be read says that in Persian.
     void pagesShowTheirPreloadFailure_data()
     {
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("failing");
         QTest::addColumn<QString>("prefix");
-        QTest::newRow("banks") << u"/banks"_qs << u"/bank"_qs << MoneyTexts::errorPrefix;
-        QTest::newRow("cash: boxes") << u"/cash"_qs << u"/cashregister"_qs << MoneyTexts::cashBoxesError;
-        QTest::newRow("cash: banks") << u"/cash"_qs << u"/bank"_qs << MoneyTexts::banksError;
-        QTest::newRow("customers") << u"/customers"_qs << u"/customer"_qs << MoneyTexts::errorPrefix;
+        QTest::addColumn<bool>("badRecord");
+        QTest::newRow("banks") << u"/banks"_qs << u"/bank"_qs << MoneyTexts::errorPrefix << false;
+        QTest::newRow("cash: boxes") << u"/cash"_qs << u"/cashregister"_qs << MoneyTexts::cashBoxesError << false;
+        QTest::newRow("cash: banks") << u"/cash"_qs << u"/bank"_qs << MoneyTexts::banksError << false;
+        QTest::newRow("customers") << u"/customers"_qs << u"/customer"_qs << MoneyTexts::errorPrefix << false;
+        QTest::newRow("banks: a bad record") << u"/banks"_qs << u"/bank"_qs << MoneyTexts::errorPrefix << true;
     }
     void pagesShowTheirPreloadFailure()
     {
         QFETCH(QString, route);
         QFETCH(QString, failing);
         QFETCH(QString, prefix);
+        QFETCH(bool, badRecord);
         MoneyHarness h;
-        h.standin().failNext(failing, 1, 500, {{u"message"_qs, u"خطای سرور"_qs}});
+        if (badRecord) {
+            const QJsonObject bad{{u"_id"_qs, u"b9"_qs}, {u"name"_qs, u"بانک"_qs}, {u"account_number"_qs, u"1"_qs},
+                                  {u"final_balance"_qs, u"abc"_qs}};
+            h.standin().scriptNext(failing, 1,
+                                   StandinReply::json(200, QJsonObject{{u"data"_qs, QJsonArray{bad}},
+                                                                       {u"meta"_qs, QJsonObject{{u"total"_qs, 1},
+                                                                                               {u"page"_qs, 1},
+                                                                                               {u"limit"_qs, 100},
+                                                                                               {u"pages"_qs, 1}}}}));
+        } else {
+            h.standin().failNext(failing, 1, 500, {{u"message"_qs, u"خطای سرور"_qs}});
+        }
         auto* gate = qobject_cast<MoneyListGate*>(h.open(route));
         QVERIFY(gate);
         QTRY_COMPARE(gate->shown(), MoneyListGate::Shown::message);
         QVERIFY2(gate->messageLabel()->text().startsWith(prefix), qPrintable(gate->messageLabel()->text()));
+        if (badRecord)
+            QCOMPARE(gate->messageLabel()->text(), prefix + kUnreadableRecordText);
         QVERIFY(!gate->content());
+        QVERIFY(gate->retryButton()->isVisibleTo(gate));
+        clickOn(gate->retryButton());
+        QTRY_COMPARE(gate->shown(), MoneyListGate::Shown::content);
     }
 
     void customersPanelReceiptRefreshesEveryList()

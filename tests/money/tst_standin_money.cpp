@@ -116,8 +116,8 @@ private Q_SLOTS:
         bool lastDay = false;
         for (const TransactionRow& row : readTransactionRows(month)) {
             QVERIFY(row.date >= from && row.date < end);
-            lastDay = lastDay || row.amount == Decimal::fromInteger(5);
-            QVERIFY(row.amount != Decimal::fromInteger(6));
+            lastDay = lastDay || row.amount == std::optional(Decimal::fromInteger(5));
+            QVERIFY(row.amount != std::optional(Decimal::fromInteger(6)));
         }
         QVERIFY(lastDay);
     }

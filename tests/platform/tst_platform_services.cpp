@@ -6,10 +6,14 @@
 #include "platform/file_saver.h"
 #include "platform/plugin_registry.h"
 #include "platform/printing.h"
+#include "platform/private_files.h"
 #include "platform/settings_store.h"
 #include "platform/version_block.h"
 #include "tests/support/test_env.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <dlfcn.h>
@@ -69,6 +73,92 @@ private Q_SLOTS:
         IniSettingsStore store(dir.filePath(QStringLiteral("blocker/settings.ini")));
         QVERIFY(!store.write(QStringLiteral("selected_language"), QStringLiteral("en")));
         QVERIFY(!store.read(QStringLiteral("selected_language")).present());
+    }
+
+    // A settings file that cannot be read (a line without "=", a link in its
+    // place) is moved aside as settings.ini.bad, the store starts empty and
+    // works, says so once, and no other file is touched.
+    void unreadableSettingsAreSetAside_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("link");
+        QTest::newRow("line without =") << QByteArray("[General]\nselected_language=fa\nbroken line\n") << false;
+        QTest::newRow("link to another file") << QByteArray("[General]\nselected_language=fa\n") << true;
+    }
+    void unreadableSettingsAreSetAside()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, link);
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(data));
+        const QString path = data + QStringLiteral("/settings.ini");
+        const QString other = dir.filePath(QStringLiteral("other.ini"));
+        const auto writeFile = [](const QString& file, const QByteArray& bytes) {
+            QFile out(file);
+            return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+        };
+        QVERIFY(writeFile(link ? other : path, content));
+        if (link)
+            QVERIFY(QFile::link(other, path));
+        {
+            IniSettingsStore store(path);
+            QCOMPARE(store.takeSetAside(), std::optional<QString>(path + QStringLiteral(".bad")));
+            QCOMPARE(store.takeSetAside(), std::nullopt);   // said once
+            QVERIFY(store.read(QStringLiteral("selected_language")).ok);
+            QVERIFY(!store.read(QStringLiteral("selected_language")).present());
+            QVERIFY(store.write(QStringLiteral("selected_language"), QStringLiteral("fa")));
+        }
+        QFileInfo written(path);
+        QVERIFY(!written.isSymLink());
+        QCOMPARE(written.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+        QCOMPARE(QFileInfo(data).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
+                 QFile::Permissions());
+        QFile aside(path + QStringLiteral(".bad"));
+        if (link) {
+            QVERIFY(QFileInfo(aside.fileName()).isSymLink());
+            QFile target(other);
+            QVERIFY(target.open(QIODevice::ReadOnly));
+            QCOMPARE(target.readAll(), content);   // the linked file is left whole
+        } else {
+            QVERIFY(aside.open(QIODevice::ReadOnly));
+            QCOMPARE(aside.readAll(), content);
+        }
+        IniSettingsStore again(path);
+        QCOMPARE(again.takeSetAside(), std::nullopt);
+        QCOMPARE(again.read(QStringLiteral("selected_language")).value.toString(), QStringLiteral("fa"));
+    }
+
+    // A private file replaces a link in its place (the target stays as it
+    // was), is the owner's alone, and a failed write leaves the old file.
+    void privateFilesNeverGoThroughALink()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("elsewhere.txt"));
+        const QString path = dir.filePath(QStringLiteral("reminders.json"));
+        {
+            QFile out(target);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("keep me");
+        }
+        QVERIFY(QFile::link(target, path));
+        QVERIFY(writePrivateFile(path, "[]"));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("[]"));
+        QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        QFile kept(target);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("keep me"));
+        QString error;
+        QVERIFY(!writePrivateFile(dir.filePath(QStringLiteral("no/such/folder/x.json")), "x", &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(makePrivateFolder(dir.filePath(QStringLiteral("data/inner"))));
+        QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("data/inner"))).permissions()
+                     & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther),
+                 QFile::Permissions());
     }
 
     void fileSaverWritesAtomicallyOrThrows()

@@ -73,6 +73,16 @@ private Q_SLOTS:
                                                       << isolated(QStringLiteral("2 کیلو برنج"));
         QTest::newRow("isolated once") << QVariant(isolated(QStringLiteral("چای"))) << ColumnType::text
                                        << isolated(QStringLiteral("چای"));
+        // A server text cannot reorder what stands around it: overrides and
+        // embeddings go, isolates stay; a huge name is cut before layout.
+        QTest::newRow("override removed") << QVariant(QStringLiteral("123453 \u202E0009")) << ColumnType::text
+                                          << QStringLiteral("123453 0009");
+        QTest::newRow("embeddings removed") << QVariant(QStringLiteral("\u202Aab\u202Bcd\u202C\u202D")) << ColumnType::text
+                                            << QStringLiteral("abcd");
+        QTest::newRow("isolates kept") << QVariant(QStringLiteral("a\u2068b\u2069")) << ColumnType::text
+                                       << QStringLiteral("a\u2068b\u2069");
+        QTest::newRow("huge name cut") << QVariant(QString(2000000, u'x')) << ColumnType::text
+                                       << QString(1000, u'x') + QChar(0x2026);
     }
     void formatCellValue()
     {

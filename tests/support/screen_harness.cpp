@@ -9,8 +9,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-ScreenHarness::ScreenHarness(const QString& origin, const QString& language, QSize windowSize)
-    : m_net(std::make_unique<NetApp>(origin)),
+ScreenHarness::ScreenHarness(const QString& origin, const QString& language, QSize windowSize,
+                             std::chrono::milliseconds timeout)
+    : m_net(std::make_unique<NetApp>(origin, timeout)),
       m_locale(std::make_unique<LocaleController>(&m_net->container().read(localizationsProvider)))
 {
     // The program's look, as the screens are meant to be seen.
@@ -106,6 +107,16 @@ StandinScreenHarness::StandinScreenHarness(QSize windowSize, const QString& phon
     : ScreenHarness(server->origin(), QStringLiteral("fa"), windowSize)
 {
     signInOn(*server, net(), phone);
+}
+
+ProxiedStandinHolder::ProxiedStandinHolder() : proxy(std::make_unique<FaultProxy>(server->port()))
+{
+}
+
+ProxiedScreenHarness::ProxiedScreenHarness(QSize windowSize, std::chrono::milliseconds timeout)
+    : ScreenHarness(proxy->origin(), QStringLiteral("fa"), windowSize, timeout)
+{
+    signInOn(*server, net());
 }
 
 void clickOn(QWidget* widget)

@@ -4,6 +4,7 @@
 #include "core/i18n/locale_controller.h"
 #include "widgets/nav/navigator.h"
 #include "widgets/nav/route_table.h"
+#include "tests/support/fault_proxy.h"
 #include "tests/support/standin_fixture.h"
 
 #include <QColor>
@@ -16,7 +17,9 @@
 // look and the interface in `language`.
 class ScreenHarness {
 public:
-    ScreenHarness(const QString& origin, const QString& language, QSize windowSize);
+    // `timeout`: the client's connect and receive time-outs.
+    ScreenHarness(const QString& origin, const QString& language, QSize windowSize,
+                  std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
     virtual ~ScreenHarness();
     ScreenHarness(const ScreenHarness&) = delete;
     ScreenHarness& operator=(const ScreenHarness&) = delete;
@@ -81,6 +84,22 @@ public:
     {
         return lastGetQuery(*server, apiPath);
     }
+};
+
+// A stand-in with a FaultProxy in front of it (a base, up before the harness).
+struct ProxiedStandinHolder : StandinHolder {
+    ProxiedStandinHolder();
+    std::unique_ptr<FaultProxy> proxy;
+};
+
+// A ScreenHarness whose client reaches its stand-in through a FaultProxy,
+// with short time-outs (`timeout`), the owner signed in.
+class ProxiedScreenHarness : protected ProxiedStandinHolder, public ScreenHarness {
+public:
+    explicit ProxiedScreenHarness(QSize windowSize, std::chrono::milliseconds timeout);
+
+    StandinServer& standin() { return *server; }
+    FaultProxy& faults() { return *proxy; }
 };
 
 // Clicks a widget in its middle.

@@ -70,6 +70,14 @@ struct StandinServer::Impl {
     std::map<QString, std::deque<Script>> replies;
     std::map<QString, std::deque<Script>> delays;
     QList<StandinRecord> records;
+    // Keyed requests already handled: the key, what it was sent with, and
+    // the first success answer, given again to every repeat.
+    struct Handled {
+        QByteArray method;
+        QString apiPath;
+        StandinReply reply;
+    };
+    std::map<QByteArray, Handled> handled;
     std::function<void(const QString&)> logger;
 
     // Scripted delays wait here; stop() wakes them.
@@ -181,13 +189,47 @@ struct StandinServer::Impl {
             reply = StandinReply::failure(400, QStringLiteral("بدنه درخواست نامعتبر است"));
         } else {
             std::scoped_lock lock(owner.m_mutex);
-            reply = route(request);
+            reply = routeOnce(request);
         }
         res.status = reply.status;
         for (const auto& [name, value] : reply.headers)
             res.set_header(name.toStdString(), value.toStdString());
         res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
         owner.log(QStringLiteral("%1 %2 -> %3").arg(QString::fromLatin1(request.method), request.path).arg(reply.status));
+    }
+
+    // The idempotency key of a request that changes something: the
+    // "Idempotency-Key" header, else the body's "idempotency_key"; none for
+    // a GET or without a key.
+    static QByteArray idempotencyKeyOf(const StandinRequest& request)
+    {
+        if (request.method == "GET")
+            return {};
+        QByteArray key = request.header("Idempotency-Key").trimmed();
+        if (key.isEmpty())
+            key = request.json().value(QLatin1String("idempotency_key")).toString().toUtf8();
+        return key;
+    }
+
+    // A keyed request seen before gets the first success answer again and
+    // changes nothing; the same key on another request is refused. Only
+    // successes are kept, so a refused or failed request may be sent again.
+    StandinReply routeOnce(StandinRequest& request)
+    {
+        const QByteArray key = idempotencyKeyOf(request);
+        if (key.isEmpty())
+            return route(request);
+        const auto seen = handled.find(key);
+        if (seen != handled.end()) {
+            if (seen->second.method != request.method || seen->second.apiPath != request.apiPath)
+                return StandinReply::failure(422, QStringLiteral("کلید درخواست پیش‌تر برای درخواست دیگری به کار رفته است"));
+            owner.log(QStringLiteral("repeat of %1 answered from the first").arg(QString::fromLatin1(key)));
+            return seen->second.reply;
+        }
+        StandinReply reply = route(request);
+        if (reply.status >= 200 && reply.status <= 299)
+            handled.insert_or_assign(key, Handled{request.method, request.apiPath, reply});
+        return reply;
     }
 
     StandinReply route(StandinRequest& request)

@@ -36,6 +36,28 @@ QString withoutDirectionMarks(QStringView text)
     return plain;
 }
 
+QString shownServerText(QStringView text)
+{
+    const bool tooLong = text.size() > kMaxShownTextLength;
+    if (tooLong) {
+        qsizetype end = kMaxShownTextLength;
+        if (text.at(end).isLowSurrogate())
+            --end;
+        text = text.left(end);
+    }
+    QString shown;
+    shown.reserve(text.size() + 1);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x202A && u <= 0x202E)
+            continue;
+        shown += c;
+    }
+    if (tooLong)
+        shown += QChar(0x2026);
+    return shown;
+}
+
 QString keepTextDirection(QStringView text)
 {
     if (text.isEmpty() || text.front() == QChar(rightToLeftIsolate) || !startsRightToLeft(text))

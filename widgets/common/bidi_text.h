@@ -22,6 +22,15 @@ QString withoutDirectionMarks(QStringView text);
 // in their order: the Latin "S" is not carried to the other side of the
 // Persian "۵۰۰ گرم". A text without the separator is returned as it is.
 QString isolateEachPart(QStringView text, QStringView separator = u" / ");
+// The most characters of one server text that a screen shows: more than any
+// window can hold on a line; the rest is cut before layout.
+inline constexpr qsizetype kMaxShownTextLength = 1000;
+
+// A text from the server as it may be shown: without the embeddings and
+// overrides (U+202A .. U+202E) that would reorder what stands around them
+// (isolates are kept: they cannot reach outside), and cut to
+// kMaxShownTextLength characters with "…" (never inside a surrogate pair).
+QString shownServerText(QStringView text);
 
 // True when the first letter of `text` is written right to left.
 bool startsRightToLeft(QStringView text);

@@ -1,0 +1,32 @@
+// The sales invoice reader (lines, payments, shipping) and the calendar
+// events page over any object.
+
+#include "calendar/calendar_event.h"
+#include "core/util/json_format_error.h"
+#include "fuzz/fuzz_target.h"
+#include "sales/sales_invoice.h"
+
+#include <stdexcept>
+
+template <typename Read>
+static void tryRead(Read&& read)
+{
+    try {
+        read();
+    } catch (const JsonFormatError&) {
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QJsonDocument document = fuzz::json(data, size);
+    if (!document.isObject())
+        return 0;
+    const QJsonObject json = document.object();
+    tryRead([&] { SalesInvoice::fromJson(json); });
+    tryRead([&] { InvoiceShipping::fromJson(json); });
+    tryRead([&] { ShippingOptions::fromJson(json); });
+    tryRead([&] { CalendarEvent::fromJson(json); });
+    tryRead([&] { CalendarEventsPage::fromJson(json); });
+    return 0;
+}
