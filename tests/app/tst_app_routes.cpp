@@ -90,7 +90,7 @@ private Q_SLOTS:
         row("/products", "ProductsScreen");
         row("/invoice", "SalesInvoiceListScreenPlaceholder");
         row("/purchase-invoices", "PurchaseInvoiceListScreenPlaceholder");
-        row("/reports", "ReportsScreenPlaceholder");
+        row("/reports", "ReportsScreen");
         row("/add-invoice", "NewInvoicePagePlaceholder");
         row("/profile", "");
         row("/support", "SupportScreen");

@@ -6,6 +6,7 @@
 #include "core/util/json_format_error.h"
 #include "reports/dashboard_data.h"
 #include "reports/dashboard_panel.h"
+#include "shell/app/app_slots.h"
 #include "shell/workspace/workspace_tab.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_main.h"
@@ -106,6 +107,19 @@ private Q_SLOTS:
         NetApp app(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()), 1000ms);
         DashboardController controller(app.container().get(apiClientProvider));
         QCOMPARE(failureOf(controller).first, DashboardErrorType::offline);
+    }
+
+    // The shell's "open the tab of group X": nothing without a workspace or for an unknown id.
+    void openGroupTabByMenuId()
+    {
+        StandinFixture f;
+        QVERIFY(!openGroupTab(f.container(), MenuId::Banks));
+        QStringList opened;
+        f.container().read(openWorkspaceTabProvider).set([&opened](const WorkspaceTab& tab) { opened << tab.title(); });
+        QVERIFY(!openGroupTab(f.container(), QStringLiteral("no_such_group")));
+        QVERIFY(openGroupTab(f.container(), MenuId::Banks));
+        QVERIFY(openGroupTab(f.container(), MenuId::Banks));
+        QCOMPARE(opened, (QStringList{QStringLiteral("بانک ها"), QStringLiteral("بانک ها")}));
     }
 
     void panelAgainstTheStandin()
