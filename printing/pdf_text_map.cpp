@@ -328,24 +328,12 @@ std::optional<Replacement> rewriteTextMap(const QByteArray& pdf, const CrossRefe
         return std::nullopt;
     const QByteArray dictionary = pdf.mid(*start, streamWord - *start);
 
-    static const QRegularExpression lengthRe(QStringLiteral("/Length\\s+(\\d+)(?:\\s+(\\d+)\\s+R)?"));
+    // The writer leaves text maps as they are, their length written out.
+    static const QRegularExpression lengthRe(QStringLiteral("/Length\\s+(\\d+)\\s*(?:/|>>)"));
     const QRegularExpressionMatch length = lengthRe.match(QString::fromLatin1(dictionary));
-    if (!length.hasMatch())
+    if (!length.hasMatch() || dictionary.contains("/Filter"))
         return std::nullopt;
-    qsizetype size = length.captured(1).toLongLong();
-    if (length.hasCaptured(2)) {
-        const auto lengthAt = objectAt(pdf, xref, int(size));
-        if (!lengthAt)
-            return std::nullopt;
-        qsizetype at = *lengthAt + QByteArray::number(size).size() + 6;
-        const auto value = readNumber(pdf, at);
-        if (!value)
-            return std::nullopt;
-        size = *value;
-    }
-    const bool deflated = dictionary.contains("/FlateDecode");
-    if (dictionary.contains("/Filter") && !deflated)
-        return std::nullopt;
+    const qsizetype size = length.captured(1).toLongLong();
 
     qsizetype dataAt = streamWord + 6;
     if (pdf.mid(dataAt, 2) == "\r\n")
@@ -356,20 +344,11 @@ std::optional<Replacement> rewriteTextMap(const QByteArray& pdf, const CrossRefe
         return std::nullopt;
     if (dataAt + size > pdf.size())
         return std::nullopt;
-    QByteArray data = pdf.mid(dataAt, size);
+    const QByteArray data = pdf.mid(dataAt, size);
     const qsizetype end = pdf.indexOf("endobj", dataAt + size);
     const qsizetype endStream = pdf.indexOf("endstream", dataAt + size);
     if (end < 0 || endStream < 0 || endStream > end)
         return std::nullopt;
-    if (deflated) {
-        // qUncompress wants the size in front: a first guess, it grows as needed.
-        const quint32 room = quint32(std::max<qsizetype>(4096, data.size() * 8));
-        const QByteArray sized = QByteArray(1, char(room >> 24)) + char((room >> 16) & 0xFF)
-                                 + char((room >> 8) & 0xFF) + char(room & 0xFF) + data;
-        data = qUncompress(sized);
-        if (data.isEmpty())
-            return std::nullopt;
-    }
 
     std::optional<CMap> cmap = parseCMap(data);
     if (!cmap)

@@ -18,7 +18,7 @@ namespace doc {
 // a space. A presentation form that stands for several letters (lam-alef)
 // stays one character: a reader that puts a right-to-left word in order
 // would reverse its letters. A PDF whose structure is not the writer's (no
-// cross-reference table, an unknown filter) comes back unchanged.
+// cross-reference table, a compressed text map) comes back unchanged.
 QByteArray restoreTextMaps(const QByteArray& pdf);
 
 // What one text-map entry becomes (the rule above, on the entry's letters).

@@ -208,6 +208,39 @@ QString checkCrossReference(const QByteArray& pdf)
     return {};
 }
 
+// A small PDF: a font (object 1) whose text map is object 2, an object after
+// it, and the cross-reference table.
+QByteArray pdfWithTextMap(const QByteArray& dictionary, const QByteArray& stream)
+{
+    QByteArray pdf = "%PDF-1.4\n";
+    const qsizetype font = pdf.size();
+    pdf += "1 0 obj\n<< /Type /Font /ToUnicode 2 0 R >>\nendobj\n";
+    const qsizetype map = pdf.size();
+    pdf += "2 0 obj\n" + dictionary + "\nstream\n" + stream + "\nendstream\nendobj\n";
+    const qsizetype catalog = pdf.size();
+    pdf += "3 0 obj\n<< /Type /Catalog >>\nendobj\n";
+    const qsizetype table = pdf.size();
+    auto entry = [](qsizetype at) -> QByteArray {
+        return QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
+    };
+    pdf += "xref\n0 4\n0000000000 65535 f \n" + entry(font) + entry(map) + entry(catalog);
+    pdf += "trailer\n<< /Size 4 /Root 3 0 R >>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n";
+    return pdf;
+}
+
+// A text map as the writer makes it: a range to consecutive letters, a range
+// to a list, single codes.
+const QByteArray kTextMap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                            "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n"
+                            "2 beginbfrange\n<0001> <0003> <FE91>\n<0004> <0005> [<0009> <FEFB>]\nendbfrange\n"
+                            "1 beginbfchar\n<0006> <0041>\nendbfchar\n"
+                            "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend";
+
+QByteArray lengthOf(const QByteArray& stream)
+{
+    return "<< /Length " + QByteArray::number(stream.size()) + " >>";
+}
+
 } // namespace
 
 class DocumentTextTest : public QObject {
@@ -325,9 +358,29 @@ private slots:
             const Run r = run("mutool", arguments);
             QCOMPARE(r.exitCode, 0);
             // (A build of mutool without colour management says so; that is not about the file.)
-            const QString said = QString::fromUtf8(r.err).remove(QStringLiteral("warning: ICC support is not available\n"));
+            const QString said =
+                QString::fromUtf8(r.err).remove(QStringLiteral("warning: ICC support is not available\n"));
             QCOMPARE(said, QString());
         }
+    }
+
+    // Each code of a map is written again with its letters; the stream's
+    // length and every offset of the table follow.
+    void rewritesATextMap()
+    {
+        const QByteArray mended = doc::restoreTextMaps(pdfWithTextMap(lengthOf(kTextMap), kTextMap));
+        QCOMPARE(checkCrossReference(mended), QString());
+        for (const char* entry : {"<0001> <0628>", "<0002> <0628>", "<0003> <0629>", "<0004> <0020>", "<0005> <FEFB>",
+                                  "<0006> <0041>"})
+            QVERIFY2(mended.contains(entry), mended.constData());
+        const qsizetype object = mended.indexOf("2 0 obj");
+        const qsizetype data = mended.indexOf("stream\n", object) + 7;
+        const qsizetype end = mended.indexOf("endstream", data);
+        static const QRegularExpression length(QStringLiteral("/Length (\\d+)"));
+        const QRegularExpressionMatch m = length.match(QString::fromLatin1(mended.mid(object, data - object)));
+        QVERIFY(m.hasMatch());
+        QCOMPARE(m.captured(1).toLongLong(), end - data);
+        QVERIFY(mended.endsWith("%%EOF\n"));
     }
 
     // A PDF of another structure is given back as it came.
@@ -336,13 +389,20 @@ private slots:
         QTest::addColumn<QByteArray>("pdf");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("not a pdf") << QByteArray("hello /ToUnicode 4 0 R");
-        QTest::newRow("no table") << QByteArray("%PDF-1.4\n1 0 obj\n<< /ToUnicode 2 0 R >>\nendobj\nstartxref\n999\n%%EOF\n");
+        QTest::newRow("no table")
+            << QByteArray("%PDF-1.4\n1 0 obj\n<< /ToUnicode 2 0 R >>\nendobj\nstartxref\n999\n%%EOF\n");
         // A table whose entry for the text map points at another object.
         QByteArray elsewhere("%PDF-1.4\n1 0 obj\n<< /ToUnicode 2 0 R >>\nendobj\n");
         const qsizetype table = elsewhere.size();
         elsewhere += "xref\n0 3\n0000000000 65535 f \n0000000009 00000 n \n0000000009 00000 n \n"
                      "trailer\n<< /Size 3 >>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n";
         QTest::newRow("table points elsewhere") << elsewhere;
+        QTest::newRow("compressed map")
+            << pdfWithTextMap("<< /Length " + QByteArray::number(kTextMap.size()) + " /Filter /FlateDecode >>",
+                              kTextMap);
+        QTest::newRow("length elsewhere") << pdfWithTextMap("<< /Length 3 0 R >>", kTextMap);
+        const QByteArray broken = QByteArray(kTextMap).replace("<0006> <0041>", "<0006>");
+        QTest::newRow("unreadable map") << pdfWithTextMap(lengthOf(broken), broken);
     }
 
     void unknownStructureStaysAsItIs()
@@ -363,8 +423,9 @@ private slots:
         const SalesInvoice invoice = phrasesInvoice();
         const StoreInfo store = phrasesStore();
         const auto format = InvoicePageFormat::a4();
-        const doc::RenderedPdf drawn = doc::drawPdf(page, invoicePdfBody(invoice, store, format), QStringLiteral("t"));
-        const doc::RenderedPdf mended = doc::renderPdf(page, invoicePdfBody(invoice, store, format), QStringLiteral("t"));
+        const QString title = QStringLiteral("t");
+        const doc::RenderedPdf drawn = doc::drawPdf(page, invoicePdfBody(invoice, store, format), title);
+        const doc::RenderedPdf mended = doc::renderPdf(page, invoicePdfBody(invoice, store, format), title);
         QVERIFY(drawn.bytes != mended.bytes);
         QTemporaryDir dir;
         const QString a = writeFile(dir, QStringLiteral("drawn.pdf"), drawn.bytes);
