@@ -186,21 +186,24 @@ doc::BlockPtr storeHeaderBlock(const StoreInfo& store, const std::optional<QImag
         texts->add(text(QStringLiteral("همراه: ") + store.mobile, base));
     auto row = std::make_shared<Row>(12);
     if (logo)
-        row->addFixed(std::make_shared<Picture>(*logo, QSizeF(60, 60), Side::Center), 60);
+        row->addFixed(std::make_shared<Picture>(*logo, QSizeF(60 * scale, 60 * scale), Side::Center), 60 * scale);
     row->add(texts);
-    return std::make_shared<Box>(row, boxLook(QMarginsF(12, 12, 12, 12), kHeaderFill, QColor(), 0));
+    const qreal pad = 12 * scale;
+    return std::make_shared<Box>(row, boxLook(QMarginsF(pad, pad, pad, pad), kHeaderFill, QColor(), 0));
 }
 
 doc::BlockPtr invoicePdfBody(const SalesInvoice& invoice, const StoreInfo& store, const InvoicePageFormat& format)
 {
-    const qreal s = format.narrow() ? 0.9 : 1.0;
+    const qreal s = format.narrow() ? 0.85 : 1.0;
+    // The space between the parts: half as much on the narrow page.
+    const qreal g = format.narrow() ? 0.5 : 1.0;
     const TextStyle base{12 * s};
     auto body = std::make_shared<Column>();
 
     // 1. The store.
     if (BlockPtr header = storeHeaderBlock(store, decodeBase64Image(store.logoBase64), s)) {
         body->add(header);
-        body->add(space(12));
+        body->add(space(12 * g));
     }
 
     // 2. The buyer and the invoice.
@@ -215,9 +218,10 @@ doc::BlockPtr invoicePdfBody(const SalesInvoice& invoice, const StoreInfo& store
     number->add(text(QStringLiteral("تاریخ: ") + persianDigits(jalaliLongDate(invoice.createdAt)), base, Align::End));
     auto halves = std::make_shared<Row>(12);
     halves->add(buyer).add(number);
-    body->add(space(8));
-    body->add(std::make_shared<Box>(halves, boxLook(QMarginsF(12, 12, 12, 12), QColor(), kBorder, 8)));
-    body->add(space(16));
+    body->add(space(8 * g));
+    const qreal pad = 12 * s;
+    body->add(std::make_shared<Box>(halves, boxLook(QMarginsF(pad, pad, pad, pad), QColor(), kBorder, 8)));
+    body->add(space(16 * g));
 
     // 3. The lines, the product at the start side.
     std::vector<QStringList> rows;
@@ -243,7 +247,7 @@ doc::BlockPtr invoicePdfBody(const SalesInvoice& invoice, const StoreInfo& store
                                        {2, Align::Center, Align::Center}},
         QStringList{QStringLiteral("محصول"), QStringLiteral("تعداد"), QStringLiteral("قیمت واحد"), QStringLiteral("جمع")},
         std::move(rows), tableLook));
-    body->add(space(12));
+    body->add(space(12 * g));
 
     // 4. The totals, at the right-hand side.
     auto totals = std::make_shared<Column>();
@@ -285,7 +289,7 @@ doc::BlockPtr invoicePdfBody(const SalesInvoice& invoice, const StoreInfo& store
 
     if (const std::optional<QImage> stamp = decodeBase64Image(store.stampBase64)) {
         aside->add(space(8));
-        aside->add(std::make_shared<Picture>(*stamp, QSizeF(80, 80), Side::Left));
+        aside->add(std::make_shared<Picture>(*stamp, QSizeF(80 * s, 80 * s), Side::Left));
     }
 
     // The contacts: an icon for each, linked to the text as stored.
@@ -315,7 +319,7 @@ doc::BlockPtr invoicePdfBody(const SalesInvoice& invoice, const StoreInfo& store
     body->add(closing);
 
     // 8. The closing text.
-    body->add(space(10));
+    body->add(space(10 * g));
     if (!store.footer.isEmpty())
         body->add(text(store.footer, base));
     return body;
@@ -323,7 +327,7 @@ doc::BlockPtr invoicePdfBody(const SalesInvoice& invoice, const StoreInfo& store
 
 doc::RenderedPdf renderInvoicePdf(const SalesInvoice& invoice, const StoreInfo& store, const InvoicePageFormat& format)
 {
-    const qreal s = format.narrow() ? 0.9 : 1.0;
+    const qreal s = format.narrow() ? 0.85 : 1.0;
     const qreal margin = format.narrow() ? 18 : 28;
     doc::PageSetup page;
     page.size = format.sizePt;

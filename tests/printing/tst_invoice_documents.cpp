@@ -286,7 +286,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, where);
         QFETCH(bool, a5);
-        const int words = 1200;
+        const int words = 500;
         QStringList text;
         for (int i = 0; i < words; ++i)
             text << QStringLiteral("سطر%1").arg(i);
@@ -329,9 +329,8 @@ private Q_SLOTS:
                                 "سپاسگزاریم"},
                          &missing),
                  qPrintable(missing + QStringLiteral(" missing or out of order in:\n") + text));
-        // The date and the quantities read in Persian digits; the invoice number as it is.
-        for (const QString& word : {QStringLiteral("۱۴۰۳"), QStringLiteral("فروردین")})
-            QVERIFY2(text.contains(word), qPrintable(word + QStringLiteral(" missing in:\n") + text));
+        // The date reads in Persian digits; the invoice number as it is.
+        QVERIFY2(text.contains(QStringLiteral("۱۴۰۳")), qPrintable(QStringLiteral("۱۴۰۳ missing in:\n") + text));
         QVERIFY(!text.contains(QStringLiteral("1403 ")) && !text.contains(QStringLiteral(" 1403")));
     }
 

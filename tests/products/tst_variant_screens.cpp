@@ -2,6 +2,7 @@
 // its summary and minimum flags; generation from two attributes; an edit of
 // the title alone sends stored fractions back unchanged; a purchase in a
 // larger unit; an adjustment and the history of one variant; a deletion.
+#include "core/util/number_format.h"
 #include "core/async/detached.h"
 #include "core/net/api_client.h"
 #include "products/stock_adjustment.h"
@@ -74,7 +75,7 @@ private Q_SLOTS:
         QTRY_COMPARE(browser->area(), ProductVariantsBrowser::Area::list);
         const QList<QJsonObject> stored = h.standin().module<StandinStock>()->variants(juice.id);
         QCOMPARE(browser->cards().size(), stored.size());
-        QVERIFY(browser->summaryLabel()->text().startsWith(QString::number(stored.size()) + u" تنوع · موجودی کل: 24"_qs));
+        QVERIFY(browser->summaryLabel()->text().startsWith(formatFaNumber(stored.size()) + u" تنوع · موجودی کل: ۲۴"_qs));
         // The seeded last variant sits at its minimum: flagged.
         QWidget* last = browser->card(stored.last().value(u"_id"_qs).toString());
         QVERIFY(last->findChild<QLabel*>(u"belowMinimum"_qs));
@@ -263,7 +264,7 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(browser->card(id)
                     && browser->card(id)->findChild<QLabel*>(u"variantSubtitle"_qs)->text().startsWith(
-                        StockTexts::stockPart + u"6"_qs));
+                        StockTexts::stockPart + u"۶"_qs));
         browser->menuActions(id).at(3)->trigger();
         auto* sheet = waitForDialog<StockAdjustmentHistory>();
         QVERIFY(sheet);
