@@ -1,5 +1,7 @@
 #include "invoices/invoice_payment_dialog.h"
 
+#include "core/net/idempotent_send.h"
+
 #include "core/async/detached.h"
 #include "core/util/list_query.h"
 #include "core/util/number_format.h"
@@ -13,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
-#include <QUuid>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -63,11 +64,6 @@ QJsonObject invoicePaymentBody(const QString& method, const QString& accountId, 
     return QJsonObject{{QStringLiteral("payment_method"), method},
                        {QStringLiteral("amount"), amount.toDouble()},
                        {QStringLiteral("method_details"), QJsonObject{{idKey, accountId}}}};
-}
-
-QString newIdempotencyKey()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 InvoicePaymentPanelDialog::InvoicePaymentPanelDialog(AppContainer& container, SalesInvoice invoice, Submit onSubmit,
@@ -249,7 +245,7 @@ void InvoicePaymentPanelDialog::submit()
     const QJsonObject body =
         invoicePaymentBody(m_methodValue, accountId, MoneyAmount::readWhole(m_amount->text()).value_or(Decimal()));
     // One key per press, kept by the send below across the no-internet retry.
-    const QString key = newIdempotencyKey();
+    const QString key = QString::fromLatin1(newIdempotencyKey());
     Submit callback = m_onSubmit;
     MoneySendGuard::Send sendNow = [callback, body, key] { return send(callback, body, key); };
     runDetached(m_guard->proceed(sendNow, true), "[InvoicePaymentPanelDialog] press");

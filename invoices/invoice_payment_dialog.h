@@ -23,8 +23,6 @@ class PreloadWatch;
 // "cash"), "amount" (a real number) and "method_details" with the one
 // account id ("bank_id" or "cashregister_id").
 QJsonObject invoicePaymentBody(const QString& method, const QString& accountId, const Decimal& amount);
-// A fresh idempotency key (one per press).
-QString newIdempotencyKey();
 
 // The workspace dialog that pays one invoice from a bank account or into a
 // cash box, up to its remaining amount: the method, the account of that

@@ -9,6 +9,7 @@
 #include "core/state/app_container.h"
 #include "invoices/invoice_list_panel.h"
 #include "invoices/invoice_payment_dialog.h"
+#include "core/net/idempotent_send.h"
 #include "invoices/invoice_texts.h"
 #include "money/accounts_resource.h"
 #include "money/customers_resource.h"
@@ -362,7 +363,7 @@ private Q_SLOTS:
         const double before = h.stored("/cashregister", cashBox, "final_balance");
         const QJsonObject body = invoicePaymentBody(QStringLiteral("cash"), cashBox, Decimal::fromInteger(1500));
         InvoiceRepository& repository = h.container().read(InvoiceRepositoryProvider);
-        const QString key = newIdempotencyKey();
+        const QString key = QString::fromLatin1(newIdempotencyKey());
         const SalesInvoice first = testasync::await(repository.addPaymentRequest(invoice.id, body, key));
         const SalesInvoice again = testasync::await(repository.addPaymentRequest(invoice.id, body, key));
         QCOMPARE(again, first);
