@@ -1,6 +1,7 @@
 #include "invoices/invoice_list_logic.h"
 
 #include "core/session/current_user.h"
+#include "core/util/number_format.h"
 #include "invoices/invoice_texts.h"
 #include "sales/payment_status.h"
 
@@ -177,5 +178,5 @@ bool canPayInvoices(const CurrentUser& user, bool anyBankAccount, bool anyCashBo
 
 QString pagerCountSuffix(int total)
 {
-    return QStringLiteral(" — ") + QString::number(total) + u' ' + T::invoiceWord;
+    return QStringLiteral(" — ") + formatFaNumber(total) + u' ' + T::invoiceWord;
 }

@@ -86,7 +86,7 @@ private Q_SLOTS:
         QCOMPARE(panel->shown(), InvoiceListPanel::Shown::grid);
         QCOMPARE(panel->grid()->rowCount(), 10);
         QVERIFY(panel->pager()->isVisible());
-        QCOMPARE(panel->pager()->text(), QStringLiteral("صفحه 1 از 20 — 200 فاکتور"));
+        QCOMPARE(panel->pager()->text(), QStringLiteral("صفحه ۱ از ۲۰ — ۲۰۰ فاکتور"));
 
         QVERIFY(enginetest::chooseOption(panel->paymentStatusFilter()->box(), QStringLiteral("تسویه شده")));
         QVERIFY(h.waitIdle(panel));

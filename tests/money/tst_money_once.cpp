@@ -51,7 +51,7 @@ public:
         FeatureRegistry::instance().applyRoutes(routes());
         faults().setDelay(kHold);
         // Money enough in the first accounts for every form.
-        for (const QString path : {u"/bank"_qs, u"/cashregister"_qs}) {
+        for (const QString& path : {u"/bank"_qs, u"/cashregister"_qs}) {
             QJsonObject first = record(path, 0);
             first.insert(u"final_balance"_qs, 500000);
             collection(path).replace(first);

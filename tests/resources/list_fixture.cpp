@@ -100,7 +100,12 @@ QJsonObject gadgetJson(const QString& name, double price, const QString& status)
             {QStringLiteral("note"), QString()}};
 }
 
-ListHarness::ListHarness(QSize windowSize) : StandinScreenHarness(windowSize) {}
+ListHarness::ListHarness(QSize windowSize) : StandinScreenHarness(windowSize)
+{
+    // The stand-in answers 404 for a path nobody declared: the gadgets are
+    // declared here, empty until a test seeds them.
+    collection();
+}
 
 StandinCollection& ListHarness::collection(const QString& path)
 {

@@ -196,6 +196,8 @@ private Q_SLOTS:
         TestApp app;
         QList<FieldSpec> fields = sampleFields();
         QStringList heard;
+        // A grouped field that takes fractions (a whole-toman one refuses them).
+        fieldOf(fields, QStringLiteral("price")).allowDecimal = true;
         fieldOf(fields, QStringLiteral("price")).onChanged = [&heard](const QString& value, FormValues&) {
             heard.append(value);
         };

@@ -2,6 +2,7 @@
 // page's chrome and bottom menu, the list area, paging and reloads.
 
 #include "widgets/common/page_app_bar.h"
+#include "core/util/digits.h"
 #include "shell/workspace/app_bottom_nav.h"
 #include "widgets/common/main_menu_bar.h"
 #include "platform/fakes/fake_file_saver.h"
@@ -225,11 +226,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("next");
-        QTest::newRow("page 1 of 0") << 0 << QByteArray(R"({"pages":0})") << true << "صفحه 1 از 0" << false;
+        QTest::newRow("page 1 of 0") << 0 << QByteArray(R"({"pages":0})") << true << "صفحه ۱ از ۰" << false;
         QTest::newRow("no meta") << 3 << QByteArray() << false << "" << false;
         QTest::newRow("empty meta") << 3 << QByteArray("{}") << false << "" << false;
-        QTest::newRow("meta without pages") << 3 << QByteArray(R"({"total":3})") << true << "صفحه 1 از 1" << false;
-        QTest::newRow("more pages") << 10 << QByteArray(R"({"pages":4})") << true << "صفحه 1 از 4" << true;
+        QTest::newRow("meta without pages") << 3 << QByteArray(R"({"total":3})") << true << "صفحه ۱ از ۱" << false;
+        QTest::newRow("more pages") << 10 << QByteArray(R"({"pages":4})") << true << "صفحه ۱ از ۴" << true;
     }
     void pager()
     {
@@ -267,19 +268,19 @@ private Q_SLOTS:
         h.seedGadgets(25);
         auto* screen = h.show(new Screen(gadgetDefinition(), gadgetProvider()));
         QVERIFY(waitForArea(screen, Area::content));
-        QCOMPARE(screen->pager()->text(), QStringLiteral("صفحه 1 از 3"));
+        QCOMPARE(screen->pager()->text(), QStringLiteral("صفحه ۱ از ۳"));
         QTest::mouseClick(screen->pager()->nextButton(), Qt::LeftButton);
         QCOMPARE(screen->listState().page, 2);
-        QTRY_COMPARE(screen->pager()->text(), QStringLiteral("صفحه 2 از 3"));
+        QTRY_COMPARE(screen->pager()->text(), QStringLiteral("صفحه ۲ از ۳"));
         QCOMPARE(queryValue(h.lastListQuery(), QStringLiteral("page")), QStringLiteral("2"));
         QTest::mouseClick(screen->pager()->nextButton(), Qt::LeftButton);
-        QTRY_COMPARE(screen->pager()->text(), QStringLiteral("صفحه 3 از 3"));
+        QTRY_COMPARE(screen->pager()->text(), QStringLiteral("صفحه ۳ از ۳"));
         QCOMPARE(screen->dataList()->cardCount(), 5);
         QVERIFY(!screen->pager()->nextButton()->isEnabled());
         // Back to a page already fetched: answered from the cache.
         const int gets = h.standin().requestCount(kQueryPath);
         QTest::mouseClick(screen->pager()->previousButton(), Qt::LeftButton);
-        QCOMPARE(screen->pager()->text(), QStringLiteral("صفحه 2 از 3"));
+        QCOMPARE(screen->pager()->text(), QStringLiteral("صفحه ۲ از ۳"));
         QCOMPARE(h.standin().requestCount(kQueryPath), gets);
     }
 

@@ -3,6 +3,7 @@
 // pager's rules and record ids in paths.
 
 #include "tests/resources/operations_rig.h"
+#include "core/util/number_format.h"
 #include "tests/support/test_main.h"
 
 using namespace listtest;
@@ -451,12 +452,12 @@ private Q_SLOTS:
         // What the two pagers show.
         ListPager pagePager(ListPager::Style::page);
         pagePager.setModel(model);
-        QCOMPARE(pagePager.text(), QStringLiteral("صفحه %1 از %2").arg(page).arg(count));
+        QCOMPARE(pagePager.text(), QString(QStringLiteral("صفحه ") + formatFaNumber(page) + QStringLiteral(" از ") + formatFaNumber(count)));
         QCOMPARE(pagePager.previousButton()->isEnabled(), previous);
         QCOMPARE(pagePager.nextButton()->isEnabled(), next);
         ListPager panelPager(ListPager::Style::panel);
         panelPager.setModel(model);
-        QCOMPARE(panelPager.text(), QStringLiteral("صفحه %1 از %2").arg(page).arg(count));
+        QCOMPARE(panelPager.text(), QString(QStringLiteral("صفحه ") + formatFaNumber(page) + QStringLiteral(" از ") + formatFaNumber(count)));
     }
 
     // A record id is one path segment, whatever it holds.

@@ -132,10 +132,10 @@ private Q_SLOTS:
         h.seedGadgets(21);
         auto* panel = h.show(new Panel(gadgetDefinition(), gadgetProvider()));
         QVERIFY(waitForArea(panel, Area::content));
-        QCOMPARE(panel->pager()->text(), QStringLiteral("صفحه 1 از 2"));
+        QCOMPARE(panel->pager()->text(), QStringLiteral("صفحه ۱ از ۲"));
         QTest::mouseClick(panel->pager()->nextButton(), Qt::LeftButton);
         QTRY_COMPARE(panel->grid()->rowCount(), 1);
-        QCOMPARE(panel->pager()->text(), QStringLiteral("صفحه 2 از 2"));
+        QCOMPARE(panel->pager()->text(), QStringLiteral("صفحه ۲ از ۲"));
 
         auto running = panel->operations()->deleteRow(panel->shownRows().first());
         QVERIFY(answerConfirmation(true));
@@ -163,7 +163,7 @@ private Q_SLOTS:
         auto* panel = h.show(new Panel(gadgetDefinition(), gadgetProvider()));
         QVERIFY(waitForArea(panel, Area::content));
         QVERIFY(panel->pager()->isVisible());
-        QCOMPARE(panel->pager()->text(), QStringLiteral("صفحه 1 از 1"));
+        QCOMPARE(panel->pager()->text(), QStringLiteral("صفحه ۱ از ۱"));
         QVERIFY(!panel->pager()->nextButton()->isEnabled());
         QVERIFY(!panel->pager()->previousButton()->isEnabled());
     }
