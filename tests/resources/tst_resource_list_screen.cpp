@@ -2,7 +2,6 @@
 // page's chrome and bottom menu, the list area, paging and reloads.
 
 #include "widgets/common/page_app_bar.h"
-#include "core/util/digits.h"
 #include "shell/workspace/app_bottom_nav.h"
 #include "widgets/common/main_menu_bar.h"
 #include "platform/fakes/fake_file_saver.h"
