@@ -43,6 +43,16 @@ DashboardCard::DashboardCard(const QString& title, const QStringList& lines, boo
     setMinimumHeight(column->sizeHint().height());
 }
 
+QSize DashboardCard::sizeHint() const
+{
+    return layout() ? layout()->sizeHint().expandedTo(QPushButton::sizeHint()) : QPushButton::sizeHint();
+}
+
+QSize DashboardCard::minimumSizeHint() const
+{
+    return layout() ? layout()->minimumSize() : QPushButton::minimumSizeHint();
+}
+
 DashboardPanel::DashboardPanel(QWidget* parent) : DashboardPanel(AppContainer::instance(), parent) {}
 
 DashboardPanel::DashboardPanel(AppContainer& container, QWidget* parent)

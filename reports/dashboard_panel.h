@@ -18,6 +18,10 @@ public:
     DashboardCard(const QString& title, const QStringList& lines, bool large, QWidget* parent = nullptr);
     QString title() const { return m_title; }
     QStringList lines() const { return m_lines; }
+    // As tall as its texts: a push button's own hint knows only its label,
+    // and the style's button height would squash the card to one line.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 private:
     QString m_title;
