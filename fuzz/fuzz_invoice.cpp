@@ -8,25 +8,16 @@
 
 #include <stdexcept>
 
-template <typename Read>
-static void tryRead(Read&& read)
-{
-    try {
-        read();
-    } catch (const JsonFormatError&) {
-    }
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QJsonDocument document = fuzz::json(data, size);
     if (!document.isObject())
         return 0;
     const QJsonObject json = document.object();
-    tryRead([&] { SalesInvoice::fromJson(json); });
-    tryRead([&] { InvoiceShipping::fromJson(json); });
-    tryRead([&] { ShippingOptions::fromJson(json); });
-    tryRead([&] { CalendarEvent::fromJson(json); });
-    tryRead([&] { CalendarEventsPage::fromJson(json); });
+    fuzz::tryRead([&] { SalesInvoice::fromJson(json); });
+    fuzz::tryRead([&] { InvoiceShipping::fromJson(json); });
+    fuzz::tryRead([&] { ShippingOptions::fromJson(json); });
+    fuzz::tryRead([&] { CalendarEvent::fromJson(json); });
+    fuzz::tryRead([&] { CalendarEventsPage::fromJson(json); });
     return 0;
 }

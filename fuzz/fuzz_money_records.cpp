@@ -6,24 +6,15 @@
 #include "fuzz/fuzz_target.h"
 #include "money/money_records.h"
 
-template <typename Read>
-static void tryRead(Read&& read)
-{
-    try {
-        read();
-    } catch (const JsonFormatError&) {
-    }
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QJsonDocument document = fuzz::json(data, size);
     if (!document.isObject())
         return 0;
     const QJsonObject json = document.object();
-    tryRead([&] { CustomerRecord::fromJson(json).toJson(); });
-    tryRead([&] { BankAccountRecord::fromJson(json).toJson(); });
-    tryRead([&] { CashBoxRecord::fromJson(json).toJson(); });
-    tryRead([&] { ChequeRecord::fromJson(json); });
+    fuzz::tryRead([&] { CustomerRecord::fromJson(json).toJson(); });
+    fuzz::tryRead([&] { BankAccountRecord::fromJson(json).toJson(); });
+    fuzz::tryRead([&] { CashBoxRecord::fromJson(json).toJson(); });
+    fuzz::tryRead([&] { ChequeRecord::fromJson(json); });
     return 0;
 }

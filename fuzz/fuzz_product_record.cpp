@@ -9,22 +9,13 @@
 #include "products/product_record.h"
 #include "products/unit_of_measure.h"
 
-template <typename Read>
-static void tryRead(Read&& read)
-{
-    try {
-        read();
-    } catch (const JsonFormatError&) {
-    }
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QJsonDocument document = fuzz::json(data, size);
     if (!document.isObject())
         return 0;
     const QJsonObject json = document.object();
-    tryRead([&] {
+    fuzz::tryRead([&] {
         const ProductRecord product = ProductRecord::fromJson(json);
         product.effectiveBaseUnitKey();
         product.baseUnitFactor();
@@ -35,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         product.stockDisplayText();
         product.toJson();
     });
-    tryRead([&] { BrandRecord::fromJson(json); });
-    tryRead([&] { CategoryRecord::fromJson(json); });
-    tryRead([&] { UnitOfMeasure::fromJson(json); });
-    tryRead([&] { UnitGroup::fromJson(json); });
+    fuzz::tryRead([&] { BrandRecord::fromJson(json); });
+    fuzz::tryRead([&] { CategoryRecord::fromJson(json); });
+    fuzz::tryRead([&] { UnitOfMeasure::fromJson(json); });
+    fuzz::tryRead([&] { UnitGroup::fromJson(json); });
     return 0;
 }

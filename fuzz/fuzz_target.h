@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/util/json_format_error.h"
+
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,6 +26,17 @@ inline QByteArray bytes(const std::uint8_t* data, std::size_t size)
 inline QJsonDocument json(const std::uint8_t* data, std::size_t size)
 {
     return QJsonDocument::fromJson(bytes(data, size));
+}
+
+// Runs one strict reader: a refusal (JsonFormatError) is the reader's answer
+// to bad input, not a fault; anything else escapes and fails the target.
+template <typename Read>
+void tryRead(Read&& read)
+{
+    try {
+        read();
+    } catch (const JsonFormatError&) {
+    }
 }
 
 } // namespace fuzz
