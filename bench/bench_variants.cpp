@@ -4,7 +4,10 @@
 // the preview list and paints it offscreen, as a change of one chip does.
 // Goal: well within one frame (16 ms) for a few hundred combinations.
 
-#include "products/variant_dialogs.h"
+#include "products/add_variant_dialog.h"
+#include "products/edit_variant_dialog.h"
+#include "products/quick_purchase_dialog.h"
+#include "products/variant_generator_dialog.h"
 #include "products/variant_generation.h"
 #include "widgets/theme/theme.h"
 

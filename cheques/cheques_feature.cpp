@@ -5,6 +5,6 @@
 
 void registerChequesFeature(FeatureRegistry& registry)
 {
-    registry.setRoute(QStringLiteral("/checkbank"), [](const QVariant&) { return new ChequesScreen; });
-    registry.setWorkspacePanel(QStringLiteral("cheques"), [] { return new ChequesPanel; });
+    registry.setRoute(RouteName::Cheques, [](const QVariant&) { return new ChequesScreen; });
+    registry.setWorkspacePanel(MenuId::Cheques, [] { return new ChequesPanel; });
 }

@@ -1,7 +1,6 @@
 #include "cheques/cheques_lists.h"
 
 #include "cheques/cheque_texts.h"
-#include "shell/workspace/app_bottom_nav.h"
 
 
 ChequesPanel::ChequesPanel(QWidget* parent) : ChequesPanel(AppContainer::instance(), parent) {}
@@ -13,7 +12,7 @@ ChequesPanel::ChequesPanel(AppContainer& container, QWidget* parent)
 
 ChequesScreen::ChequesScreen(QWidget* parent) : ChequesScreen(AppContainer::instance(), parent) {}
 
-ChequesScreen::ChequesScreen(AppContainer& container, QWidget* parent) : MoneyListGate(parent), m_container(container)
+ChequesScreen::ChequesScreen(AppContainer& container, QWidget* parent) : ListGate(parent), m_container(container)
 {
     // A change of a cheque drops every cached page, the preload's too: follow
     // its next entry.
@@ -55,7 +54,6 @@ void ChequesScreen::update()
     showContent([this](QWidget* parent) {
         ResourceScreenOptions<ChequeRecord> options{
             .showMainMenu = true,
-            .onMainMenuTap = [this](int position) { MainMenuNavigation(this)(position); },
         };
         m_list = new ResourceListScreen<ChequeRecord>(m_container, chequesResource(), chequesProvider,
                                                       std::move(options), parent);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cheques/cheques_resource.h"
-#include "money/money_list_gate.h"
+#include "resources/list_gate.h"
 #include "resources/resource_list_screen.h"
 #include "resources/resource_panel.h"
 
@@ -23,7 +23,7 @@ public:
 // The page "/checkbank": the first 50 cheques are loaded first (a centred
 // progress indicator, or "خطا: " and the error in place of the whole page),
 // then the engine's list page with the main menu.
-class ChequesScreen : public MoneyListGate {
+class ChequesScreen : public ListGate {
     Q_OBJECT
 public:
     explicit ChequesScreen(QWidget* parent = nullptr);

@@ -8,7 +8,7 @@
 #include "core/util/decimal.h"
 #include "core/util/jalali_calendar.h"
 #include "core/util/json_format_error.h"
-#include "printing/reminder_scheduler.h"
+#include "calendar/reminder_scheduler.h"
 #include "resources/engine_icons.h"
 #include "resources/list_filters.h"
 #include "widgets/theme/theme.h"

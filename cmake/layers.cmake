@@ -62,9 +62,65 @@ endfunction()
 set(ZORVEL_CORE_PCH <QtCore> <QtNetwork> <QCoro/QCoroTask>)
 set(ZORVEL_WIDGETS_PCH <QtCore> <QtGui> <QtWidgets> <QCoro/QCoroTask>)
 
+# The feature graph: the features each feature may link (an arrow of the
+# graph in the design notes; no cycle). A link that is not listed here stops
+# the configuration, so an include of a feature the graph does not allow is
+# "No such file" at compile time and cannot be made to compile by linking it.
+set(ZORVEL_FEATURE_GRAPH_products "")
+set(ZORVEL_FEATURE_GRAPH_expenses "")
+set(ZORVEL_FEATURE_GRAPH_sales "")
+set(ZORVEL_FEATURE_GRAPH_calendar "")
+set(ZORVEL_FEATURE_GRAPH_printing sales)
+set(ZORVEL_FEATURE_GRAPH_money printing)
+set(ZORVEL_FEATURE_GRAPH_cheques money calendar)
+set(ZORVEL_FEATURE_GRAPH_staff money)
+set(ZORVEL_FEATURE_GRAPH_invoices sales printing money products staff)
+set(ZORVEL_FEATURE_GRAPH_purchases invoices money products)
+set(ZORVEL_FEATURE_GRAPH_appointments invoices staff money calendar)
+set(ZORVEL_FEATURE_GRAPH_reports money sales)
+set(ZORVEL_FEATURE_GRAPH_settings printing money calendar)
+
+# zorvel_check_feature_links(<name> <linked targets>...): stops with an error
+# when feature <name> is not in the graph or links a feature the graph does
+# not give it.
+function(zorvel_check_feature_links name)
+  if(NOT DEFINED ZORVEL_FEATURE_GRAPH_${name})
+    message(FATAL_ERROR "Feature '${name}' is not in the feature graph (cmake/layers.cmake)")
+  endif()
+  foreach(target ${ARGN})
+    string(REGEX REPLACE "^zorvel_" "" linked ${target})
+    if(NOT DEFINED ZORVEL_FEATURE_GRAPH_${linked})
+      message(FATAL_ERROR "Feature '${name}' links '${target}', which is not a feature: features link other features only")
+    endif()
+    list(FIND ZORVEL_FEATURE_GRAPH_${name} ${linked} allowed)
+    if(allowed EQUAL -1)
+      message(FATAL_ERROR "Feature '${name}' may not link '${linked}': the feature graph gives it only: ${ZORVEL_FEATURE_GRAPH_${name}}")
+    endif()
+  endforeach()
+endfunction()
+
+# zorvel_check_feature_graph(<features>...): checks every link between the
+# libraries of <features>, however it was made (the feature's LINKS or a
+# target_link_libraries of its own).
+function(zorvel_check_feature_graph)
+  foreach(feature ${ARGN})
+    get_target_property(links zorvel_${feature} LINK_LIBRARIES)
+    set(linked_features "")
+    foreach(link ${links})
+      string(REGEX REPLACE "^zorvel_" "" name "${link}")
+      if(NOT name STREQUAL link AND name IN_LIST ARGN)
+        list(APPEND linked_features ${link})
+      endif()
+    endforeach()
+    zorvel_check_feature_links(${feature} ${linked_features})
+  endforeach()
+endfunction()
+
 # zorvel_feature(<name> [LINKS <other features>...]): the library of the
 # feature folder <name> (target zorvel_<name>), on the engine and the shell.
+# The links must be edges of the feature graph above.
 macro(zorvel_feature name)
   cmake_parse_arguments(F "" "" "LINKS" ${ARGN})
+  zorvel_check_feature_links(${name} ${F_LINKS})
   zorvel_layer(zorvel_${name} FOLDER ${name} LINKS zorvel_resources zorvel_shell ${F_LINKS} PCH_FROM zorvel_widgets)
 endmacro()

@@ -5,6 +5,6 @@
 
 void registerExpensesFeature(FeatureRegistry& registry)
 {
-    registry.setRoute(QStringLiteral("/expense"), [](const QVariant&) { return new ExpensesScreen; });
-    registry.setWorkspacePanel(QStringLiteral("expenses"), [] { return new ExpensesPanel; });
+    registry.setRoute(RouteName::Expense, [](const QVariant&) { return new ExpensesScreen; });
+    registry.setWorkspacePanel(MenuId::Expenses, [] { return new ExpensesPanel; });
 }

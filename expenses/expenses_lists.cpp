@@ -1,6 +1,5 @@
 #include "expenses/expenses_lists.h"
 
-#include "shell/workspace/app_bottom_nav.h"
 
 ExpensesPanel::ExpensesPanel(QWidget* parent) : ExpensesPanel(AppContainer::instance(), parent) {}
 
@@ -20,8 +19,7 @@ ExpensesScreen::ExpensesScreen(QWidget* parent) : ExpensesScreen(AppContainer::i
 
 ExpensesScreen::ExpensesScreen(AppContainer& container, QWidget* parent)
     : ResourceListScreen<ExpenseRecord>(container, expensesResource(), expensesProvider,
-                                        {.showMainMenu = true,
-                                         .onMainMenuTap = [this](int position) { MainMenuNavigation(this)(position); }},
+                                        {.showMainMenu = true},
                                         parent)
 {
 }

@@ -12,7 +12,7 @@
 #include "invoices/invoice_texts.h"
 #include "money/accounts_resource.h"
 #include "money/money_form_kit.h"
-#include "money/money_list_gate.h"
+#include "resources/list_gate.h"
 #include "printing/receipt_printing.h"
 #include "resources/data_grid_table.h"
 #include "resources/date_range_filter_bar.h"

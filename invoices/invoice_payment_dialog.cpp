@@ -7,7 +7,7 @@
 #include "core/util/number_format.h"
 #include "invoices/invoice_texts.h"
 #include "money/accounts_resource.h"
-#include "money/money_list_gate.h"
+#include "resources/list_gate.h"
 #include "widgets/common/progress_ring.h"
 
 #include <QComboBox>

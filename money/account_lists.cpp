@@ -3,7 +3,6 @@
 #include "core/session/current_user.h"
 #include "money/money_row_actions.h"
 #include "money/money_texts.h"
-#include "shell/workspace/app_bottom_nav.h"
 
 namespace {
 
@@ -86,7 +85,7 @@ CashBoxesPanel::CashBoxesPanel(AppContainer& container, QWidget* parent)
 BanksScreen::BanksScreen(QWidget* parent) : BanksScreen(AppContainer::instance(), parent) {}
 
 BanksScreen::BanksScreen(AppContainer& container, QWidget* parent)
-    : MoneyListGate(parent)
+    : ListGate(parent)
     , m_container(container)
     , m_accounts(std::make_shared<int>(0))
     , m_preload(container, bankAccountsProvider, accountChoiceQuery(), this, [this] { update(); })
@@ -127,7 +126,6 @@ void BanksScreen::update()
             });
         ResourceScreenOptions<BankAccountRecord> options{
             .showMainMenu = true,
-            .onMainMenuTap = [this](int position) { MainMenuNavigation(this)(position); },
         };
         return new ResourceListScreen<BankAccountRecord>(*c, definition, bankAccountsProvider, std::move(options),
                                                          parent);
@@ -137,7 +135,7 @@ void BanksScreen::update()
 CashBoxesScreen::CashBoxesScreen(QWidget* parent) : CashBoxesScreen(AppContainer::instance(), parent) {}
 
 CashBoxesScreen::CashBoxesScreen(AppContainer& container, QWidget* parent)
-    : MoneyListGate(parent)
+    : ListGate(parent)
     , m_container(container)
     , m_bankAccounts(std::make_shared<int>(0))
     , m_cashBoxes(container, cashBoxesProvider, accountChoiceQuery(), this, [this] { update(); })
@@ -189,7 +187,6 @@ void CashBoxesScreen::update()
             [bankAccounts](const CashBoxRecord& row) { return AccountOffers::cashDepositOnPage(*bankAccounts, row); });
         ResourceScreenOptions<CashBoxRecord> options{
             .showMainMenu = true,
-            .onMainMenuTap = [this](int position) { MainMenuNavigation(this)(position); },
         };
         return new ResourceListScreen<CashBoxRecord>(*c, definition, cashBoxesProvider, std::move(options), parent);
     });

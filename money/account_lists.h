@@ -1,7 +1,7 @@
 #pragma once
 
 #include "money/accounts_resource.h"
-#include "money/money_list_gate.h"
+#include "resources/list_gate.h"
 #include "resources/resource_list_screen.h"
 #include "resources/resource_panel.h"
 
@@ -51,7 +51,7 @@ public:
 // (progress, or "خطا: " + the error), then the engine's list page with the
 // main menu, whose actions push "/bank/withdraw", "/bank/transfer" and
 // "/bank/transactions" with the account.
-class BanksScreen : public MoneyListGate {
+class BanksScreen : public ListGate {
     Q_OBJECT
 public:
     explicit BanksScreen(QWidget* parent = nullptr);
@@ -71,7 +71,7 @@ private:
 // The page "/cash", for the owner only: the first 100 cash boxes and bank
 // accounts are loaded, then the list page, whose actions push "/cash/withdraw",
 // "/cash/deposit-to-bank" and "/cash/transactions" with the cash box.
-class CashBoxesScreen : public MoneyListGate {
+class CashBoxesScreen : public ListGate {
     Q_OBJECT
 public:
     explicit CashBoxesScreen(QWidget* parent = nullptr);

@@ -6,7 +6,7 @@
 #include "core/util/error_text.h"
 #include "money/accounts_resource.h"
 #include "money/money_form_texts.h"
-#include "money/money_list_gate.h"
+#include "resources/list_gate.h"
 #include "resources/resource_operations.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/feedback/feedback.h"

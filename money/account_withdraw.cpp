@@ -3,6 +3,7 @@
 #include "core/state/app_container.h"
 #include "core/util/number_format.h"
 #include "money/money_form_texts.h"
+#include "shell/app/app_slots.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ AccountMoveSetup withdrawSetup(const QString& id, const QString& name, const Dec
     setup.places = bank ? MoneyPlaces(MoneyPlace::banks) : MoneyPlaces(MoneyPlace::cashBoxes);
     setup.doneText = T::withdrawDone;
     setup.greenDone = realPage;
-    setup.listRoute = !page ? QString() : bank ? QStringLiteral("/banks") : QStringLiteral("/cash");
+    setup.listRoute = !page ? QString() : bank ? QString(RouteName::Banks) : QString(RouteName::Cash);
     return setup;
 }
 

@@ -3,6 +3,7 @@
 #include "core/state/app_container.h"
 #include "core/util/number_format.h"
 #include "money/money_form_texts.h"
+#include "shell/app/app_slots.h"
 
 AccountMoveSetup bankTransferSetup(const BankAccountRecord& source, AccountMoveSetup::Presentation presentation)
 {
@@ -41,7 +42,7 @@ AccountMoveSetup bankTransferSetup(const BankAccountRecord& source, AccountMoveS
     setup.failureText = T::transferFailed;
     setup.places = MoneyPlace::banks;
     setup.doneText = T::transferDone;
-    setup.listRoute = page ? QStringLiteral("/banks") : QString();
+    setup.listRoute = page ? QString(RouteName::Banks) : QString();
     return setup;
 }
 

@@ -3,6 +3,7 @@
 #include "core/state/app_container.h"
 #include "core/util/number_format.h"
 #include "money/money_form_texts.h"
+#include "shell/app/app_slots.h"
 
 AccountMoveSetup cashToBankSetup(const CashBoxRecord& source, AccountMoveSetup::Presentation presentation)
 {
@@ -56,7 +57,7 @@ AccountMoveSetup cashToBankSetup(const CashBoxRecord& source, AccountMoveSetup::
     setup.places = MoneyPlace::cashBoxes | MoneyPlace::banks;
     setup.doneText = T::transferDone;
     setup.greenDone = true;
-    setup.listRoute = page ? QStringLiteral("/cash") : QString();
+    setup.listRoute = page ? QString(RouteName::Cash) : QString();
     return setup;
 }
 

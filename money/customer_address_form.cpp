@@ -8,7 +8,7 @@
 #include "resources/toggle_switch.h"
 #include "widgets/common/bottom_sheet.h"
 #include "widgets/common/dialog_await.h"
-#include "widgets/common/progress_ring.h"
+#include "widgets/common/busy_button.h"
 #include "widgets/feedback/feedback.h"
 #include "widgets/theme/theme.h"
 
@@ -75,7 +75,7 @@ CustomerAddressForm::CustomerAddressForm(QString customerId, bool forceDefault, 
       m_title(lineInput(50)), m_province(lineInput(50)), m_city(lineInput(50)), m_address(new QPlainTextEdit),
       m_plate(lineInput(20)), m_unit(lineInput(20)), m_postalCode(lineInput(10, true)),
       m_receiverName(lineInput(100)), m_receiverPhone(lineInput(20, true)), m_default(new ToggleSwitch),
-      m_save(new QPushButton(address_form_texts::save)), m_spinner(new ProgressRing(18, m_save)),
+      m_save(new BusyButton(address_form_texts::save, BusyButton::Look::Tonal)),
       m_addressError(errorLine(this)), m_postalError(errorLine(this))
 {
     using namespace address_form_texts;
@@ -133,7 +133,7 @@ CustomerAddressForm::CustomerAddressForm(QString customerId, bool forceDefault, 
     m_save->setMinimumHeight(44);
     m_save->setCursor(Qt::PointingHandCursor);
     m_save->setDefault(true);
-    m_spinner->hide();
+    m_save->setDisabledWhileBusy(true);
     connect(m_save, &QPushButton::clicked, this, &CustomerAddressForm::save);
 
     auto* column = new QVBoxLayout(this);
@@ -184,10 +184,7 @@ bool CustomerAddressForm::validate()
 void CustomerAddressForm::setSaving(bool saving)
 {
     m_saving = saving;
-    m_save->setEnabled(!saving);
-    m_save->setText(saving ? QString() : address_form_texts::save);
-    m_spinner->move((m_save->width() - m_spinner->width()) / 2, (m_save->height() - m_spinner->height()) / 2);
-    m_spinner->setVisible(saving);
+    m_save->setBusy(saving);
 }
 
 void CustomerAddressForm::save()

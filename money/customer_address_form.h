@@ -12,7 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class ProgressRing;
+class BusyButton;
 class ToggleSwitch;
 
 namespace address_form_texts {
@@ -86,8 +86,7 @@ private:
     QLineEdit* m_receiverName;
     QLineEdit* m_receiverPhone;
     ToggleSwitch* m_default;
-    QPushButton* m_save;
-    ProgressRing* m_spinner;
+    BusyButton* m_save;
     QLabel* m_addressError;
     QLabel* m_postalError;
     bool m_saving = false;

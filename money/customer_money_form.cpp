@@ -6,12 +6,13 @@
 #include "core/util/number_format.h"
 #include "money/accounts_resource.h"
 #include "money/money_form_texts.h"
-#include "money/money_list_gate.h"
+#include "resources/list_gate.h"
 #include "resources/engine_icons.h"
 #include "resources/resource_operations.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/feedback/feedback.h"
 #include "widgets/nav/navigator.h"
+#include "shell/app/app_slots.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -402,7 +403,7 @@ QCoro::Task<void> CustomerMoneyForm::send(QPointer<CustomerMoneyForm> self, AppC
     Q_EMIT self->succeeded();
     if (setup.presentation == CustomerMoneySetup::Presentation::page) {
         if (Navigator* navigator = Navigator::of(self))
-            navigator->replace(self, QStringLiteral("/customers"));
+            navigator->replace(self, QString(RouteName::Customers));
     }
 }
 

@@ -1,7 +1,6 @@
 #include "money/customers_lists.h"
 
 #include "money/money_texts.h"
-#include "shell/workspace/app_bottom_nav.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ CustomersPanel::CustomersPanel(AppContainer& container, QWidget* parent)
 CustomersScreen::CustomersScreen(QWidget* parent) : CustomersScreen(AppContainer::instance(), parent) {}
 
 CustomersScreen::CustomersScreen(AppContainer& container, QWidget* parent)
-    : MoneyListGate(parent)
+    : ListGate(parent)
     , m_container(container)
     , m_preload(container, customersProvider, customerPreloadQuery(), this, [this] { update(); })
 {
@@ -59,7 +58,6 @@ void CustomersScreen::update()
     showContent([c, this](QWidget* parent) -> QWidget* {
         ResourceScreenOptions<CustomerRecord> options{
             .showMainMenu = true,
-            .onMainMenuTap = [this](int position) { MainMenuNavigation(this)(position); },
         };
         return new ResourceListScreen<CustomerRecord>(*c, customersResource(), customersProvider, std::move(options),
                                                       parent);

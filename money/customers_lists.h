@@ -1,7 +1,7 @@
 #pragma once
 
 #include "money/customers_resource.h"
-#include "money/money_list_gate.h"
+#include "resources/list_gate.h"
 #include "resources/resource_list_screen.h"
 #include "resources/resource_panel.h"
 
@@ -22,7 +22,7 @@ public:
 // "خطا: " + the error), then the engine's list page with export and the main
 // menu, whose actions push "/customer/receive", "/customer/pay" and
 // "/customer/history" with the customer.
-class CustomersScreen : public MoneyListGate {
+class CustomersScreen : public ListGate {
     Q_OBJECT
 public:
     explicit CustomersScreen(QWidget* parent = nullptr);

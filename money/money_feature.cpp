@@ -25,10 +25,9 @@ RouteTable::PageFactory recordRoute(const QString& name, std::function<QWidget*(
 }
 
 template <typename Record>
-void setRecordRoute(FeatureRegistry& registry, const char* name, std::function<QWidget*(const Record&)> page)
+void setRecordRoute(FeatureRegistry& registry, QLatin1String name, std::function<QWidget*(const Record&)> page)
 {
-    const QString route = QLatin1String(name);
-    registry.setRoute(route, recordRoute<Record>(route, std::move(page)));
+    registry.setRoute(name, recordRoute<Record>(QString(name), std::move(page)));
 }
 
 } // namespace
@@ -36,27 +35,27 @@ void setRecordRoute(FeatureRegistry& registry, const char* name, std::function<Q
 void registerMoneyFeature(FeatureRegistry& registry)
 {
     using Arg = const QVariant&;
-    registry.setRoute(QStringLiteral("/customers"), [](Arg) { return new CustomersScreen; });
-    registry.setRoute(QStringLiteral("/banks"), [](Arg) { return new BanksScreen; });
-    registry.setRoute(QStringLiteral("/cash"), [](Arg) { return new CashBoxesScreen; });
+    registry.setRoute(RouteName::Customers, [](Arg) { return new CustomersScreen; });
+    registry.setRoute(RouteName::Banks, [](Arg) { return new BanksScreen; });
+    registry.setRoute(RouteName::Cash, [](Arg) { return new CashBoxesScreen; });
 
-    setRecordRoute<BankAccountRecord>(registry, "/bank/transactions",
+    setRecordRoute<BankAccountRecord>(registry, RouteName::BankTransactions,
                                       [](const BankAccountRecord& a) { return new BankHistoryScreen(a); });
-    setRecordRoute<CashBoxRecord>(registry, "/cash/transactions",
+    setRecordRoute<CashBoxRecord>(registry, RouteName::CashTransactions,
                                   [](const CashBoxRecord& c) { return new CashHistoryScreen(c); });
-    setRecordRoute<BankAccountRecord>(registry, "/bank/withdraw", createBankWithdrawPage);
-    setRecordRoute<BankAccountRecord>(registry, "/bank/transfer", createBankTransferPage);
-    setRecordRoute<CashBoxRecord>(registry, "/cash/withdraw", createCashWithdrawPage);
-    setRecordRoute<CashBoxRecord>(registry, "/cash/deposit-to-bank", createCashToBankPage);
-    setRecordRoute<CustomerRecord>(registry, "/customer/receive", createReceiveFromCustomerPage);
-    setRecordRoute<CustomerRecord>(registry, "/customer/pay", createPayToCustomerPage);
-    setRecordRoute<CustomerRecord>(registry, "/customer/payment",
+    setRecordRoute<BankAccountRecord>(registry, RouteName::BankWithdraw, createBankWithdrawPage);
+    setRecordRoute<BankAccountRecord>(registry, RouteName::BankTransfer, createBankTransferPage);
+    setRecordRoute<CashBoxRecord>(registry, RouteName::CashWithdraw, createCashWithdrawPage);
+    setRecordRoute<CashBoxRecord>(registry, RouteName::CashDepositToBank, createCashToBankPage);
+    setRecordRoute<CustomerRecord>(registry, RouteName::CustomerReceive, createReceiveFromCustomerPage);
+    setRecordRoute<CustomerRecord>(registry, RouteName::CustomerPay, createPayToCustomerPage);
+    setRecordRoute<CustomerRecord>(registry, RouteName::CustomerPayment,
                                    [](const CustomerRecord& c) { return new CustomerPaymentsScreen(c); });
-    setRecordRoute<CustomerRecord>(registry, "/customer/history", [](const CustomerRecord& c) -> QWidget* {
+    setRecordRoute<CustomerRecord>(registry, RouteName::CustomerHistory, [](const CustomerRecord& c) -> QWidget* {
         return new CustomerHistoryScreen(AppContainer::instance(), c);
     });
 
-    registry.setWorkspacePanel(QStringLiteral("customers"), [] { return new CustomersPanel; });
-    registry.setWorkspacePanel(QStringLiteral("banks"), [] { return new BanksPanel; });
-    registry.setWorkspacePanel(QStringLiteral("cash_boxes"), [] { return new CashBoxesPanel; });
+    registry.setWorkspacePanel(MenuId::Customers, [] { return new CustomersPanel; });
+    registry.setWorkspacePanel(MenuId::Banks, [] { return new BanksPanel; });
+    registry.setWorkspacePanel(MenuId::CashBoxes, [] { return new CashBoxesPanel; });
 }

@@ -10,6 +10,7 @@
 #include "money/money_texts.h"
 #include "widgets/feedback/feedback.h"
 #include "widgets/nav/navigator.h"
+#include "shell/app/app_slots.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -69,7 +70,7 @@ QCoro::Task<void> withdraw(const RowActionContext& context, const BankAccountRec
         openMoneyDialog(createBankWithdrawDialog(context.view, *context.container, account), context,
                         bankAccountsProvider, MoneyTexts::withdrawDone);
     else
-        pushRoute(context, QStringLiteral("/bank/withdraw"), account);
+        pushRoute(context, QString(RouteName::BankWithdraw), account);
     co_return;
 }
 
@@ -79,7 +80,7 @@ QCoro::Task<void> transfer(const RowActionContext& context, const BankAccountRec
         openMoneyDialog(createBankTransferDialog(context.view, *context.container, account), context,
                         bankAccountsProvider, MoneyTexts::transferDone);
     else
-        pushRoute(context, QStringLiteral("/bank/transfer"), account);
+        pushRoute(context, QString(RouteName::BankTransfer), account);
     co_return;
 }
 
@@ -88,7 +89,7 @@ QCoro::Task<void> history(const RowActionContext& context, const BankAccountReco
     if (inPanel(context))
         openDialog(new BankHistoryPanel(*context.container, account, context.view));
     else
-        pushRoute(context, QStringLiteral("/bank/transactions"), account);
+        pushRoute(context, QString(RouteName::BankTransactions), account);
     co_return;
 }
 
@@ -102,7 +103,7 @@ QCoro::Task<void> withdraw(const RowActionContext& context, const CashBoxRecord&
         openMoneyDialog(createCashWithdrawDialog(context.view, *context.container, cashBox), context,
                         cashBoxesProvider, MoneyTexts::withdrawDone);
     else
-        pushRoute(context, QStringLiteral("/cash/withdraw"), cashBox);
+        pushRoute(context, QString(RouteName::CashWithdraw), cashBox);
     co_return;
 }
 
@@ -112,7 +113,7 @@ QCoro::Task<void> depositToBank(const RowActionContext& context, const CashBoxRe
         openMoneyDialog(createCashToBankDialog(context.view, *context.container, cashBox), context,
                         cashBoxesProvider, MoneyTexts::transferDone);
     else
-        pushRoute(context, QStringLiteral("/cash/deposit-to-bank"), cashBox);
+        pushRoute(context, QString(RouteName::CashDepositToBank), cashBox);
     co_return;
 }
 
@@ -121,7 +122,7 @@ QCoro::Task<void> history(const RowActionContext& context, const CashBoxRecord& 
     if (inPanel(context))
         openDialog(new CashHistoryPanel(*context.container, cashBox, context.view));
     else
-        pushRoute(context, QStringLiteral("/cash/transactions"), cashBox);
+        pushRoute(context, QString(RouteName::CashTransactions), cashBox);
     co_return;
 }
 
@@ -135,7 +136,7 @@ QCoro::Task<void> receive(const RowActionContext& context, const CustomerRecord&
         openMoneyDialog(createReceiveFromCustomerDialog(context.view, *context.container, customer), context,
                         customersProvider, MoneyTexts::receiveDone);
     else
-        pushRoute(context, QStringLiteral("/customer/receive"), customer);
+        pushRoute(context, QString(RouteName::CustomerReceive), customer);
     co_return;
 }
 
@@ -145,7 +146,7 @@ QCoro::Task<void> pay(const RowActionContext& context, const CustomerRecord& cus
         openMoneyDialog(createPayToCustomerDialog(context.view, *context.container, customer), context,
                         customersProvider, MoneyTexts::payDone);
     else
-        pushRoute(context, QStringLiteral("/customer/pay"), customer);
+        pushRoute(context, QString(RouteName::CustomerPay), customer);
     co_return;
 }
 
@@ -154,7 +155,7 @@ QCoro::Task<void> history(const RowActionContext& context, const CustomerRecord&
     if (inPanel(context))
         openDialog(new CustomerHistoryDialog(*context.container, customer, context.view));
     else
-        pushRoute(context, QStringLiteral("/customer/history"), customer);
+        pushRoute(context, QString(RouteName::CustomerHistory), customer);
     co_return;
 }
 

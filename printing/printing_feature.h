@@ -2,6 +2,6 @@
 
 class FeatureRegistry;
 
-// Printing, settings kept on this computer and reminders: the reminder
-// service's one-time set-up at start.
+// Printed documents, store information and the receipt printer. They add no
+// page of their own: the screens that print call them.
 void registerPrintingFeature(FeatureRegistry& registry);

@@ -1,6 +1,5 @@
 #include "products/categories_screen.h"
 
-#include "shell/workspace/app_bottom_nav.h"
 #include "products/categories_resource.h"
 
 CategoriesScreen::CategoriesScreen(QWidget* parent) : CategoriesScreen(AppContainer::instance(), parent)
@@ -10,8 +9,7 @@ CategoriesScreen::CategoriesScreen(QWidget* parent) : CategoriesScreen(AppContai
 CategoriesScreen::CategoriesScreen(AppContainer& container, QWidget* parent)
     : ResourceListScreen<CategoryRecord>(container, categoriesResource(), categoriesProvider,
                                          {.openAddOnStart = false,
-                                          .showMainMenu = true,
-                                          .onMainMenuTap = [this](int position) { MainMenuNavigation(this)(position); }},
+                                          .showMainMenu = true},
                                          parent)
 {
 }

@@ -85,19 +85,3 @@ void setButtonBusy(BusyButton* button, bool busy)
     button->setEnabled(!busy);
 }
 
-QLabel* makeErrorLine(QWidget* parent)
-{
-    auto* line = new QLabel(parent);
-    line->setObjectName(QStringLiteral("dialogError"));
-    line->setTextFormat(Qt::PlainText);
-    line->setWordWrap(true);
-    Theme::setLook(line, QStringLiteral("error"));
-    line->hide();
-    return line;
-}
-
-void setErrorLine(QLabel* line, const QString& text)
-{
-    line->setText(text);
-    line->setVisible(!text.isEmpty());
-}

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "widgets/common/form_dialog_frame.h"
 #include "core/state/app_container.h"
 #include "core/state/notifier.h"
 
-#include "shell/signin/busy_button.h"
+#include "widgets/common/busy_button.h"
 
 #include <QPushButton>
 #include <QWidget>
@@ -45,14 +46,10 @@ private:
 // A line edit with the look of the forms (rounded outline) and an accessible name.
 QLineEdit* makeLineEdit(const QString& accessibleName, const QString& placeholder = {}, QWidget* parent = nullptr);
 
-// The shared filled button with a turning ring while busy (shell's BusyButton),
+// The shared filled button with a turning ring while busy (BusyButton of widgets/),
 // labelled `text` and disabled while busy.
 BusyButton* makeBusyButton(const QString& text, QWidget* parent);
 void setButtonBusy(BusyButton* button, bool busy);
-
-// A red line for a dialog's error (hidden while empty).
-QLabel* makeErrorLine(QWidget* parent);
-void setErrorLine(QLabel* line, const QString& text);
 
 // Calls `onChange` now and whenever the notifier behind `provider` changes,
 // also after the provider is invalidated (the new notifier is followed), for

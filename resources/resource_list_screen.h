@@ -17,7 +17,8 @@ struct ResourceScreenOptions {
     bool openAddOnStart = false;
     // Shows the bottom menu with its first item current.
     bool showMainMenu = false;
-    // Taps on that menu (by item position); without it a tap does nothing.
+    // Taps on that menu (by item position); without it a tap opens the
+    // item's page (the default navigation of widgets/common/main_menu_bar.h).
     std::function<void(int index)> onMainMenuTap{};
     // Extra controls in the app bar, before the export menu.
     QList<ListControlFactory> appBarActions{};

@@ -107,9 +107,8 @@ ResourceScreenView::ResourceScreenView(ScreenViewConfig config, QWidget* parent)
     if (config.showMainMenu) {
         // The bar comes from whoever installed one (the shell); without a
         // handler a tap does nothing.
-        MainMenuBar::TapCallback onTap = [](int) {};
-        if (config.onMainMenuTap)
-            onTap = config.onMainMenuTap;
+        // Without a handler of its own the page's bar opens the item's page.
+        MainMenuBar::TapCallback onTap = config.onMainMenuTap ? config.onMainMenuTap : MainMenuBar::navigationFor(this);
         m_bottomNav = MainMenuBar::make(std::move(onTap), this);
         if (m_bottomNav)
             column->addWidget(m_bottomNav);

@@ -49,7 +49,8 @@ QCoro::Task<AppRoot*> runApplication(HostContext* host)
 
     // The one container of the process; it lives until exit.
     auto* container = new AppContainer(guard->registry(), QCoreApplication::instance());
-    Q_UNUSED(container);
+    // The features' set-up that needs the container (reminders, scanners).
+    FeatureRegistry::instance().runContainerHooks(*container);
 
     QWidget* view = guard->view();
     if (!view->layout()) {

@@ -10,6 +10,7 @@
 #include "platform/plugin_registry.h"
 #include "platform/settings_store.h"
 #include "widgets/feedback/feedback.h"
+#include "shell/app/app_slots.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -37,7 +38,7 @@ AppRoot::AppRoot(QWidget* parent)
     m_navigator = new Navigator(&m_routes, this);
     layout->addWidget(m_navigator);
     m_snacks = new SnackHost(this);
-    m_navigator->pushNamed(QStringLiteral("/"));
+    m_navigator->pushNamed(QString(RouteName::Splash));
     auto* settings = AppContainer::instance().plugins().get<SettingsStore>(QString::fromLatin1(PluginName::settingsStore));
     if (settings && settings->takeSetAside())
         QTimer::singleShot(0, this, [this] { showSnackMessage(this, kSettingsSetAsideText); });

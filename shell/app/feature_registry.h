@@ -1,7 +1,8 @@
 #pragma once
 
-#include "widgets/nav/route_table.h"
+#include "shell/app/app_slots.h"
 #include "shell/workspace/workspace_tab.h"
+#include "widgets/nav/route_table.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -10,31 +11,44 @@
 
 #include <functional>
 
+class AppContainer;
+
 // What the features add to the shell. The composition root (app/) calls each
 // feature's registration function once, before the application starts; the
 // shell reads the registry when it builds the route table, the side menu and
 // the start-up. The shell itself names no feature: a route or a menu group
 // that no feature has claimed shows its stand-in page.
+//
+// The start has two phases: the start-up steps run first, before anything is
+// shown; the container hooks run once the application's one AppContainer
+// exists, before the first screen is built.
 class FeatureRegistry {
 public:
     using StartupStep = std::function<QCoro::Task<void>()>;
+    using ContainerHook = std::function<void(AppContainer&)>;
 
     static FeatureRegistry& instance();
 
-    // The page of route `name`, one of the route table's fixed names.
-    void setRoute(const QString& name, RouteTable::PageFactory page, bool keepSettings = false);
-    // The page that the side-menu group `menuId` opens as a workspace tab
-    // (the ids are listed in shell/workspace/workspace_menu.cpp).
-    void setWorkspacePanel(const QString& menuId, WorkspaceTab::PageFactory page);
+    // The page of route `name`, one of the constants of RouteName. A name
+    // that is not one of them is refused (false, with a warning) and the
+    // route table stays as it was.
+    bool setRoute(QLatin1String name, RouteTable::PageFactory page, bool keepSettings = false);
+    // The page that the side-menu group `menuId` (one of MenuId) opens as a
+    // workspace tab; an unknown id is refused as above.
+    bool setWorkspacePanel(QLatin1String menuId, WorkspaceTab::PageFactory page);
     // Awaited once at start, in order, before the first screen; a failure
     // stops the start-up with its message.
     void addStartupStep(StartupStep step);
+    // Called once at start, in order, as soon as the container exists.
+    void addContainerHook(ContainerHook hook);
 
     // Puts the registered pages into `table`, in place of the stand-ins.
     void applyRoutes(RouteTable& table) const;
     // The registered panel of `menuId`, or an empty factory.
     WorkspaceTab::PageFactory workspacePanel(const QString& menuId) const;
     const QList<StartupStep>& startupSteps() const { return m_startupSteps; }
+    // Runs the container hooks on `container` (the start-up does, once).
+    void runContainerHooks(AppContainer& container) const;
 
     // Forgets every registration (tests that register their own).
     void clear();
@@ -48,4 +62,5 @@ private:
     QList<Route> m_routes;
     QHash<QString, WorkspaceTab::PageFactory> m_panels;
     QList<StartupStep> m_startupSteps;
+    QList<ContainerHook> m_containerHooks;
 };

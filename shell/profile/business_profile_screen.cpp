@@ -9,7 +9,7 @@
 #include "shell/profile/min_length_validator.h"
 #include "shell/profile/profile_field.h"
 #include "shell/profile/profile_texts.h"
-#include "shell/signin/busy_button.h"
+#include "widgets/common/busy_button.h"
 #include "widgets/common/progress_ring.h"
 #include "core/state/app_container.h"
 #include "widgets/theme/theme.h"

@@ -13,7 +13,7 @@
 #include "widgets/common/page_app_bar.h"
 #include "shell/profile/profile_field.h"
 #include "shell/profile/profile_texts.h"
-#include "shell/signin/busy_button.h"
+#include "widgets/common/busy_button.h"
 #include "widgets/common/progress_ring.h"
 #include "core/state/app_container.h"
 #include "widgets/common/glyphs.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/app/app_slots.h"
+
 #include <QString>
 
 // The fixed Persian texts of the profile pages (the captions come from the
@@ -22,6 +24,6 @@ inline const QString confirmLogout = QStringLiteral("خروج");
 
 // Route names the profile pages open.
 namespace ProfileRoutes {
-inline const QString dashboard = QStringLiteral("/dashboard");
-inline const QString loginWithPassword = QStringLiteral("/loginwithpassword");
+inline const QString dashboard = QString(RouteName::Dashboard);
+inline const QString loginWithPassword = QString(RouteName::LoginWithPassword);
 } // namespace ProfileRoutes

@@ -4,7 +4,7 @@
 #include "widgets/feedback/feedback.h"
 #include "core/i18n/app_localizations.h"
 #include "widgets/nav/navigator.h"
-#include "shell/signin/busy_button.h"
+#include "widgets/common/busy_button.h"
 #include "shell/signin/code_boxes.h"
 #include "shell/signin/code_verify_notifier.h"
 #include "shell/signin/resend_countdown.h"

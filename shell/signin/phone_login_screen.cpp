@@ -5,7 +5,7 @@
 #include "core/i18n/app_localizations.h"
 #include "widgets/nav/navigator.h"
 #include "widgets/net/connectivity_guard.h"
-#include "shell/signin/busy_button.h"
+#include "widgets/common/busy_button.h"
 #include "shell/signin/digits_validator.h"
 #include "shell/signin/login_notifiers.h"
 #include "shell/signin/phone_validation.h"

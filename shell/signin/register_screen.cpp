@@ -6,7 +6,7 @@
 #include "core/i18n/language_notifier.h"
 #include "widgets/nav/navigator.h"
 #include "widgets/net/connectivity_guard.h"
-#include "shell/signin/busy_button.h"
+#include "widgets/common/busy_button.h"
 #include "shell/signin/clamped_label.h"
 #include "shell/signin/digits_validator.h"
 #include "shell/signin/first_start_code_notifier.h"

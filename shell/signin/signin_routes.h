@@ -1,17 +1,19 @@
 #pragma once
 
+#include "shell/app/app_slots.h"
+
 #include <QString>
 
 // Route names of the sign-in pages and of the pages they open.
 namespace SigninRoutes {
-inline const QString phone = QStringLiteral("/phone");                 // registration, routed presentation
+inline const QString phone = QString(RouteName::Phone);                 // registration, routed presentation
 // The argument of "/phone" that opens registration in its first-start
 // presentation (after the language choice, and from the start-up gate).
 inline const QString firstStartArgument = QStringLiteral("first-start");
-inline const QString verify = QStringLiteral("/verify");               // argument: the phone number
-inline const QString verifyLoginOtp = QStringLiteral("/verifyloginOtp"); // argument: the phone number
-inline const QString loginOtp = QStringLiteral("/loginOtp");
-inline const QString loginWithPassword = QStringLiteral("/loginwithpassword");
-inline const QString dashboard = QStringLiteral("/dashboard");
-inline const QString completeProfile = QStringLiteral("/complete-profile");
+inline const QString verify = QString(RouteName::Verify);               // argument: the phone number
+inline const QString verifyLoginOtp = QString(RouteName::VerifyLoginOtp); // argument: the phone number
+inline const QString loginOtp = QString(RouteName::LoginOtp);
+inline const QString loginWithPassword = QString(RouteName::LoginWithPassword);
+inline const QString dashboard = QString(RouteName::Dashboard);
+inline const QString completeProfile = QString(RouteName::CompleteProfile);
 } // namespace SigninRoutes

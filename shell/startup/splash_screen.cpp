@@ -11,6 +11,7 @@
 #include "widgets/common/progress_ring.h"
 #include "core/state/app_container.h"
 #include "widgets/theme/theme.h"
+#include "shell/app/app_slots.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
@@ -188,8 +189,8 @@ QCoro::Task<void> SplashScreen::runCheck()
         if (*gone || !self)
             co_return;
         self->m_running = false;
-        const QString next = token ? QStringLiteral("/dashboard")
-                                   : languageChosen ? QStringLiteral("/phone") : QStringLiteral("/language");
+        const QString next = token ? QString(RouteName::Dashboard)
+                                   : languageChosen ? QString(RouteName::Phone) : QString(RouteName::Language);
         if (auto* navigator = Navigator::of(self))
             navigator->replace(self, next);
         co_return;

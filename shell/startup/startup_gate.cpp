@@ -7,6 +7,7 @@
 #include "core/net/session_service.h"
 #include "widgets/common/progress_ring.h"
 #include "core/state/app_container.h"
+#include "shell/app/app_slots.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -39,10 +40,10 @@ QCoro::Task<void> StartupGate::decide()
     const bool languageChosen = container.read(selectedLanguageProvider).hasStoredChoice();
     if (auto* navigator = Navigator::of(self)) {
         if (token)
-            navigator->replace(self, QStringLiteral("/dashboard"));
+            navigator->replace(self, QString(RouteName::Dashboard));
         else if (languageChosen) // registration in its first-start presentation
             navigator->replace(self, SigninRoutes::phone, SigninRoutes::firstStartArgument);
         else
-            navigator->replace(self, QStringLiteral("/language"));
+            navigator->replace(self, QString(RouteName::Language));
     }
 }

@@ -6,6 +6,7 @@
 #include "core/session/current_user.h"
 #include "core/state/app_container.h"
 #include "widgets/theme/theme.h"
+#include "shell/app/app_slots.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -21,11 +22,11 @@ struct NavItem {
 
 QList<NavItem> itemsFor(const CurrentUser& user)
 {
-    QList<NavItem> items{{AppBottomNav::homeLabel, LineIcon::Home, QStringLiteral("/dashboard")},
-                         {AppBottomNav::newInvoiceLabel, LineIcon::Invoice, QStringLiteral("/add-invoice")}};
+    QList<NavItem> items{{AppBottomNav::homeLabel, LineIcon::Home, QString(RouteName::Dashboard)},
+                         {AppBottomNav::newInvoiceLabel, LineIcon::Invoice, QString(RouteName::AddInvoice)}};
     if (!user.isStaff)
-        items.append({AppBottomNav::settingsLabel, LineIcon::Settings, QStringLiteral("/settings")});
-    items.append({AppBottomNav::supportLabel, LineIcon::Support, QStringLiteral("/support")});
+        items.append({AppBottomNav::settingsLabel, LineIcon::Settings, QString(RouteName::Settings)});
+    items.append({AppBottomNav::supportLabel, LineIcon::Support, QString(RouteName::Support)});
     return items;
 }
 
@@ -174,6 +175,7 @@ void installAppBottomNav()
     MainMenuBar::setFactory([](MainMenuBar::TapCallback onTap, QWidget* parent) -> QWidget* {
         return new AppBottomNav(0, std::move(onTap), parent);
     });
+    MainMenuBar::setNavigation([](QWidget* screen, int position) { MainMenuNavigation{screen}(position); });
 }
 
 QStringList bottomNavRoutes(const CurrentUser& user)

@@ -55,7 +55,8 @@ QStringList bottomNavRoutes(const CurrentUser& user);
 void openBottomNavTab(QWidget* context, AppContainer& container, int position);
 
 // Makes AppBottomNav the main menu of full-screen pages (widgets/common/
-// main_menu_bar.h), its first item selected. Called once at start.
+// main_menu_bar.h), its first item selected, and MainMenuNavigation their
+// default tap handler. Called once at start.
 void installAppBottomNav();
 
 // The bar's tap handler bound to one screen; usable as an AppBottomNav::TapCallback.

@@ -30,11 +30,12 @@ public:
     BottomBar bottomBar() const { return m_bottomBar; }
     QVariant argument() const { return m_argument; }
 
-protected:
-    // For the constructors of the sections' pages.
+    // The record the page was opened with (its name shows under the title).
     void setArgument(const QVariant& argument);
+    // Adds the bottom bar once; later calls do nothing.
     void setBottomBar(BottomBar bar);
 
+protected:
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -1,110 +1,110 @@
 #include "shell/workspace/placeholders.h"
 
+#include "shell/app/app_slots.h"
 #include "shell/update/update_banner.h"
 
 #include <QVBoxLayout>
 
-DashboardPanelPlaceholder::DashboardPanelPlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("داشبورد"), Kind::Panel, parent)
-{
-    // The announcement of a newer version sits under the title.
-    static_cast<QVBoxLayout*>(layout())->insertWidget(1, new UpdateBanner(this));
-}
-InvoiceListPanelPlaceholder::InvoiceListPanelPlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("فاکتورها"), Kind::Panel, parent) {}
-CustomersPanelPlaceholder::CustomersPanelPlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("مشتریان"), Kind::Panel, parent) {}
-CashBoxesPanelPlaceholder::CashBoxesPanelPlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("صندوق‌ها"), Kind::Panel, parent) {}
-BanksPanelPlaceholder::BanksPanelPlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("بانک ها"), Kind::Panel, parent) {}
-ExpensesPanelPlaceholder::ExpensesPanelPlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("خرج ها"), Kind::Panel, parent) {}
-ChequesPanelPlaceholder::ChequesPanelPlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("چک ها"), Kind::Panel, parent) {}
-ReportsPanelPlaceholder::ReportsPanelPlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("گزارشات"), Kind::Panel, parent) {}
-PurchaseInvoiceListPanelPlaceholder::PurchaseInvoiceListPanelPlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("فاکتور خرید"), Kind::Panel, parent) {}
-SettingsHubScreenPlaceholder::SettingsHubScreenPlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("تنظیمات"), Kind::Panel, parent) {}
+namespace {
 
-AppointmentsPanelPlaceholder::AppointmentsPanelPlaceholder(bool flag, QWidget* parent)
-    : PlaceholderPage(QStringLiteral("نوبت ها"), Kind::Panel, parent), m_flag(flag)
+using Kind = PlaceholderPage::Kind;
+using Bar = PlaceholderPage::BottomBar;
+
+PlaceholderPage* make(const QList<PlaceholderSlot>& table, QLatin1String slot)
 {
+    for (const PlaceholderSlot& row : table)
+        if (row.slot == slot) {
+            auto* page = new PlaceholderPage(QString::fromUtf8(row.title), row.kind);
+            page->setBottomBar(row.bottomBar);
+            return page;
+        }
+    return nullptr;
 }
 
-BanksScreenPlaceholder::BanksScreenPlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("بانک‌ها"), Kind::Screen, parent) {}
-CashBoxesScreenPlaceholder::CashBoxesScreenPlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("صندوق‌ها"), Kind::Screen, parent) {}
-AppointmentsScreenPlaceholder::AppointmentsScreenPlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("نوبت‌ها"), Kind::Screen, parent)
+} // namespace
+
+namespace Placeholders {
+
+const QList<PlaceholderSlot>& routes()
 {
-    setBottomBar(BottomBar::BottomNavTab);
+    static const QList<PlaceholderSlot> table{
+        // Sign-in and profile pages, which the shell builds itself.
+        {RouteName::LoginWithPassword, "ورود با رمز عبور", Kind::Screen},
+        {RouteName::Phone, "ثبت‌نام", Kind::Screen},
+        {RouteName::Profile, "پروفایل", Kind::Screen},
+        {RouteName::LoginOtp, "ورود با کد", Kind::Screen},
+        {RouteName::VerifyLoginOtp, "تأیید کد", Kind::Screen},
+        {RouteName::Verify, "تأیید کد", Kind::Screen},
+        {RouteName::CompleteProfile, "اطلاعات کسب‌وکار", Kind::Screen},
+        // The sections' pages.
+        {RouteName::Banks, "بانک‌ها", Kind::Screen},
+        {RouteName::Brand, "برندها", Kind::Screen},
+        {RouteName::Cash, "صندوق‌ها", Kind::Screen},
+        {RouteName::Appointments, "نوبت‌ها", Kind::Screen, Bar::BottomNavTab},
+        {RouteName::Calendar, "تقویم", Kind::Screen},
+        {RouteName::Customers, "مشتریان", Kind::Screen},
+        {RouteName::Expense, "هزینه‌ها", Kind::Screen, Bar::MainMenu},
+        {RouteName::Staff, "کارمندان", Kind::Screen},
+        {RouteName::Products, "محصولات", Kind::Screen},
+        {RouteName::Invoice, "لیست فاکتورها", Kind::Screen},
+        {RouteName::PurchaseInvoices, "فاکتورهای خرید", Kind::Screen},
+        {RouteName::Reports, "گزارش‌ها", Kind::Screen},
+        {RouteName::AddInvoice, "ایجاد فاکتور", Kind::Screen},
+        {RouteName::Settings, "تنظیمات", Kind::Screen},
+        {RouteName::Category, "دسته‌بندی‌ها", Kind::Screen},
+        {RouteName::Cheques, "چک‌ها", Kind::Screen, Bar::MainMenu},
+        // Pages of one record, the route's argument.
+        {RouteName::CustomerReceive, "دریافت از مشتری", Kind::Screen},
+        {RouteName::CustomerPay, "پرداخت به مشتری", Kind::Screen},
+        {RouteName::CustomerPayment, "پرداخت‌های مشتری", Kind::Screen},
+        {RouteName::CustomerHistory, "تاریخچه مشتری", Kind::Screen},
+        {RouteName::BankWithdraw, "برداشت وجه از بانک", Kind::Screen},
+        {RouteName::BankTransfer, "انتقال بین بانک‌ها", Kind::Screen},
+        {RouteName::BankTransactions, "تراکنش‌های بانک", Kind::Screen},
+        {RouteName::CashWithdraw, "برداشت از صندوق", Kind::Screen},
+        {RouteName::CashDepositToBank, "انتقال صندوق به بانک", Kind::Screen},
+        {RouteName::CashTransactions, "تراکنش‌های صندوق", Kind::Screen},
+    };
+    return table;
 }
 
-WorkCalendarScreenPlaceholder::WorkCalendarScreenPlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("تقویم"), Kind::Screen, parent) {}
-CustomersScreenPlaceholder::CustomersScreenPlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("مشتریان"), Kind::Screen, parent) {}
-ExpensesScreenPlaceholder::ExpensesScreenPlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("هزینه‌ها"), Kind::Screen, parent)
+const QList<PlaceholderSlot>& panels()
 {
-    setBottomBar(BottomBar::MainMenu);
+    static const QList<PlaceholderSlot> table{
+        {MenuId::Dashboard, "داشبورد", Kind::Panel},
+        {MenuId::Invoices, "فاکتورها", Kind::Panel},
+        {MenuId::Customers, "مشتریان", Kind::Panel},
+        {MenuId::Products, "محصولات", Kind::Panel},
+        {MenuId::CashBoxes, "صندوق‌ها", Kind::Panel},
+        {MenuId::Banks, "بانک ها", Kind::Panel},
+        {MenuId::Expenses, "خرج ها", Kind::Panel},
+        {MenuId::Cheques, "چک ها", Kind::Panel},
+        {MenuId::Reports, "گزارشات", Kind::Panel},
+        {MenuId::PurchaseInvoices, "فاکتور خرید", Kind::Panel},
+        {MenuId::Appointments, "نوبت ها", Kind::Panel},
+        // The work calendar and the staff open their full-screen page as a tab.
+        {MenuId::Calendar, "تقویم", Kind::Screen},
+        {MenuId::Staff, "کارمندان", Kind::Screen},
+        {MenuId::Settings, "تنظیمات", Kind::Panel},
+    };
+    return table;
 }
 
-StaffScreenPlaceholder::StaffScreenPlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("کارمندان"), Kind::Screen, parent) {}
-SalesInvoiceListScreenPlaceholder::SalesInvoiceListScreenPlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("لیست فاکتورها"), Kind::Screen, parent) {}
-PurchaseInvoiceListScreenPlaceholder::PurchaseInvoiceListScreenPlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("فاکتورهای خرید"), Kind::Screen, parent) {}
-ReportsScreenPlaceholder::ReportsScreenPlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("گزارش‌ها"), Kind::Screen, parent) {}
-NewInvoicePagePlaceholder::NewInvoicePagePlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("ایجاد فاکتور"), Kind::Screen, parent) {}
-SettingsPagePlaceholder::SettingsPagePlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("تنظیمات"), Kind::Screen, parent) {}
-ChequesScreenPlaceholder::ChequesScreenPlaceholder(QWidget* parent) : PlaceholderPage(QStringLiteral("چک‌ها"), Kind::Screen, parent)
+PlaceholderPage* forRoute(QLatin1String route, const QVariant& argument)
 {
-    setBottomBar(BottomBar::MainMenu);
+    PlaceholderPage* page = make(routes(), route);
+    if (page && argument.isValid())
+        page->setArgument(argument);
+    return page;
 }
 
-ReceiveFromCustomerScreenPlaceholder::ReceiveFromCustomerScreenPlaceholder(const QVariant& customer, QWidget* parent)
-    : PlaceholderPage(QStringLiteral("دریافت از مشتری"), Kind::Screen, parent)
+PlaceholderPage* forPanel(QLatin1String menuId)
 {
-    setArgument(customer);
+    PlaceholderPage* page = make(panels(), menuId);
+    // The announcement of a newer version sits under the dashboard's title.
+    if (page && menuId == MenuId::Dashboard)
+        static_cast<QVBoxLayout*>(page->layout())->insertWidget(1, new UpdateBanner(page));
+    return page;
 }
 
-PayToCustomerScreenPlaceholder::PayToCustomerScreenPlaceholder(const QVariant& customer, QWidget* parent)
-    : PlaceholderPage(QStringLiteral("پرداخت به مشتری"), Kind::Screen, parent)
-{
-    setArgument(customer);
-}
-
-CustomerPaymentsScreenPlaceholder::CustomerPaymentsScreenPlaceholder(const QVariant& customer, QWidget* parent)
-    : PlaceholderPage(QStringLiteral("پرداخت‌های مشتری"), Kind::Screen, parent)
-{
-    setArgument(customer);
-}
-
-CustomerHistoryScreenPlaceholder::CustomerHistoryScreenPlaceholder(const QVariant& customer, QWidget* parent)
-    : PlaceholderPage(QStringLiteral("تاریخچه مشتری"), Kind::Screen, parent)
-{
-    setArgument(customer);
-}
-
-BankWithdrawScreenPlaceholder::BankWithdrawScreenPlaceholder(const QVariant& account, QWidget* parent)
-    : PlaceholderPage(QStringLiteral("برداشت وجه از بانک"), Kind::Screen, parent)
-{
-    setArgument(account);
-}
-
-BankTransferScreenPlaceholder::BankTransferScreenPlaceholder(const QVariant& account, QWidget* parent)
-    : PlaceholderPage(QStringLiteral("انتقال بین بانک‌ها"), Kind::Screen, parent)
-{
-    setArgument(account);
-}
-
-BankHistoryScreenPlaceholder::BankHistoryScreenPlaceholder(const QVariant& account, QWidget* parent)
-    : PlaceholderPage(QStringLiteral("تراکنش‌های بانک"), Kind::Screen, parent)
-{
-    setArgument(account);
-}
-
-CashWithdrawScreenPlaceholder::CashWithdrawScreenPlaceholder(const QVariant& cashBox, QWidget* parent)
-    : PlaceholderPage(QStringLiteral("برداشت از صندوق"), Kind::Screen, parent)
-{
-    setArgument(cashBox);
-}
-
-CashToBankScreenPlaceholder::CashToBankScreenPlaceholder(const QVariant& cashBox, QWidget* parent)
-    : PlaceholderPage(QStringLiteral("انتقال صندوق به بانک"), Kind::Screen, parent)
-{
-    setArgument(cashBox);
-}
-
-CashHistoryScreenPlaceholder::CashHistoryScreenPlaceholder(const QVariant& cashBox, QWidget* parent)
-    : PlaceholderPage(QStringLiteral("تراکنش‌های صندوق"), Kind::Screen, parent)
-{
-    setArgument(cashBox);
-}
+} // namespace Placeholders

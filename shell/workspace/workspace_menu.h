@@ -22,10 +22,9 @@ struct WorkspaceMenuGroup {
     QString label;
     QString itemLabel;
     QString tabTitle;
-    WorkspaceTab::PageFactory page; // the stand-in
 
     // A new tab of the item: its title and a new instance of its page (the
-    // registered feature panel, else the stand-in).
+    // registered feature panel, else its stand-in of shell/workspace/placeholders.h).
     WorkspaceTab tab() const;
     bool isVisibleTo(const CurrentUser& user) const;
 };

@@ -10,6 +10,7 @@
 #include "shell/signin/register_screen.h"
 #include "shell/signin/signin_routes.h"
 #include "tests/support/net_harness.h"
+#include "tests/support/page_names.h"
 #include "tests/shell/workspace/workspace_test_util.h"
 #include "tests/support/test_main.h"
 
@@ -72,7 +73,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("screen");   // empty: a sign-in screen built elsewhere
         QTest::addColumn<bool>("keepsSettings");
         const auto row = [](const char* name, const char* screen, const QVariant& argument = {}, bool keeps = false) {
-            QTest::newRow(name) << QString::fromLatin1(name) << argument << QString::fromLatin1(screen) << keeps;
+            QTest::newRow(name) << QString::fromLatin1(name) << argument << QString::fromUtf8(screen) << keeps;
         };
         row("/", "SplashScreen");
         row("/language", "LanguageChoiceScreen");
@@ -82,19 +83,19 @@ private Q_SLOTS:
         row("/banks", "BanksScreen");
         row("/brand", "BrandsScreen");
         row("/cash", "CashBoxesScreen");
-        row("/appointments", "AppointmentsScreenPlaceholder");
-        row("/calendar", "WorkCalendarScreenPlaceholder");
+        row("/appointments", "stand-in: نوبت‌ها");
+        row("/calendar", "stand-in: تقویم");
         row("/customers", "CustomersScreen");
         row("/expense", "ExpensesScreen");
         row("/staff", "StaffScreen");
         row("/products", "ProductsScreen");
-        row("/invoice", "SalesInvoiceListScreenPlaceholder");
-        row("/purchase-invoices", "PurchaseInvoiceListScreenPlaceholder");
+        row("/invoice", "stand-in: لیست فاکتورها");
+        row("/purchase-invoices", "stand-in: فاکتورهای خرید");
         row("/reports", "ReportsScreen");
-        row("/add-invoice", "NewInvoicePagePlaceholder");
+        row("/add-invoice", "stand-in: ایجاد فاکتور");
         row("/profile", "");
         row("/support", "SupportScreen");
-        row("/settings", "SettingsPagePlaceholder");
+        row("/settings", "stand-in: تنظیمات");
         row("/version-changes", "VersionChangesPage");
         row("/customer/receive", "ReceiveFromCustomerScreen", kCustomer);
         row("/customer/pay", "PayToCustomerScreen", kCustomer);
@@ -126,7 +127,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QVERIFY(!qobject_cast<RouteNotFoundPage*>(page.get()));
         if (!screen.isEmpty())
-            QCOMPARE(QString::fromLatin1(page->metaObject()->className()), screen);
+            QCOMPARE(pageName(page.get()), screen);
         // Record pages act on the record they were given.
         if (argument.typeId() == QMetaType::QJsonObject) {
             if (auto* placeholder = qobject_cast<PlaceholderPage*>(page.get())) {

@@ -4,7 +4,7 @@
 #include "shell/app/app_root.h"
 #include "platform/host_context.h"
 #include "platform/plugin_registry.h"
-#include "printing/reminder_setup.h"
+#include "calendar/reminder_setup.h"
 #include "tests/support/test_app.h"
 #include "tests/support/test_async.h"
 #include "tests/support/test_main.h"

@@ -13,7 +13,7 @@
 #include "invoices/invoice_texts.h"
 #include "money/accounts_resource.h"
 #include "money/customers_resource.h"
-#include "money/money_list_gate.h"
+#include "resources/list_gate.h"
 #include "platform/fakes/fake_connectivity.h"
 #include "sales/invoices_notifier.h"
 #include "tests/resources/engine_test_support.h"

@@ -61,13 +61,7 @@ public:
     // The next profile load says: a staff member holding `permissions`.
     void useStaff(const QStringList& permissions)
     {
-        const QJsonObject user{{QStringLiteral("_id"), QStringLiteral("staff-1")},
-                               {QStringLiteral("phone"), StandinAuth::staffPhone},
-                               {QStringLiteral("is_staff"), true},
-                               {QStringLiteral("permissions"), QJsonArray::fromStringList(permissions)}};
-        server->scriptNext(QStringLiteral("/user/profile"), 1,
-                           StandinReply::json(QJsonObject{{QStringLiteral("success"), true},
-                                                          {QStringLiteral("user"), user}}));
+        scriptStaffProfile(*server, permissions);
     }
 
     template <typename W>
@@ -449,7 +443,7 @@ private Q_SLOTS:
             banks.remove(all[i].value("_id").toString());
         auto* page = qobject_cast<BanksScreen*>(h.open(u"/banks"_qs));
         QVERIFY(page);
-        QTRY_COMPARE(page->shown(), MoneyListGate::Shown::content);
+        QTRY_COMPARE(page->shown(), ListGate::Shown::content);
         QTRY_COMPARE(value(h.lastListQuery(u"/bank"_qs), u"limit"_qs), u"10"_qs);   // the list itself
         auto* list = page->list();
         QVERIFY(waitForArea(list, Area::content));
@@ -465,7 +459,7 @@ private Q_SLOTS:
         // A second account once every bank list is fetched again (after a money move).
         banks.seed({all[1]});
         h.container().invalidate(bankAccountsProvider);
-        QTRY_COMPARE(page->shown(), MoneyListGate::Shown::content);
+        QTRY_COMPARE(page->shown(), ListGate::Shown::content);
         QTRY_COMPARE(list->shownRows().size(), 2);
         QTRY_VERIFY(offeredLabels(list, 0).contains(MoneyTexts::transferAction));
         h.saveShot(u"money_banks_page"_qs);
@@ -504,16 +498,16 @@ private Q_SLOTS:
         } else {
             h.standin().failNext(failing, 1, 500, {{u"message"_qs, u"خطای سرور"_qs}});
         }
-        auto* gate = qobject_cast<MoneyListGate*>(h.open(route));
+        auto* gate = qobject_cast<ListGate*>(h.open(route));
         QVERIFY(gate);
-        QTRY_COMPARE(gate->shown(), MoneyListGate::Shown::message);
+        QTRY_COMPARE(gate->shown(), ListGate::Shown::message);
         QVERIFY2(gate->messageLabel()->text().startsWith(prefix), qPrintable(gate->messageLabel()->text()));
         if (badRecord)
             QCOMPARE(gate->messageLabel()->text(), prefix + kUnreadableRecordText);
         QVERIFY(!gate->content());
         QVERIFY(gate->retryButton()->isVisibleTo(gate));
         clickOn(gate->retryButton());
-        QTRY_COMPARE(gate->shown(), MoneyListGate::Shown::content);
+        QTRY_COMPARE(gate->shown(), ListGate::Shown::content);
     }
 
     void customersPanelReceiptRefreshesEveryList()
@@ -555,9 +549,9 @@ private Q_SLOTS:
                     && h.container().read(currentPermissionsProvider).state().permissions.contains(u"customer.browse"_qs));
         h.standin().clearRequests();
         for (const QString& route : {u"/banks"_qs, u"/cash"_qs}) {
-            auto* gate = qobject_cast<MoneyListGate*>(h.open(route));
+            auto* gate = qobject_cast<ListGate*>(h.open(route));
             QVERIFY(gate);
-            QTRY_COMPARE(gate->shown(), MoneyListGate::Shown::message);
+            QTRY_COMPARE(gate->shown(), ListGate::Shown::message);
             QCOMPARE(gate->messageLabel()->text(), MoneyTexts::ownerOnly);
         }
         QTest::qWait(50);
@@ -566,7 +560,7 @@ private Q_SLOTS:
         h.saveShot(u"money_cash_page_staff"_qs);
 
         auto* customers = qobject_cast<CustomersScreen*>(h.open(u"/customers"_qs));
-        QTRY_COMPARE(customers->shown(), MoneyListGate::Shown::content);
+        QTRY_COMPARE(customers->shown(), ListGate::Shown::content);
         QVERIFY(waitForArea(customers->list(), Area::content));
         QVERIFY(customers->list()->offeredActions().isEmpty());
 

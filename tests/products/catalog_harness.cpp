@@ -12,12 +12,7 @@ CatalogHarness::CatalogHarness(QSize windowSize) : StandinScreenHarness(windowSi
 
 void CatalogHarness::useStaff(const QStringList& permissions)
 {
-    const QJsonObject user{{QStringLiteral("_id"), QStringLiteral("staff-1")},
-                           {QStringLiteral("phone"), StandinAuth::staffPhone},
-                           {QStringLiteral("is_staff"), true},
-                           {QStringLiteral("permissions"), QJsonArray::fromStringList(permissions)}};
-    server->scriptNext(QStringLiteral("/user/profile"), 1,
-                       StandinReply::json(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("user"), user}}));
+    scriptStaffProfile(*server, permissions);
 }
 
 QJsonObject CatalogHarness::storedProduct(const QString& name)

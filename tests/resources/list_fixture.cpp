@@ -122,12 +122,7 @@ void ListHarness::seedGadgets(int count, const QString& path)
 
 void ListHarness::useStaff(const QStringList& permissions)
 {
-    const QJsonObject user{{QStringLiteral("_id"), QStringLiteral("staff-1")},
-                           {QStringLiteral("phone"), StandinAuth::staffPhone},
-                           {QStringLiteral("is_staff"), true},
-                           {QStringLiteral("permissions"), QJsonArray::fromStringList(permissions)}};
-    server->scriptNext(QStringLiteral("/user/profile"), 1,
-                       StandinReply::json(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("user"), user}}));
+    scriptStaffProfile(*server, permissions);
 }
 
 void ListHarness::delayProfile(std::chrono::milliseconds delay)

@@ -61,6 +61,8 @@ private Q_SLOTS:
         QTest::newRow("mehr 1403, 30 days") << 1403 << 7 << "2024-09-22" << "2024-10-21";
         QTest::newRow("esfand 1403, leap") << 1403 << 12 << "2025-02-19" << "2025-03-20";
         QTest::newRow("esfand 1404, common") << 1404 << 12 << "2026-02-20" << "2026-03-20";
+        QTest::newRow("month 0") << 1403 << 0 << "" << "";
+        QTest::newRow("month 13") << 1403 << 13 << "" << "";
     }
     void monthRanges()
     {

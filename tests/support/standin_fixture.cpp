@@ -1,6 +1,10 @@
 #include "tests/support/standin_fixture.h"
 
+#include "tools/standin/standin_http.h"
+
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 
 void useStandinTestCode(StandinServer& server)
 {
@@ -60,4 +64,14 @@ void StandinFixture::reset()
     resetApp();
     m_server.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void scriptStaffProfile(StandinServer& server, const QStringList& permissions)
+{
+    const QJsonObject user{{QStringLiteral("_id"), QStringLiteral("staff-1")},
+                           {QStringLiteral("phone"), StandinAuth::staffPhone},
+                           {QStringLiteral("is_staff"), true},
+                           {QStringLiteral("permissions"), QJsonArray::fromStringList(permissions)}};
+    server.scriptNext(QStringLiteral("/user/profile"), 1,
+                      StandinReply::json(QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("user"), user}}));
 }

@@ -25,6 +25,10 @@ StandinAuth::Session signInOn(StandinServer& server, NetApp& app, const QString&
 // the server cost nothing. reset() drops both (the next use gets a fresh
 // server with fresh seed data); resetApp() keeps the server and its data and
 // gives the next use a fresh app container.
+// The next profile load (GET "/user/profile") says: a staff member (the
+// stand-in's staff phone) holding `permissions`.
+void scriptStaffProfile(StandinServer& server, const QStringList& permissions);
+
 class StandinFixture {
 public:
     struct Options {

@@ -16,9 +16,8 @@
 
 void installStandinModules(StandinServer& server)
 {
-    // Sign-in, session and profile are built in (StandinAuth); the business
-    // subsystems add theirs here, e.g.:
-    //   server.addModule(std::make_unique<StandinProducts>(server.auth()));
+    // Sign-in, session and profile are built in (StandinAuth); each feature
+    // adds its module here.
     server.addModule(std::make_unique<StandinAppVersion>());
     server.addModule(std::make_unique<StandinCatalog>());
     server.addModule(std::make_unique<StandinStock>());

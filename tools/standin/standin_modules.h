@@ -2,6 +2,6 @@
 
 class StandinServer;
 
-// Adds every subsystem's module (seed data and routes) to the server. Each
-// subsystem that lands adds one line in standin_modules.cpp.
+// Adds every feature's module (seed data and routes) to the server: one line
+// a feature in standin_modules.cpp.
 void installStandinModules(StandinServer& server);

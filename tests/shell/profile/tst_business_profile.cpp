@@ -7,7 +7,7 @@
 #include "shell/profile/business_profile_screen.h"
 #include "shell/profile/min_length_validator.h"
 #include "shell/profile/profile_field.h"
-#include "shell/signin/busy_button.h"
+#include "widgets/common/busy_button.h"
 #include "widgets/theme/theme.h"
 #include "core/util/json_format_error.h"
 #include "tests/shell/profile/page_harness.h"

@@ -12,7 +12,7 @@
 #include "shell/profile/profile_screen.h"
 #include "shell/profile/profile_texts.h"
 #include "shell/signin/password_login_screen.h"
-#include "shell/signin/busy_button.h"
+#include "widgets/common/busy_button.h"
 #include "widgets/theme/theme.h"
 #include "shell/workspace/workspace_shell.h"
 #include "tests/shell/profile/page_harness.h"

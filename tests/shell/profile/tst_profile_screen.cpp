@@ -9,7 +9,7 @@
 #include "shell/profile/profile_field.h"
 #include "shell/profile/profile_screen.h"
 #include "shell/profile/profile_texts.h"
-#include "shell/signin/busy_button.h"
+#include "widgets/common/busy_button.h"
 #include "widgets/theme/theme.h"
 #include "tests/shell/profile/page_harness.h"
 #include "tests/support/test_input.h"

@@ -2,7 +2,7 @@
 
 #include "core/net/session_service.h"
 #include "core/session/current_user.h"
-#include "shell/signin/busy_button.h"
+#include "widgets/common/busy_button.h"
 #include "shell/signin/code_boxes.h"
 #include "shell/signin/code_verify_screen.h"
 #include "shell/signin/signin_routes.h"

@@ -1,6 +1,6 @@
 // The code login and password login pages, against the stand-in server.
 
-#include "shell/signin/busy_button.h"
+#include "widgets/common/busy_button.h"
 #include "shell/signin/password_login_screen.h"
 #include "shell/signin/phone_login_screen.h"
 #include "shell/signin/signin_field.h"

@@ -1,7 +1,7 @@
 // The registration page in both presentations, against the stand-in server.
 
 #include "widgets/net/no_internet_dialog.h"
-#include "shell/signin/busy_button.h"
+#include "widgets/common/busy_button.h"
 #include "shell/signin/clamped_label.h"
 #include "shell/signin/register_screen.h"
 #include "shell/signin/signin_field.h"

@@ -3,7 +3,7 @@
 #include "shell/i18n/language_choice_screen.h"
 #include "core/i18n/language_notifier.h"
 #include "core/net/token_store.h"
-#include "shell/signin/busy_button.h"
+#include "widgets/common/busy_button.h"
 #include "shell/signin/code_boxes.h"
 #include "shell/signin/code_verify_screen.h"
 #include "shell/signin/password_login_screen.h"

@@ -4,7 +4,7 @@
 #include "core/session/current_user.h"
 #include "shell/workspace/app_bottom_nav.h"
 #include "shell/support/support_screen.h"
-#include "shell/workspace/placeholders.h"
+#include "tests/support/page_names.h"
 #include "tests/support/net_harness.h"
 #include "tests/shell/workspace/workspace_test_util.h"
 #include "tests/support/test_main.h"
@@ -75,12 +75,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("position");
         QTest::addColumn<QString>("opened");   // class of the pushed page; empty: nothing
         QTest::newRow("owner home") << false << 0 << "WorkspaceShell";
-        QTest::newRow("owner new invoice") << false << 1 << "NewInvoicePagePlaceholder";
-        QTest::newRow("owner settings") << false << 2 << "SettingsPagePlaceholder";
+        QTest::newRow("owner new invoice") << false << 1 << "stand-in: ایجاد فاکتور";
+        QTest::newRow("owner settings") << false << 2 << "stand-in: تنظیمات";
         QTest::newRow("owner support") << false << 3 << "SupportScreen";
         QTest::newRow("owner past the end") << false << 4 << "";
         QTest::newRow("owner negative") << false << -1 << "";
-        QTest::newRow("staff new invoice") << true << 1 << "NewInvoicePagePlaceholder";
+        QTest::newRow("staff new invoice") << true << 1 << "stand-in: ایجاد فاکتور";
         QTest::newRow("staff third is support") << true << 2 << "SupportScreen";
         QTest::newRow("staff past the end") << true << 3 << "";
     }
@@ -100,7 +100,7 @@ private Q_SLOTS:
         // Pushed on top: the current page stays below.
         QCOMPARE(navigator.depth(), 2);
         QVERIFY(navigator.contains(current));
-        QCOMPARE(QString::fromLatin1(navigator.top()->metaObject()->className()), opened);
+        QCOMPARE(pageName(navigator.top()), opened);
     }
 
     // A user still loading counts as staff, even one who turns out to be the owner.
@@ -125,7 +125,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("staff");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("owner") << false << "SettingsPagePlaceholder";
+        QTest::newRow("owner") << false << "stand-in: تنظیمات";
         QTest::newRow("staff") << true << "SupportScreen";
     }
     void mainMenuNavigationFollowsTheShownItems()
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(bar->selectedIndex(), 0);
         click(bar->itemAt(2));
         QCOMPARE(navigator.depth(), 2);
-        QCOMPARE(QString::fromLatin1(navigator.top()->metaObject()->className()), opened);
+        QCOMPARE(pageName(navigator.top()), opened);
     }
 };
 

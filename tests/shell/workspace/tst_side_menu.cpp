@@ -2,7 +2,7 @@
 // and the narrow/wide and open/closed states.
 #include "core/session/current_user.h"
 #include "shell/workspace/menu_group_tile.h"
-#include "shell/workspace/placeholders.h"
+#include "tests/support/page_names.h"
 #include "shell/app/feature_registry.h"
 #include "shell/workspace/workspace_menu.h"
 #include "shell/workspace/placeholder_page.h"
@@ -148,25 +148,25 @@ private Q_SLOTS:
             const char* title;
             const char* page;
         } rows[] = {
-            {"نمای کلی", "داشبورد", "DashboardPanelPlaceholder"},
-            {"لیست فاکتورها", "فاکتورها", "InvoiceListPanelPlaceholder"},
-            {"لیست مشتریان", "مشتریان", "CustomersPanelPlaceholder"},
-            {"لیست محصولات", "محصولات", "PlaceholderPage"},
-            {"لیست صندوق‌ها", "صندوق‌ها", "CashBoxesPanelPlaceholder"},
-            {"لیست بانک ها", "بانک ها", "BanksPanelPlaceholder"},
-            {"لیست خرج ها", "خرج ها", "ExpensesPanelPlaceholder"},
-            {"لیست چک ها", "چک ها", "ChequesPanelPlaceholder"},
-            {"لیست گزارشات", "گزارشات", "ReportsPanelPlaceholder"},
-            {"لیست فاکتور خرید", "فاکتور خرید", "PurchaseInvoiceListPanelPlaceholder"},
-            {"لیست نوبت ها", "نوبت ها", "AppointmentsPanelPlaceholder"},
-            {"تقویم", "تقویم", "WorkCalendarScreenPlaceholder"},
-            {"لیست کارمندان", "کارمندان", "StaffScreenPlaceholder"},
-            {"تنظیمات", "تنظیمات", "SettingsHubScreenPlaceholder"},
+            {"نمای کلی", "داشبورد", "stand-in: داشبورد"},
+            {"لیست فاکتورها", "فاکتورها", "stand-in: فاکتورها"},
+            {"لیست مشتریان", "مشتریان", "stand-in: مشتریان"},
+            {"لیست محصولات", "محصولات", "stand-in: محصولات"},
+            {"لیست صندوق‌ها", "صندوق‌ها", "stand-in: صندوق‌ها"},
+            {"لیست بانک ها", "بانک ها", "stand-in: بانک ها"},
+            {"لیست خرج ها", "خرج ها", "stand-in: خرج ها"},
+            {"لیست چک ها", "چک ها", "stand-in: چک ها"},
+            {"لیست گزارشات", "گزارشات", "stand-in: گزارشات"},
+            {"لیست فاکتور خرید", "فاکتور خرید", "stand-in: فاکتور خرید"},
+            {"لیست نوبت ها", "نوبت ها", "stand-in: نوبت ها"},
+            {"تقویم", "تقویم", "stand-in: تقویم"},
+            {"لیست کارمندان", "کارمندان", "stand-in: کارمندان"},
+            {"تنظیمات", "تنظیمات", "stand-in: تنظیمات"},
         };
         int group = 0;
         for (const auto& row : rows) {
-            QTest::newRow(row.page) << group++ << QString::fromUtf8(row.item) << QString::fromUtf8(row.title)
-                                    << QString::fromLatin1(row.page);
+            QTest::newRow(row.item) << group++ << QString::fromUtf8(row.item) << QString::fromUtf8(row.title)
+                                    << QString::fromUtf8(row.page);
         }
     }
     void itemsOpenTheirPanels()
@@ -186,17 +186,15 @@ private Q_SLOTS:
         QCOMPARE(opened[0].title(), title);
         std::unique_ptr<QWidget> first(opened[0].createPage());
         std::unique_ptr<QWidget> second(opened[0].createPage());
-        QCOMPARE(QString::fromLatin1(first->metaObject()->className()), page);
+        QCOMPARE(pageName(first.get()), page);
         QVERIFY(first.get() != second.get());
-        if (auto* appointments = qobject_cast<AppointmentsPanelPlaceholder*>(first.get()))
-            QCOMPARE(appointments->flag(), false);
     }
 
     // A feature's registered panel replaces the group's stand-in; the group is
     // found by its id, whatever its label.
     void registeredPanelReplacesTheStandIn()
     {
-        FeatureRegistry::instance().setWorkspacePanel(QStringLiteral("customers"), [] {
+        FeatureRegistry::instance().setWorkspacePanel(MenuId::Customers, [] {
             auto* page = new QLabel;
             page->setObjectName(QStringLiteral("registeredCustomers"));
             return page;
@@ -227,7 +225,7 @@ private Q_SLOTS:
         QCOMPARE(shell.tabTitles(), (QStringList{QStringLiteral("داشبورد"), QStringLiteral("مشتریان"),
                                                  QStringLiteral("مشتریان")}));
         QCOMPARE(shell.selectedIndex(), 2);
-        QVERIFY(qobject_cast<CustomersPanelPlaceholder*>(shell.currentPage()));
+        QCOMPARE(pageName(shell.currentPage()), QStringLiteral("stand-in: مشتریان"));
     }
 
     void openFlagsSurviveNarrowing()

@@ -1,7 +1,9 @@
 // The workspace shell: its first tab, its tab rules and the callback it
 // offers to other panels. The profile comes from the stand-in server.
 #include "core/session/current_user.h"
+#include "shell/app/app_slots.h"
 #include "shell/workspace/placeholders.h"
+#include "tests/support/page_names.h"
 #include "shell/workspace/tab_strip.h"
 #include "shell/workspace/workspace_shell.h"
 #include "tests/support/net_harness.h"
@@ -69,16 +71,16 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("user");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("page");
-        QTest::newRow("owner") << 200 << ownerUser() << "داشبورد" << "DashboardPanelPlaceholder";
+        QTest::newRow("owner") << 200 << ownerUser() << "داشبورد" << "stand-in: داشبورد";
         QTest::newRow("owner, is_staff as text")
             << 200 << QJsonObject{{QStringLiteral("is_staff"), QStringLiteral("true")}} << "داشبورد"
-            << "DashboardPanelPlaceholder";
+            << "stand-in: داشبورد";
         QTest::newRow("staff") << 200 << staffUser({QStringLiteral("invoice.browse")}) << "فاکتورها"
-                               << "InvoiceListPanelPlaceholder";
+                               << "stand-in: فاکتورها";
         QTest::newRow("staff without invoice key")
-            << 200 << staffUser({}) << "فاکتورها" << "InvoiceListPanelPlaceholder";
-        QTest::newRow("server error") << 500 << QJsonObject{} << "فاکتورها" << "InvoiceListPanelPlaceholder";
-        QTest::newRow("answer without user") << 200 << QJsonObject{} << "فاکتورها" << "InvoiceListPanelPlaceholder";
+            << 200 << staffUser({}) << "فاکتورها" << "stand-in: فاکتورها";
+        QTest::newRow("server error") << 500 << QJsonObject{} << "فاکتورها" << "stand-in: فاکتورها";
+        QTest::newRow("answer without user") << 200 << QJsonObject{} << "فاکتورها" << "stand-in: فاکتورها";
     }
     void firstTabFollowsTheRole()
     {
@@ -101,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(shell.tabTitles(), QStringList{title});
         QCOMPARE(shell.selectedIndex(), 0);
         QVERIFY(shell.currentPage());
-        QCOMPARE(QString::fromLatin1(shell.currentPage()->metaObject()->className()), page);
+        QCOMPARE(pageName(shell.currentPage()), page);
         QVERIFY(!shell.isShowingEmptyText());
         QCOMPARE(m_server.requestCount(kProfile), 1);
     }
@@ -212,12 +214,12 @@ private Q_SLOTS:
     void openingNeverDeduplicates()
     {
         auto shell = emptyShell();
-        const WorkspaceTab customers(QStringLiteral("مشتریان"), [] { return new CustomersPanelPlaceholder; });
+        const WorkspaceTab customers(QStringLiteral("مشتریان"), [] { return Placeholders::forPanel(MenuId::Customers); });
         shell->openTab(customers);
         shell->openTab(customers);
         QCOMPARE(shell->tabTitles(), (QStringList{QStringLiteral("مشتریان"), QStringLiteral("مشتریان")}));
         QCOMPARE(shell->selectedIndex(), 1);
-        QVERIFY(qobject_cast<CustomersPanelPlaceholder*>(shell->currentPage()));
+        QCOMPARE(pageName(shell->currentPage()), QStringLiteral("stand-in: مشتریان"));
     }
 
     // A tap on the close icon of a tab that is not selected closes it

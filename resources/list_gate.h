@@ -12,15 +12,16 @@ class QLabel;
 class QPushButton;
 class QStackedLayout;
 
-// The frame of the customer, bank and cash box pages: a centred progress
+// The frame of a list page that loads its first rows before it shows the list
+// (the customers, bank and cash box pages, the cheques): a centred progress
 // indicator, a centred message (a failed preload, or a page the user may not
 // open), or the page's list.
-class MoneyListGate : public QWidget {
+class ListGate : public QWidget {
     Q_OBJECT
 public:
     enum class Shown { progress, message, content };
 
-    explicit MoneyListGate(QWidget* parent = nullptr);
+    explicit ListGate(QWidget* parent = nullptr);
 
     Shown shown() const { return m_shown; }
     QLabel* messageLabel() const { return m_message; }

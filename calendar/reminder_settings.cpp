@@ -1,4 +1,4 @@
-#include "printing/reminder_settings.h"
+#include "calendar/reminder_settings.h"
 
 #include "core/state/app_container.h"
 #include "platform/plugin_registry.h"

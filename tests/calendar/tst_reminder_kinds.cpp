@@ -1,8 +1,8 @@
 // Reminder kinds and texts: the times and texts per kind (cheque, delivery,
 // appointment, unknown kinds), the body, and the notification ids.
-#include "printing/reminder_kinds.h"
-#include "printing/reminder_scheduler.h"
-#include "printing/reminder_setup.h"
+#include "calendar/reminder_kinds.h"
+#include "calendar/reminder_scheduler.h"
+#include "calendar/reminder_setup.h"
 #include "tests/support/test_async.h"
 #include "tests/support/test_main.h"
 

@@ -1,6 +1,5 @@
-#include "money/money_list_gate.h"
+#include "resources/list_gate.h"
 
-#include "money/money_form_texts.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/theme/theme.h"
 
@@ -9,7 +8,11 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-MoneyListGate::MoneyListGate(QWidget* parent) : QWidget(parent)
+namespace {
+const QString retryText = QStringLiteral("تلاش مجدد");
+}
+
+ListGate::ListGate(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("moneyListGate"));
     setAttribute(Qt::WA_StyledBackground);
@@ -30,8 +33,8 @@ MoneyListGate::MoneyListGate(QWidget* parent) : QWidget(parent)
     auto* messageLayout = new QVBoxLayout(messagePage);
     messageLayout->addStretch(1);
     messageLayout->addWidget(m_message);
-    m_retry = new QPushButton(MoneyFormTexts::retry, messagePage);
-    m_retry->setAccessibleName(MoneyFormTexts::retry);
+    m_retry = new QPushButton(retryText, messagePage);
+    m_retry->setAccessibleName(retryText);
     m_retry->hide();
     connect(m_retry, &QPushButton::clicked, this, [this] {
         if (m_retryAction)
@@ -42,13 +45,13 @@ MoneyListGate::MoneyListGate(QWidget* parent) : QWidget(parent)
     m_stack->addWidget(messagePage);
 }
 
-void MoneyListGate::showProgress()
+void ListGate::showProgress()
 {
     m_stack->setCurrentWidget(m_progress);
     setShown(Shown::progress);
 }
 
-void MoneyListGate::showMessage(const QString& text, std::function<void()> retry)
+void ListGate::showMessage(const QString& text, std::function<void()> retry)
 {
     m_message->setText(text);
     m_retryAction = std::move(retry);
@@ -57,7 +60,7 @@ void MoneyListGate::showMessage(const QString& text, std::function<void()> retry
     setShown(Shown::message);
 }
 
-void MoneyListGate::showContent(const std::function<QWidget*(QWidget* parent)>& make)
+void ListGate::showContent(const std::function<QWidget*(QWidget* parent)>& make)
 {
     if (!m_content) {
         m_content = make(this);
@@ -67,7 +70,7 @@ void MoneyListGate::showContent(const std::function<QWidget*(QWidget* parent)>& 
     setShown(Shown::content);
 }
 
-void MoneyListGate::setShown(Shown shown)
+void ListGate::setShown(Shown shown)
 {
     if (m_shown == shown)
         return;

@@ -3,7 +3,7 @@
 // also through the INI store of the desktop.
 #include "platform/desktop/ini_settings_store.h"
 #include "platform/fakes/fake_settings_store.h"
-#include "printing/reminder_settings.h"
+#include "calendar/reminder_settings.h"
 #include "tests/support/test_app.h"
 #include "tests/support/test_main.h"
 

@@ -1,4 +1,4 @@
-#include "printing/reminder_kinds.h"
+#include "calendar/reminder_kinds.h"
 
 #include "core/util/number_format.h"
 

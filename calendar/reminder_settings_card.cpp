@@ -1,11 +1,11 @@
-#include "printing/reminder_settings_card.h"
+#include "calendar/reminder_settings_card.h"
 
 #include "core/async/detached.h"
 #include "core/net/api_client.h"
 #include "core/state/app_container.h"
-#include "printing/reminder_kinds.h"
-#include "printing/reminder_scheduler.h"
-#include "printing/reminder_settings.h"
+#include "calendar/reminder_kinds.h"
+#include "calendar/reminder_scheduler.h"
+#include "calendar/reminder_settings.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/theme/theme.h"
 

@@ -1,4 +1,4 @@
-#include "printing/reminder_scheduler.h"
+#include "calendar/reminder_scheduler.h"
 
 #include "calendar/calendar_events_client.h"
 #include "core/async/detached.h"
@@ -6,9 +6,9 @@
 #include "core/state/app_container.h"
 #include "platform/plugin_registry.h"
 #include "platform/settings_store.h"
-#include "printing/reminder_kinds.h"
-#include "printing/reminder_settings.h"
-#include "printing/reminder_setup.h"
+#include "calendar/reminder_kinds.h"
+#include "calendar/reminder_settings.h"
+#include "calendar/reminder_setup.h"
 
 #include <QDebug>
 

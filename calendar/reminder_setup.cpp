@@ -1,4 +1,4 @@
-#include "printing/reminder_setup.h"
+#include "calendar/reminder_setup.h"
 
 #include "core/async/single_flight.h"
 
