@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/common/busy_button.h"
 #include "money/customer_address.h"
 
 #include <QCoro/QCoroTask>
@@ -12,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class BusyButton;
+
 class ToggleSwitch;
 
 namespace address_form_texts {
