@@ -67,7 +67,7 @@ set(ZORVEL_WIDGETS_PCH <QtCore> <QtGui> <QtWidgets> <QCoro/QCoroTask>)
 # the configuration, so an include of a feature the graph does not allow is
 # "No such file" at compile time and cannot be made to compile by linking it.
 set(ZORVEL_FEATURE_GRAPH_products "")
-set(ZORVEL_FEATURE_GRAPH_expenses "")
+set(ZORVEL_FEATURE_GRAPH_expenses money)
 set(ZORVEL_FEATURE_GRAPH_sales "")
 set(ZORVEL_FEATURE_GRAPH_calendar "")
 set(ZORVEL_FEATURE_GRAPH_printing sales)

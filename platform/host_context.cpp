@@ -1,5 +1,7 @@
 #include "platform/host_context.h"
 
+#include <QWidget>
+
 #include <utility>
 
 HostContext::HostContext(QWidget* view, PluginRegistry* registry, VersionBlock version,
@@ -7,6 +9,11 @@ HostContext::HostContext(QWidget* view, PluginRegistry* registry, VersionBlock v
     : QObject(parent), m_view(view), m_registry(registry), m_version(std::move(version)),
       m_arguments(std::move(arguments))
 {
+}
+
+QWidget* HostContext::view() const
+{
+    return static_cast<QWidget*>(m_view.data());
 }
 
 void HostContext::reportFirstFrame()

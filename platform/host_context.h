@@ -6,7 +6,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QWidget>
+
+class QWidget;
 
 class PluginRegistry;
 
@@ -19,7 +20,7 @@ public:
     HostContext(QWidget* view, PluginRegistry* registry, VersionBlock version, QList<QByteArray> arguments,
                 QObject* parent = nullptr);
 
-    QWidget* view() const { return m_view; }
+    QWidget* view() const;
     PluginRegistry* registry() const { return m_registry; }
     const VersionBlock& version() const { return m_version; }
     const QList<QByteArray>& arguments() const { return m_arguments; }
@@ -38,7 +39,8 @@ Q_SIGNALS:
     void startupFailed(const QString& reason);
 
 private:
-    QPointer<QWidget> m_view;
+    // A QObject pointer, so this header needs no widget headers.
+    QPointer<QObject> m_view;
     PluginRegistry* m_registry;
     VersionBlock m_version;
     QList<QByteArray> m_arguments;

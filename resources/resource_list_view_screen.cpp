@@ -105,9 +105,7 @@ ResourceScreenView::ResourceScreenView(ScreenViewConfig config, QWidget* parent)
     stack()->installEventFilter(this);
 
     if (config.showMainMenu) {
-        // The bar comes from whoever installed one (the shell); without a
-        // handler a tap does nothing.
-        // Without a handler of its own the page's bar opens the item's page.
+        // The bar comes from whoever installed one (the shell). Without a handler of its own the page's bar opens the item's page.
         MainMenuBar::TapCallback onTap = config.onMainMenuTap ? config.onMainMenuTap : MainMenuBar::navigationFor(this);
         m_bottomNav = MainMenuBar::make(std::move(onTap), this);
         if (m_bottomNav)

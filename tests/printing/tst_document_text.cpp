@@ -246,7 +246,7 @@ QByteArray lengthOf(const QByteArray& stream)
 class DocumentTextTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void restoredLetters_data()
     {
         QTest::addColumn<QString>("mapped");

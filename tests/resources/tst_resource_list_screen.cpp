@@ -1,6 +1,7 @@
 // The full-screen resource list page against the stand-in: permissions, the
 // page's chrome and bottom menu, the list area, paging and reloads.
 
+#include "widgets/nav/route_not_found_page.h"
 #include "widgets/common/page_app_bar.h"
 #include "shell/workspace/app_bottom_nav.h"
 #include "widgets/common/main_menu_bar.h"
@@ -176,14 +177,19 @@ private Q_SLOTS:
         QVERIFY(!screen->bottomNav());
     }
 
-    void menuWithoutHandlerDoesNothing()
+    // Without a handler of its own, a tap opens the item's page ("ثبت فاکتور").
+    void menuWithoutHandlerOpensTheItemsPage()
     {
         ListHarness h;
         auto* screen = h.show(new Screen(gadgetDefinition(), gadgetProvider(), {.showMainMenu = true}));
         auto* menu = qobject_cast<AppBottomNav*>(screen->bottomNav());
         QVERIFY(menu);
         QTest::mouseClick(menu->itemAt(1), Qt::LeftButton);
-        QCOMPARE(h.navigator()->top(), screen);
+        // The harness's route table has no such page: the navigator shows its not-found page.
+        QTRY_VERIFY(h.navigator()->top() != screen);
+        auto* notFound = qobject_cast<RouteNotFoundPage*>(h.navigator()->top());
+        QVERIFY(notFound);
+        QCOMPARE(notFound->text(), RouteNotFoundPage::textFor(QStringLiteral("/add-invoice")));
     }
 
     // The engine takes its main menu from whoever installed a maker; a page

@@ -32,13 +32,6 @@ QJsonValue amountOf(const QJsonValue& value)
     return ok ? QJsonValue(number) : QJsonValue();
 }
 
-QString idText(const QJsonValue& value)
-{
-    if (value.isObject())
-        return value.toObject().value(QLatin1String("_id")).toString();
-    return value.toString();
-}
-
 // {"_id", "name"} of a customer reference (an object, or an id looked up in "/customer").
 QJsonValue personOf(const QJsonValue& ref, StandinResources& resources)
 {
