@@ -1,24 +1,12 @@
 #include "money/customer_picker.h"
 
-#include "core/async/detached.h"
-#include "core/net/api_client.h"
-#include "core/state/app_container.h"
 #include "core/util/json_format_error.h"
-#include "resources/field_box.h"
 #include "resources/suggestion_field.h"
-#include "resources/thin_progress_bar.h"
-#include "widgets/theme/theme.h"
-#include "widgets/common/fitted_stack.h"
 
-#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QStackedWidget>
-#include <QVBoxLayout>
 
 QList<CustomerChoice> readCustomerChoices(const QJsonValue& body)
 {
@@ -65,84 +53,32 @@ QList<int> matchCustomerChoices(const QList<CustomerChoice>& choices, const QStr
 
 CustomerPicker::CustomerPicker(const QString& label, std::optional<QString> initialCustomerId,
                                ChangeCallback onChange, QWidget* parent)
-    : QWidget(parent), m_onChange(std::move(onChange)), m_initialId(initialCustomerId),
-      m_chosenId(std::move(initialCustomerId)), m_stack(new QStackedWidget(this)),
-      m_field(new SuggestionField(label)), m_retry(new QPushButton(customer_picker_texts::retry))
+    : LoadingSuggestionPicker(label, customer_picker_texts::loadFailed, parent), m_onChange(std::move(onChange)),
+      m_initialId(initialCustomerId), m_chosenId(std::move(initialCustomerId))
 {
     setObjectName(QStringLiteral("customerPicker"));
-    auto* progress = new ThinProgressBar;
-    progress->setAccessibleName(label);
-
-    auto* failedBox = new FieldBox;
-    failedBox->setFloatingLabel(label);
-    auto* failedInner = new QWidget;
-    auto* failedRow = new QHBoxLayout(failedInner);
-    failedRow->setContentsMargins(0, 0, 0, 0);
-    auto* failedText = new QLabel(customer_picker_texts::loadFailed);
-    Theme::setLook(failedText, QStringLiteral("error"));
-    m_retry->setFlat(true);
-    m_retry->setCursor(Qt::PointingHandCursor);
-    failedRow->addWidget(failedText, 1);
-    failedRow->addWidget(m_retry);
-    failedBox->setContent(failedInner);
-
-    m_stack->addWidget(progress);
-    m_stack->addWidget(failedBox);
-    m_stack->addWidget(m_field);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_stack);
-    setFocusProxy(m_field->lineEdit());
-
-    connect(m_field, &SuggestionField::textChanged, this, &CustomerPicker::offer);
-    connect(m_field, &SuggestionField::textEdited, this, &CustomerPicker::edited);
-    connect(m_field, &SuggestionField::optionPicked, this, &CustomerPicker::pick);
-    connect(m_field, &SuggestionField::clearPressed, this, [this] {
-        m_field->lineEdit()->clear();
+    connect(field(), &SuggestionField::textChanged, this, &CustomerPicker::offer);
+    connect(field(), &SuggestionField::textEdited, this, &CustomerPicker::edited);
+    connect(field(), &SuggestionField::optionPicked, this, &CustomerPicker::pick);
+    connect(field(), &SuggestionField::clearPressed, this, [this] {
+        field()->lineEdit()->clear();
         apply(std::nullopt, std::nullopt);
     });
-    connect(m_retry, &QPushButton::clicked, this, &CustomerPicker::retry);
-    fitStackToCurrentPage(m_stack);
-    showState();
-    runDetached(load(), "[CustomerPicker] load");
+    startLoading();
 }
 
-void CustomerPicker::retry()
+QString CustomerPicker::listPath() const
 {
-    m_loading = true;
-    m_failed = false;
-    showState();
-    runDetached(load(), "[CustomerPicker] load");
+    return QStringLiteral("/customer");
 }
 
-QCoro::Task<void> CustomerPicker::load()
+void CustomerPicker::readChoices(const QJsonValue& body)
 {
-    QPointer<CustomerPicker> self(this);
-    std::optional<QList<CustomerChoice>> choices;
-    try {
-        ApiClient& client = AppContainer::instance().read(apiClientProvider);
-        const ApiResponse response = co_await client.get(QStringLiteral("/customer"));
-        choices = readCustomerChoices(response.body);
-    } catch (...) {
-        choices.reset();
-    }
-    if (!self)
-        co_return;
-    m_loading = false;
-    m_failed = !choices;
-    if (choices) {
-        m_choices = std::move(*choices);
-    }
-    showState();
-    Q_EMIT loadFinished();
+    m_choices = readCustomerChoices(body);
 }
 
-void CustomerPicker::showState()
+void CustomerPicker::choicesLoaded()
 {
-    const bool retryHadFocus = m_retry->hasFocus();
-    m_stack->setCurrentIndex(m_loading ? 0 : m_failed ? 1 : 2);
-    if (m_loading || m_failed)
-        return;
     if (!m_fieldShown) {
         // The initial text, once: the name of the initial customer, if loaded.
         m_fieldShown = true;
@@ -155,11 +91,9 @@ void CustomerPicker::showState()
                 }
             }
         }
-        m_field->lineEdit()->setText(initial);
+        field()->lineEdit()->setText(initial);
     }
-    offer(m_field->lineEdit()->text());
-    if (retryHadFocus)
-        m_field->lineEdit()->setFocus();
+    offer(field()->lineEdit()->text());
 }
 
 void CustomerPicker::offer(const QString& text)
@@ -169,12 +103,7 @@ void CustomerPicker::offer(const QString& text)
     names.reserve(m_offered.size());
     for (int row : std::as_const(m_offered))
         names.append(m_choices[row].name);
-    m_field->setOptions(names);
-}
-
-QStringList CustomerPicker::offeredNames() const
-{
-    return m_field->options();
+    offerNames(names);
 }
 
 void CustomerPicker::edited(const QString& text)
@@ -195,10 +124,10 @@ void CustomerPicker::pick(int row)
         return;
     const CustomerChoice choice = m_choices[m_offered[row]];
     QPointer<CustomerPicker> self(this);
-    m_field->lineEdit()->setText(choice.name);
+    field()->lineEdit()->setText(choice.name);
     apply(choice.id, choice.name);
     if (self)
-        m_field->lineEdit()->clearFocus();
+        field()->lineEdit()->clearFocus();
 }
 
 void CustomerPicker::apply(const std::optional<QString>& id, const std::optional<QString>& name)

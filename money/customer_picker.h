@@ -1,18 +1,15 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
+#include "resources/loading_suggestion_picker.h"
+
 #include <functional>
 #include <optional>
 
-class QLabel;
-class QPushButton;
-class QStackedWidget;
-class SuggestionField;
 
 // A customer the picker offers: id and name.
 struct CustomerChoice {
@@ -34,7 +31,6 @@ namespace customer_picker_texts {
 inline const QString customerLabel = QStringLiteral("مشتری");
 inline const QString supplierLabel = QStringLiteral("تأمین‌کننده");
 inline const QString loadFailed = QStringLiteral("دریافت لیست مشتریان ناموفق بود");
-inline const QString retry = QStringLiteral("تلاش مجدد");
 } // namespace customer_picker_texts
 
 // The searchable customer (or supplier) field of the invoice editors. It
@@ -42,7 +38,7 @@ inline const QString retry = QStringLiteral("تلاش مجدد");
 // the callback each time the chosen customer changes: a picked option, a
 // typed text equal to a name, a text that stops matching, the clear button
 // (the last two with none and none).
-class CustomerPicker : public QWidget {
+class CustomerPicker : public LoadingSuggestionPicker {
     Q_OBJECT
 public:
     using ChangeCallback = std::function<void(std::optional<QString> id, std::optional<QString> name)>;
@@ -50,23 +46,17 @@ public:
     CustomerPicker(const QString& label, std::optional<QString> initialCustomerId, ChangeCallback onChange,
                    QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
-    bool hasFailed() const { return m_failed; }
     const std::optional<QString>& chosenId() const { return m_chosenId; }
     const QList<CustomerChoice>& choices() const { return m_choices; }
-    SuggestionField* field() const { return m_field; }
-    QPushButton* retryButton() const { return m_retry; }
-    QStringList offeredNames() const;
 
     void pick(int row);
-    void retry();
 
-Q_SIGNALS:
-    void loadFinished();
+protected:
+    QString listPath() const override;
+    void readChoices(const QJsonValue& body) override;
+    void choicesLoaded() override;
 
 private:
-    QCoro::Task<void> load();
-    void showState();
     void offer(const QString& text);
     void edited(const QString& text);
     void apply(const std::optional<QString>& id, const std::optional<QString>& name);
@@ -76,10 +66,5 @@ private:
     std::optional<QString> m_chosenId;
     QList<CustomerChoice> m_choices;
     QList<int> m_offered;
-    QStackedWidget* m_stack;
-    SuggestionField* m_field;
-    QPushButton* m_retry;
-    bool m_loading = true;
-    bool m_failed = false;
     bool m_fieldShown = false;
 };

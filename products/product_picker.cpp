@@ -1,24 +1,12 @@
 #include "products/product_picker.h"
 
-#include "core/async/detached.h"
-#include "core/net/api_client.h"
-#include "core/state/app_container.h"
 #include "core/util/json_format_error.h"
 #include "core/util/strict_json.h"
-#include "resources/field_box.h"
 #include "resources/suggestion_field.h"
-#include "resources/thin_progress_bar.h"
-#include "widgets/theme/theme.h"
-#include "widgets/common/fitted_stack.h"
 
-#include <QHBoxLayout>
 #include <QJsonArray>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QStackedWidget>
-#include <QVBoxLayout>
 
 QList<ProductSuggestion> readProductSuggestions(const QJsonValue& body)
 {
@@ -69,83 +57,29 @@ QList<int> matchProductSuggestions(const QList<ProductSuggestion>& products, con
 }
 
 ProductPicker::ProductPicker(const QString& label, std::function<void(const QJsonObject&)> onChosen, QWidget* parent)
-    : QWidget(parent), m_onChosen(std::move(onChosen)), m_stack(new QStackedWidget(this)),
-      m_field(new SuggestionField(label)), m_error(new QLabel(product_picker_texts::loadFailed)),
-      m_retry(new QPushButton(product_picker_texts::retry))
+    : LoadingSuggestionPicker(label, product_picker_texts::loadFailed, parent), m_onChosen(std::move(onChosen))
 {
     setObjectName(QStringLiteral("productPicker"));
-    auto* progress = new ThinProgressBar;
-    progress->setAccessibleName(label);
-
-    // The failed state: a frame carrying the label, the error and the retry.
-    auto* failedBox = new FieldBox;
-    failedBox->setFloatingLabel(label);
-    auto* failedInner = new QWidget;
-    auto* failedRow = new QHBoxLayout(failedInner);
-    failedRow->setContentsMargins(0, 0, 0, 0);
-    Theme::setLook(m_error, QStringLiteral("error"));
-    m_error->setWordWrap(true);
-    m_retry->setFlat(true);
-    m_retry->setCursor(Qt::PointingHandCursor);
-    m_retry->setObjectName(QStringLiteral("productPickerRetry"));
-    failedRow->addWidget(m_error, 1);
-    failedRow->addWidget(m_retry);
-    failedBox->setContent(failedInner);
-
-    m_stack->addWidget(progress);
-    m_stack->addWidget(failedBox);
-    m_stack->addWidget(m_field);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_stack);
-    setFocusProxy(m_field->lineEdit());
-
-    connect(m_field, &SuggestionField::textChanged, this, &ProductPicker::refreshSuggestions);
-    connect(m_field, &SuggestionField::optionPicked, this, &ProductPicker::choose);
-    connect(m_field, &SuggestionField::clearPressed, this, [this] { m_field->lineEdit()->clear(); });
-    connect(m_retry, &QPushButton::clicked, this, &ProductPicker::load);
-    fitStackToCurrentPage(m_stack);
-    showState();
-    load();
+    retryButton()->setObjectName(QStringLiteral("productPickerRetry"));
+    connect(field(), &SuggestionField::textChanged, this, &ProductPicker::refreshSuggestions);
+    connect(field(), &SuggestionField::optionPicked, this, &ProductPicker::choose);
+    connect(field(), &SuggestionField::clearPressed, this, [this] { field()->lineEdit()->clear(); });
+    startLoading();
 }
 
-void ProductPicker::load()
+QString ProductPicker::listPath() const
 {
-    m_loading = true;
-    m_failed = false;
-    showState();
-    runDetached(loadProducts(), "[ProductPicker] load");
+    return QStringLiteral("/product");
 }
 
-QCoro::Task<void> ProductPicker::loadProducts()
+void ProductPicker::readChoices(const QJsonValue& body)
 {
-    QPointer<ProductPicker> self(this);
-    std::optional<QList<ProductSuggestion>> products;
-    try {
-        ApiClient& client = AppContainer::instance().read(apiClientProvider);
-        const ApiResponse response = co_await client.get(QStringLiteral("/product"));
-        products = readProductSuggestions(response.body);
-    } catch (...) {
-        products.reset();
-    }
-    if (!self)
-        co_return;
-    m_loading = false;
-    m_failed = !products;
-    if (products)
-        m_products = std::move(*products);
-    showState();
-    if (products)
-        refreshSuggestions(m_field->lineEdit()->text());
-    Q_EMIT loadFinished();
+    m_products = readProductSuggestions(body);
 }
 
-void ProductPicker::showState()
+void ProductPicker::choicesLoaded()
 {
-    const bool hadFocus = m_retry->hasFocus();
-    m_stack->setCurrentIndex(m_loading ? 0 : m_failed ? 1 : 2);
-    if (!m_loading && !m_failed && hadFocus)
-        m_field->lineEdit()->setFocus();
+    refreshSuggestions(field()->lineEdit()->text());
 }
 
 void ProductPicker::refreshSuggestions(const QString& text)
@@ -155,12 +89,7 @@ void ProductPicker::refreshSuggestions(const QString& text)
     names.reserve(m_offered.size());
     for (int row : std::as_const(m_offered))
         names.append(m_products[row].name);
-    m_field->setOptions(names);
-}
-
-QStringList ProductPicker::suggestedNames() const
-{
-    return m_field->options();
+    offerNames(names);
 }
 
 void ProductPicker::choose(int row)
@@ -173,6 +102,6 @@ void ProductPicker::choose(int row)
         m_onChosen(product);
     if (!self)
         return;
-    m_field->lineEdit()->clear();
-    m_field->lineEdit()->clearFocus();
+    field()->lineEdit()->clear();
+    field()->lineEdit()->clearFocus();
 }

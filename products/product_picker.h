@@ -6,14 +6,10 @@
 #include <QString>
 #include <QWidget>
 
-#include <QCoro/QCoroTask>
+#include "resources/loading_suggestion_picker.h"
 
 #include <functional>
 
-class QLabel;
-class QPushButton;
-class QStackedWidget;
-class SuggestionField;
 
 // One product the picker can suggest: its id, name (and the name in lower
 // case, for matching), sell price and the whole JSON object as the server
@@ -40,48 +36,34 @@ QList<int> matchProductSuggestions(const QList<ProductSuggestion>& products, con
 namespace product_picker_texts {
 inline const QString label = QStringLiteral("محصول");
 inline const QString loadFailed = QStringLiteral("دریافت لیست محصولات ناموفق بود");
-inline const QString retry = QStringLiteral("تلاش مجدد");
 } // namespace product_picker_texts
 
 // The product field of an invoice line: loads the products once (GET
 // "/product") and suggests them by name while the user types. Picking one
 // passes its JSON object to the callback, empties the field and takes the
 // focus from it. A failed load shows an error line with a retry button.
-class ProductPicker : public QWidget {
+class ProductPicker : public LoadingSuggestionPicker {
     Q_OBJECT
 public:
     ProductPicker(const QString& label, std::function<void(const QJsonObject& product)> onChosen,
                   QWidget* parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
-    bool hasFailed() const { return m_failed; }
-    SuggestionField* field() const { return m_field; }
-    QPushButton* retryButton() const { return m_retry; }
-    QLabel* errorLabel() const { return m_error; }
     const QList<ProductSuggestion>& products() const { return m_products; }
     // The names suggested now, in order.
-    QStringList suggestedNames() const;
+    QStringList suggestedNames() const { return offeredNames(); }
 
     // Picks the suggestion at `row` of the list now offered.
     void choose(int row);
 
-Q_SIGNALS:
-    // The load ended (well or not).
-    void loadFinished();
+protected:
+    QString listPath() const override;
+    void readChoices(const QJsonValue& body) override;
+    void choicesLoaded() override;
 
 private:
-    void load();
-    QCoro::Task<void> loadProducts();
     void refreshSuggestions(const QString& text);
-    void showState();
 
     std::function<void(const QJsonObject&)> m_onChosen;
-    QStackedWidget* m_stack;
-    SuggestionField* m_field;
-    QLabel* m_error;
-    QPushButton* m_retry;
     QList<ProductSuggestion> m_products;
     QList<int> m_offered;
-    bool m_loading = true;
-    bool m_failed = false;
 };
