@@ -1,5 +1,7 @@
 #include "products/attributes_page.h"
 
+#include "products/card_list_page.h"
+
 #include "core/async/detached.h"
 #include "core/net/api_client.h"
 #include "core/state/app_container.h"
@@ -268,79 +270,21 @@ QCoro::Task<void> deleteAttribute(QWidget* context, AppContainer& container, Att
 ProductAttributesPage::ProductAttributesPage(AppContainer& container, QWidget* parent)
     : QWidget(parent), m_container(container)
 {
-    const auto& colors = Theme::colors();
     setObjectName(QStringLiteral("productAttributesPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(this);
-    layout->addWidget(m_stack);
-
-    // loading
-    auto* loading = new QWidget(m_stack);
-    auto* loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addStretch();
-    loadingLayout->addWidget(new ProgressRing(36, loading), 0, Qt::AlignCenter);
-    loadingLayout->addStretch();
-    m_stack->addWidget(loading);
-
-    // error
-    auto* error = new QWidget(m_stack);
-    auto* errorLayout = new QVBoxLayout(error);
-    errorLayout->addStretch();
-    m_errorText = new QLabel(error);
-    m_errorText->setTextFormat(Qt::PlainText);
-    m_errorText->setAlignment(Qt::AlignCenter);
-    m_errorText->setWordWrap(true);
-    Theme::setLook(m_errorText, QStringLiteral("failure"));
-    errorLayout->addWidget(m_errorText);
-    m_retry = new QPushButton(StockTexts::retry, error);
-    m_retry->setAutoDefault(false);
-    errorLayout->addWidget(m_retry, 0, Qt::AlignCenter);
-    errorLayout->addStretch();
-    m_stack->addWidget(error);
-    connect(m_retry, &QPushButton::clicked, this, [this] { m_container.invalidate(attributesProvider); });
-
-    // empty
-    auto* empty = new QWidget(m_stack);
-    auto* emptyLayout = new QVBoxLayout(empty);
-    emptyLayout->addStretch();
-    auto* emptyTitle = new QLabel(StockTexts::attributesEmpty, empty);
-    emptyTitle->setAlignment(Qt::AlignCenter);
-    Theme::setLook(emptyTitle, QStringLiteral("emptyTitle"));
-    auto* emptyHint = new QLabel(StockTexts::attributesEmptyHint, empty);
-    emptyHint->setAlignment(Qt::AlignCenter);
-    emptyHint->setWordWrap(true);
-    Theme::setLook(emptyHint, QStringLiteral("muted"));
-    emptyLayout->addWidget(emptyTitle);
-    emptyLayout->addWidget(emptyHint);
-    emptyLayout->addStretch();
-    m_stack->addWidget(empty);
-
-    // list
-    auto* scroll = new QScrollArea(m_stack);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* canvas = new QWidget(scroll);
-    auto* canvasLayout = new QHBoxLayout(canvas);
-    canvasLayout->setContentsMargins(16, 16, 16, 88);   // room for the floating button
-    m_listHost = new QWidget(canvas);
-    m_listHost->setMaximumWidth(800);
-    m_listLayout = new QVBoxLayout(m_listHost);
-    m_listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listLayout->setSpacing(10);
-    m_listLayout->addStretch();
-    canvasLayout->addWidget(m_listHost, 1, Qt::AlignTop);
-    scroll->setWidget(canvas);
-    m_stack->addWidget(scroll);
-
-    m_new = new QPushButton(catalogIcon(CatalogIcon::Plus, colors.onPrimary), StockTexts::newAttribute, this);
-    m_new->setObjectName(QStringLiteral("newAttributeButton"));
-    m_new->setIconSize(QSize(18, 18));
-    m_new->setCursor(Qt::PointingHandCursor);
-    m_new->setAutoDefault(false);
-    Theme::setLook(m_new, QStringLiteral("extended"));
-    m_new->raise();
-    connect(m_new, &QPushButton::clicked, this,
+    m_page = new CardListPage({.emptyTitle = StockTexts::attributesEmpty,
+                               .emptyHint = StockTexts::attributesEmptyHint,
+                               .emptyIcon = {},
+                               .newLabel = StockTexts::newAttribute,
+                               .newObjectName = QStringLiteral("newAttributeButton"),
+                               .retryLabel = StockTexts::retry,
+                               .listMargins = QMargins(16, 16, 16, 88),
+                               .spacing = 10},
+                              this);
+    layout->addWidget(m_page);
+    connect(m_page->retryButton(), &QPushButton::clicked, this, [this] { m_container.invalidate(attributesProvider); });
+    connect(m_page->newButton(), &QPushButton::clicked, this,
             [this] { runDetached(openAttributeDialog(this, m_container), "[ProductAttributesPage] new"); });
 
     // Each opening fetches the list anew.
@@ -352,12 +296,7 @@ ProductAttributesPage::ProductAttributesPage(AppContainer& container, QWidget* p
 
 QList<QWidget*> ProductAttributesPage::cards() const
 {
-    QList<QWidget*> cards;
-    for (int i = 0; i < m_listLayout->count(); ++i) {
-        if (QWidget* widget = m_listLayout->itemAt(i)->widget())
-            cards.append(widget);
-    }
-    return cards;
+    return m_page->cards();
 }
 
 QToolButton* ProductAttributesPage::menuButton(const QString& attributeId) const
@@ -372,40 +311,23 @@ QToolButton* ProductAttributesPage::menuButton(const QString& attributeId) const
 void ProductAttributesPage::render(const AsyncValue<QList<AttributeRecord>>& state)
 {
     if (state.isLoading()) {
-        m_area = Area::loading;
-        m_stack->setCurrentIndex(0);
+        m_page->showLoading();
         return;
     }
     if (state.hasError()) {
-        m_area = Area::error;
-        m_errorText->setText(serverMessageOr(state.exception(), StockTexts::attributesFailed));
-        m_stack->setCurrentIndex(1);
+        m_page->showError(serverMessageOr(state.exception(), StockTexts::attributesFailed));
         return;
     }
-    const QList<AttributeRecord>& attributes = *state.value();
-    if (attributes.isEmpty()) {
-        m_area = Area::empty;
-        m_stack->setCurrentIndex(2);
-        return;
-    }
-    m_area = Area::list;
-    while (m_listLayout->count() > 1) {
-        QLayoutItem* item = m_listLayout->takeAt(0);
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    for (int i = 0; i < attributes.size(); ++i)
-        m_listLayout->insertWidget(i, makeCard(attributes.at(i)));
-    m_stack->setCurrentIndex(3);
+    QList<QWidget*> cards;
+    for (const AttributeRecord& attribute : *state.value())
+        cards.append(makeCard(attribute));
+    m_page->showCards(cards);
 }
 
 QWidget* ProductAttributesPage::makeCard(const AttributeRecord& attribute)
 {
     const auto& colors = Theme::colors();
-    auto* card = new QFrame(m_listHost);
+    auto* card = new QFrame(m_page->listHost());
     card->setObjectName(attribute.id);
     card->setProperty("card", true);
     card->setAccessibleName(attribute.name);
@@ -470,18 +392,3 @@ QWidget* ProductAttributesPage::makeCard(const AttributeRecord& attribute)
     return card;
 }
 
-void ProductAttributesPage::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeNewButton();
-}
-
-void ProductAttributesPage::placeNewButton()
-{
-    m_new->adjustSize();
-    const int margin = 20;
-    // At the end of the bottom edge: the left in a right-to-left layout.
-    const int x = isRightToLeft() ? margin : width() - m_new->width() - margin;
-    m_new->move(x, height() - m_new->height() - margin);
-    m_new->raise();
-}

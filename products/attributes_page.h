@@ -1,5 +1,7 @@
 #pragma once
 
+#include "products/card_list_page.h"
+
 #include "products/attribute_record.h"
 
 #include <QDialog>
@@ -78,30 +80,20 @@ class ProductAttributesPage : public QWidget {
 public:
     explicit ProductAttributesPage(AppContainer& container, QWidget* parent = nullptr);
 
-    enum class Area { loading, error, empty, list };
-    Area area() const { return m_area; }
-    QPushButton* newButton() const { return m_new; }
-    QPushButton* retryButton() const { return m_retry; }
-    QLabel* errorText() const { return m_errorText; }
+    using Area = CardListPage::Area;
+    Area area() const { return m_page->area(); }
+    QPushButton* newButton() const { return m_page->newButton(); }
+    QPushButton* retryButton() const { return m_page->retryButton(); }
+    QLabel* errorText() const { return m_page->errorText(); }
     // The cards shown, in order (each named after its attribute's id).
     QList<QWidget*> cards() const;
     // The menu button of the attribute's card.
     QToolButton* menuButton(const QString& attributeId) const;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void render(const AsyncValue<QList<AttributeRecord>>& state);
     QWidget* makeCard(const AttributeRecord& attribute);
-    void placeNewButton();
 
     AppContainer& m_container;
-    Area m_area = Area::loading;
-    QStackedWidget* m_stack;
-    QLabel* m_errorText;
-    QPushButton* m_retry;
-    QWidget* m_listHost;
-    QVBoxLayout* m_listLayout;
-    QPushButton* m_new;
+    CardListPage* m_page;
 };

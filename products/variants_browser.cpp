@@ -187,73 +187,19 @@ ProductVariantsBrowser::ProductVariantsBrowser(AppContainer& container, ProductR
     layout->addWidget(bar);
     connect(m_attributes, &QToolButton::clicked, this, &ProductVariantsBrowser::openAttributesPage);
 
-    m_stack = new QStackedWidget(this);
-    layout->addWidget(m_stack, 1);
+    m_page = new CardListPage({.emptyTitle = StockTexts::variantsEmpty,
+                               .emptyHint = StockTexts::variantsEmptyHint,
+                               .emptyIcon = catalogIcon(CatalogIcon::Variants, colors.outlineVariant),
+                               .newLabel = StockTexts::newVariant,
+                               .newObjectName = QStringLiteral("newVariantButton"),
+                               .retryLabel = StockTexts::retry,
+                               .listMargins = QMargins(16, 8, 16, 88),
+                               .spacing = 8},
+                              this);
+    layout->addWidget(m_page, 1);
+    connect(m_page->retryButton(), &QPushButton::clicked, this, [this] { refreshVariants(m_container, m_product.id); });
 
-    auto* loading = new QWidget(m_stack);
-    auto* loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addStretch();
-    loadingLayout->addWidget(new ProgressRing(36, loading), 0, Qt::AlignCenter);
-    loadingLayout->addStretch();
-    m_stack->addWidget(loading);
-
-    auto* error = new QWidget(m_stack);
-    auto* errorLayout = new QVBoxLayout(error);
-    errorLayout->addStretch();
-    m_errorText = new QLabel(error);
-    m_errorText->setTextFormat(Qt::PlainText);
-    m_errorText->setWordWrap(true);
-    m_errorText->setAlignment(Qt::AlignCenter);
-    Theme::setLook(m_errorText, QStringLiteral("failure"));
-    errorLayout->addWidget(m_errorText);
-    m_retry = new QPushButton(StockTexts::retry, error);
-    m_retry->setAutoDefault(false);
-    errorLayout->addWidget(m_retry, 0, Qt::AlignCenter);
-    errorLayout->addStretch();
-    m_stack->addWidget(error);
-    connect(m_retry, &QPushButton::clicked, this, [this] { refreshVariants(m_container, m_product.id); });
-
-    auto* empty = new QWidget(m_stack);
-    auto* emptyLayout = new QVBoxLayout(empty);
-    emptyLayout->addStretch();
-    auto* emptyIcon = new QLabel(empty);
-    emptyIcon->setPixmap(catalogIcon(CatalogIcon::Variants, colors.outlineVariant).pixmap(72, 72));
-    emptyIcon->setAlignment(Qt::AlignCenter);
-    emptyLayout->addWidget(emptyIcon);
-    auto* emptyTitle = new QLabel(StockTexts::variantsEmpty, empty);
-    emptyTitle->setAlignment(Qt::AlignCenter);
-    Theme::setLook(emptyTitle, QStringLiteral("emptyTitle"));
-    auto* emptyHint = new QLabel(StockTexts::variantsEmptyHint, empty);
-    emptyHint->setAlignment(Qt::AlignCenter);
-    Theme::setLook(emptyHint, QStringLiteral("muted"));
-    emptyLayout->addWidget(emptyTitle);
-    emptyLayout->addWidget(emptyHint);
-    emptyLayout->addStretch();
-    m_stack->addWidget(empty);
-
-    auto* scroll = new QScrollArea(m_stack);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* canvas = new QWidget(scroll);
-    auto* canvasLayout = new QHBoxLayout(canvas);
-    canvasLayout->setContentsMargins(16, 8, 16, 88);
-    m_listHost = new QWidget(canvas);
-    m_listHost->setMaximumWidth(800);
-    m_listLayout = new QVBoxLayout(m_listHost);
-    m_listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listLayout->setSpacing(8);
-    m_listLayout->addStretch();
-    canvasLayout->addWidget(m_listHost, 1, Qt::AlignTop);
-    scroll->setWidget(canvas);
-    m_stack->addWidget(scroll);
-
-    m_new = new QPushButton(catalogIcon(CatalogIcon::Plus, colors.onPrimary), StockTexts::newVariant, this);
-    m_new->setObjectName(QStringLiteral("newVariantButton"));
-    m_new->setIconSize(QSize(18, 18));
-    m_new->setCursor(Qt::PointingHandCursor);
-    m_new->setAutoDefault(false);
-    Theme::setLook(m_new, QStringLiteral("extended"));
-    connect(m_new, &QPushButton::clicked, this,
+    connect(m_page->newButton(), &QPushButton::clicked, this,
             [this] { runDetached(chooseNewVariant(), "[ProductVariantsBrowser] new variant"); });
 
     // The product's variants are fetched anew each time the browser opens.
@@ -276,12 +222,7 @@ ProductVariantsBrowser::ProductVariantsBrowser(AppContainer& container, ProductR
 
 QList<QWidget*> ProductVariantsBrowser::cards() const
 {
-    QList<QWidget*> list;
-    for (int i = 0; i < m_listLayout->count(); ++i) {
-        if (QWidget* widget = m_listLayout->itemAt(i)->widget())
-            list.append(widget);
-    }
-    return list;
+    return m_page->cards();
 }
 
 QWidget* ProductVariantsBrowser::card(const QString& variantId) const
@@ -303,45 +244,31 @@ QList<QAction*> ProductVariantsBrowser::menuActions(const QString& variantId) co
 void ProductVariantsBrowser::render(const AsyncValue<QList<VariantRecord>>& state)
 {
     if (state.isLoading()) {
-        m_area = Area::loading;
         m_summary->clear();
-        m_stack->setCurrentIndex(0);
+        m_page->showLoading();
         return;
     }
     if (state.hasError()) {
-        m_area = Area::error;
         m_summary->clear();
-        m_errorText->setText(serverMessageOr(state.exception(), StockTexts::variantsFailed));
-        m_stack->setCurrentIndex(1);
+        m_page->showError(serverMessageOr(state.exception(), StockTexts::variantsFailed));
         return;
     }
     m_variants = *state.value();
-    if (m_variants.isEmpty()) {
-        m_area = Area::empty;
+    if (m_variants.isEmpty())
         m_summary->clear();
-        m_stack->setCurrentIndex(2);
-        return;
-    }
-    m_area = Area::list;
-    m_summary->setText(VariantTexts::summary(m_variants, m_product));
-    while (m_listLayout->count() > 1) {
-        QLayoutItem* item = m_listLayout->takeAt(0);
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    for (int i = 0; i < m_variants.size(); ++i)
-        m_listLayout->insertWidget(i, makeCard(m_variants.at(i)));
-    m_stack->setCurrentIndex(3);
+    else
+        m_summary->setText(VariantTexts::summary(m_variants, m_product));
+    QList<QWidget*> cards;
+    for (const VariantRecord& variant : std::as_const(m_variants))
+        cards.append(makeCard(variant));
+    m_page->showCards(cards);
 }
 
 QWidget* ProductVariantsBrowser::makeCard(const VariantRecord& variant)
 {
     const auto& colors = Theme::colors();
     const bool low = variantBelowMinimum(variant);
-    auto* card = new QFrame(m_listHost);
+    auto* card = new QFrame(m_page->listHost());
     card->setObjectName(variant.id);
     card->setFocusPolicy(Qt::StrongFocus);
     card->setCursor(Qt::PointingHandCursor);
@@ -528,19 +455,4 @@ void ProductVariantsBrowser::openAttributesPage()
     auto* dialog = new ProductLargeDialog(StockTexts::attributesTitle, new ProductAttributesPage(m_container), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
-}
-
-void ProductVariantsBrowser::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeNewButton();
-}
-
-void ProductVariantsBrowser::placeNewButton()
-{
-    m_new->adjustSize();
-    const int margin = 20;
-    const int x = isRightToLeft() ? margin : width() - m_new->width() - margin;
-    m_new->move(x, height() - m_new->height() - margin);
-    m_new->raise();
 }

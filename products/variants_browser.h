@@ -1,5 +1,7 @@
 #pragma once
 
+#include "products/card_list_page.h"
+
 #include "products/product_record.h"
 #include "products/variant_record.h"
 
@@ -53,12 +55,12 @@ class ProductVariantsBrowser : public QWidget {
 public:
     ProductVariantsBrowser(AppContainer& container, ProductRecord product, QWidget* parent = nullptr);
 
-    enum class Area { loading, error, empty, list };
-    Area area() const { return m_area; }
+    using Area = CardListPage::Area;
+    Area area() const { return m_page->area(); }
     QLabel* summaryLabel() const { return m_summary; }
-    QLabel* errorText() const { return m_errorText; }
-    QPushButton* retryButton() const { return m_retry; }
-    QPushButton* newButton() const { return m_new; }
+    QLabel* errorText() const { return m_page->errorText(); }
+    QPushButton* retryButton() const { return m_page->retryButton(); }
+    QPushButton* newButton() const { return m_page->newButton(); }
     QToolButton* attributesButton() const { return m_attributes; }
     const ProductRecord& product() const { return m_product; }
     // The cards shown, in order (each named after its variant's id).
@@ -76,24 +78,16 @@ public:
     void openAttributesPage();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void render(const AsyncValue<QList<VariantRecord>>& state);
     QWidget* makeCard(const VariantRecord& variant);
-    void placeNewButton();
 
     AppContainer& m_container;
     ProductRecord m_product;
-    Area m_area = Area::loading;
     QList<VariantRecord> m_variants;
-    QStackedWidget* m_stack;
     QLabel* m_summary;
-    QLabel* m_errorText;
-    QPushButton* m_retry;
-    QWidget* m_listHost;
-    QVBoxLayout* m_listLayout;
-    QPushButton* m_new;
+    CardListPage* m_page;
     QToolButton* m_attributes;
 };
