@@ -2,6 +2,7 @@
 
 #include "core/async/detached.h"
 #include "core/net/api_client.h"
+#include "core/net/idempotent_send.h"
 #include "core/state/app_container.h"
 #include "core/util/digits.h"
 #include "core/util/json_format_error.h"
@@ -23,7 +24,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -188,40 +188,30 @@ QString adjustmentStockText(const ProductRecord& product, const std::optional<do
 
 // ---------------------------------------------------------------- dialog
 
+namespace {
+QString adjustmentTitle(const ProductRecord& product, const std::optional<VariantTarget>& variant)
+{
+    QString title = StockTexts::adjustTitle + product.name;
+    if (variant && !variant->title.isEmpty())
+        title += QStringLiteral(" (") + variant->title + u')';
+    return title;
+}
+} // namespace
+
 StockAdjustmentDialog::StockAdjustmentDialog(AppContainer& container, ProductRecord product,
                                              std::function<void()> onAdjusted, std::optional<VariantTarget> variant,
                                              QWidget* parent)
-    : QDialog(parent)
+    : FormDialogFrame(adjustmentTitle(product, variant), StockTexts::submit, parent)
     , m_container(container)
     , m_product(std::move(product))
     , m_onAdjusted(std::move(onAdjusted))
     , m_variant(std::move(variant))
+    , m_press(std::make_shared<PressKey>())
 {
     setObjectName(QStringLiteral("stockAdjustmentDialog"));
-    QString title = StockTexts::adjustTitle + m_product.name;
-    if (m_variant && !m_variant->title.isEmpty())
-        title += QStringLiteral(" (") + m_variant->title + u')';
-    setWindowTitle(title);
-    setMinimumWidth(440);
-    setMaximumWidth(520);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(24, 20, 24, 16);
-    outer->setSpacing(12);
-    m_title = new QLabel(title, this);
-    m_title->setObjectName(QStringLiteral("dialogTitle"));
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setWordWrap(true);
-    outer->addWidget(m_title);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget(scroll);
-    auto* form = new QVBoxLayout(body);
-    form->setContentsMargins(0, 0, 4, 0);
-    form->setSpacing(12);
+    actionButton()->setObjectName(QStringLiteral("adjustmentSubmit"));
+    QVBoxLayout* form = this->body();
+    QWidget* body = form->parentWidget();
 
     m_stock = new QLabel(adjustmentStockText(m_product, m_variant ? std::optional<double>(m_variant->currentStock)
                                                                   : std::nullopt,
@@ -289,28 +279,6 @@ StockAdjustmentDialog::StockAdjustmentDialog(AppContainer& container, ProductRec
     form->addWidget(m_noteField);
     connect(m_note, &QPlainTextEdit::textChanged, this, [this] { m_noteField->setError({}); });
 
-    m_error = makeErrorLine(body);
-    form->addWidget(m_error);
-    form->addStretch();
-    scroll->setWidget(body);
-    outer->addWidget(scroll, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch();
-    m_cancel = new QPushButton(StockTexts::cancel, this);
-    m_cancel->setProperty("variant", QStringLiteral("text"));
-    m_cancel->setAutoDefault(false);
-    m_submit = makeBusyButton(StockTexts::submit, this);
-    m_submit->setObjectName(QStringLiteral("adjustmentSubmit"));
-    m_submit->setAutoDefault(false);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_submit);
-    outer->addLayout(buttons);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_submit, &QPushButton::clicked, this, [this] { runDetachedSubmit(); });
-
-    resize(480, 560);
     setTabOrder(m_reason, m_delta);
     runDetached(loadReasons(), "[StockAdjustmentDialog] loadReasons");
     if (hasGroup)
@@ -319,9 +287,14 @@ StockAdjustmentDialog::StockAdjustmentDialog(AppContainer& container, ProductRec
 
 void StockAdjustmentDialog::runDetachedSubmit()
 {
-    if (m_saving)
+    if (isBusy())
         return;
     runDetached(adjustStock(), "[StockAdjustmentDialog] adjustStock");
+}
+
+QCoro::Task<void> StockAdjustmentDialog::save()
+{
+    return adjustStock();
 }
 
 QCoro::Task<void> StockAdjustmentDialog::loadReasons()
@@ -342,9 +315,9 @@ QCoro::Task<void> StockAdjustmentDialog::loadReasons()
         }
         m_reasonProgress->hide();
         m_reasonField->show();
-        if (m_error->text() == StockTexts::reasonRequired) {
+        if (errorText() == StockTexts::reasonRequired) {
             // Asked for while loading: now said where the choice is.
-            setErrorLine(m_error, {});
+            setError({});
             m_reasonField->setError(StockTexts::reasonRequired);
             m_reason->setFocus();
         } else if (m_delta->text().isEmpty() && isVisible()) {
@@ -407,7 +380,7 @@ bool StockAdjustmentDialog::validateForm()
         if (m_reasonsState == Load::loading) {
             // The reasons are still on their way and their field is hidden:
             // the dialog's own error line says what is missing.
-            setErrorLine(m_error, StockTexts::reasonRequired);
+            setError(StockTexts::reasonRequired);
         } else {
             m_reasonField->setError(StockTexts::reasonRequired);
             firstWrong = m_reason;
@@ -431,19 +404,12 @@ bool StockAdjustmentDialog::validateForm()
     return valid;
 }
 
-void StockAdjustmentDialog::setSaving(bool saving)
-{
-    m_saving = saving;
-    setButtonBusy(m_submit, saving);
-    m_cancel->setEnabled(!saving);
-}
-
 QCoro::Task<void> StockAdjustmentDialog::adjustStock()
 {
-    if (m_saving || !validateForm())
+    if (isBusy() || !validateForm())
         co_return;
-    setSaving(true);
-    setErrorLine(m_error, {});
+    setBusy(true);
+    setError({});
     const std::optional<double> delta = readAdjustmentDelta(m_delta->text());
     const std::optional<QString> reason = m_reasonKey.isEmpty() ? std::nullopt : std::optional<QString>(m_reasonKey);
     const QJsonObject body = adjustmentBody(delta.value_or(0), reason, m_note->toPlainText(), m_product, m_unitKey);
@@ -451,11 +417,12 @@ QCoro::Task<void> StockAdjustmentDialog::adjustStock()
     QPointer<StockAdjustmentDialog> self(this);
     ApiClient* client = &m_container.read(apiClientProvider);
     try {
-        co_await client->post(path, body);
+        // A stock move: one press moves the stock once, whatever the network does.
+        co_await sendKeyed(*client, m_press, QByteArrayLiteral("POST"), path, body);
         if (!self)
             co_return;
         std::function<void()> done = m_onAdjusted;
-        setSaving(false);
+        setBusy(false);
         accept();
         if (done)
             done();
@@ -466,8 +433,8 @@ QCoro::Task<void> StockAdjustmentDialog::adjustStock()
         const auto error = std::current_exception();
         if (!self)
             co_return;
-        setErrorLine(m_error, serverMessageOr(error, StockTexts::adjustFailed));
+        setError(serverMessageOr(error, StockTexts::adjustFailed));
     }
     if (self)
-        setSaving(false);
+        setBusy(false);
 }

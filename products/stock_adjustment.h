@@ -3,7 +3,10 @@
 #include "products/product_record.h"
 #include "products/unit_of_measure.h"
 
-#include <QDialog>
+#include "core/net/idempotent_send.h"
+#include "widgets/common/form_dialog_frame.h"
+
+#include <memory>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -94,13 +97,12 @@ struct VariantTarget {
 // as one request. It closes after the request succeeded and then calls
 // `onAdjusted`; a failed request shows its message inside the dialog, which
 // keeps what was typed.
-class StockAdjustmentDialog : public QDialog {
+class StockAdjustmentDialog : public FormDialogFrame {
     Q_OBJECT
 public:
     StockAdjustmentDialog(AppContainer& container, ProductRecord product, std::function<void()> onAdjusted,
                           std::optional<VariantTarget> variant = std::nullopt, QWidget* parent = nullptr);
 
-    QLabel* titleLabel() const { return m_title; }
     QLabel* stockLabel() const { return m_stock; }
     QComboBox* reasonBox() const { return m_reason; }
     QComboBox* unitBox() const { return m_unit; }
@@ -111,10 +113,8 @@ public:
     CaptionedField* deltaField() const { return m_deltaField; }
     CaptionedField* noteField() const { return m_noteField; }
     QLabel* reasonsError() const { return m_reasonsError; }
-    QLabel* errorLine() const { return m_error; }
-    BusyButton* submitButton() const { return m_submit; }
-    QPushButton* cancelButton() const { return m_cancel; }
-    bool isSaving() const { return m_saving; }
+    BusyButton* submitButton() const { return actionButton(); }
+    bool isSaving() const { return isBusy(); }
     bool reasonsLoaded() const { return m_reasonsState == Load::done; }
     bool unitsLoaded() const { return m_unitsState == Load::done; }
     // The chosen keys ("" for none).
@@ -123,6 +123,7 @@ public:
 
     // Runs the submit (what "ثبت" does).
     QCoro::Task<void> adjustStock();
+    QCoro::Task<void> save() override;
 
 private:
     enum class Load { loading, done, failed };
@@ -133,14 +134,12 @@ private:
     void updateReasonHelp();
     // Checks the form, showing each field's error; true when it may be sent.
     bool validateForm();
-    void setSaving(bool saving);
 
     AppContainer& m_container;
     ProductRecord m_product;
     std::function<void()> m_onAdjusted;
     std::optional<VariantTarget> m_variant;
 
-    QLabel* m_title;
     QLabel* m_stock;
     CaptionedField* m_reasonField;
     QComboBox* m_reason;
@@ -153,9 +152,7 @@ private:
     QLineEdit* m_delta;
     CaptionedField* m_noteField;
     QPlainTextEdit* m_note;
-    QLabel* m_error;
-    QPushButton* m_cancel;
-    BusyButton* m_submit;
+    std::shared_ptr<PressKey> m_press;
 
     QList<StockMovementReason> m_reasons;
     QList<UnitOfMeasure> m_units;
@@ -163,5 +160,4 @@ private:
     QString m_unitKey;
     Load m_reasonsState = Load::loading;
     Load m_unitsState = Load::loading;
-    bool m_saving = false;
 };

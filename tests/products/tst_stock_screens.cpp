@@ -141,7 +141,10 @@ private Q_SLOTS:
             QPointer<QDialog> guard(dialog);
             QTRY_VERIFY(!guard || !guard->isVisible());
         }
-        const QJsonObject sent = h.standin().requests(adjustmentPath(productNamed(h, u"پنیر لیقوان"_qs).id, std::nullopt)).last().json();
+        const auto adjustment = h.standin().requests(adjustmentPath(productNamed(h, u"پنیر لیقوان"_qs).id, std::nullopt)).last();
+        // A stock move carries the press's key, so a resent press moves the stock once.
+        QCOMPARE(adjustment.header("Idempotency-Key").size(), 32);
+        const QJsonObject sent = adjustment.json();
         QCOMPARE(sent, (QJsonObject{{u"delta"_qs, -0.25}, {u"reason"_qs, u"damage"_qs},
                                     {u"note"_qs, u"کیسه پاره شد"_qs}, {u"unit_key"_qs, u"kg"_qs}}));
         QCOMPARE(h.storedProduct(u"پنیر لیقوان"_qs).value(u"current_stock"_qs).toDouble(), 6500.0);
