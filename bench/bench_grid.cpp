@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace benchproducts;
+using namespace BenchProducts;
 
 // A shown grid of 1280x720 and the image its frames are painted into.
 struct Screen {

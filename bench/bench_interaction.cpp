@@ -46,7 +46,7 @@
 
 namespace {
 
-using namespace benchproducts;
+using namespace BenchProducts;
 
 bool g_callgrind = false;
 

@@ -9,7 +9,7 @@
 
 #include <array>
 
-namespace benchproducts {
+namespace BenchProducts {
 
 struct Product {
     QString id;
@@ -78,4 +78,4 @@ inline QList<RowAction<Product>> actions()
     };
 }
 
-} // namespace benchproducts
+} // namespace BenchProducts

@@ -11,7 +11,7 @@ constexpr int kFixedOffsetSeconds = 3 * 3600 + 30 * 60;
 
 struct SetupState {
     SingleFlight<void> flight{true};
-    reminder_setup::Step step;
+    ReminderSetup::Step step;
     int started = 0;
     QByteArray zoneId = kZoneId;
     QTimeZone zone{kFixedOffsetSeconds};
@@ -59,10 +59,10 @@ QTimeZone localTimeZone()
     return state().zone;
 }
 
-namespace reminder_setup {
+namespace ReminderSetup {
 void setStepForTests(Step step) { state().step = std::move(step); }
 void resetForTests() { state().flight.reset(); state().started = 0; }
 int startedCount() { return state().started; }
 void setZoneIdForTests(QByteArray id) { state().zoneId = id.isEmpty() ? kZoneId : std::move(id); }
 bool usingFixedZone() { return state().fixedZone; }
-} // namespace reminder_setup
+} // namespace ReminderSetup

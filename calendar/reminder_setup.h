@@ -20,7 +20,7 @@ QCoro::Task<void> initNotifications();
 // set to: "Asia/Tehran", or the fixed +03:30 stand-in (also before the set-up).
 QTimeZone localTimeZone();
 
-namespace reminder_setup {
+namespace ReminderSetup {
 using Step = std::function<QCoro::Task<void>()>;
 // Replaces the set-up work (tests); an empty step restores the real one.
 void setStepForTests(Step step);
@@ -32,4 +32,4 @@ int startedCount();
 void setZoneIdForTests(QByteArray id);
 // True when the fixed +03:30 stand-in is in use.
 bool usingFixedZone();
-} // namespace reminder_setup
+} // namespace ReminderSetup

@@ -47,7 +47,7 @@ void arithmetic(Decimal a, Decimal b)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString text = QString::fromUtf8(fuzz::bytes(data, size));
+    const QString text = QString::fromUtf8(Fuzz::bytes(data, size));
     const QString normalized = normalizeDigits(text);
     if (normalized.size() != text.size())
         __builtin_trap();

@@ -10,14 +10,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QJsonDocument document = fuzz::json(data, size);
+    const QJsonDocument document = Fuzz::json(data, size);
     if (!document.isObject())
         return 0;
     const QJsonObject json = document.object();
-    fuzz::tryRead([&] { SalesInvoice::fromJson(json); });
-    fuzz::tryRead([&] { InvoiceShipping::fromJson(json); });
-    fuzz::tryRead([&] { ShippingOptions::fromJson(json); });
-    fuzz::tryRead([&] { CalendarEvent::fromJson(json); });
-    fuzz::tryRead([&] { CalendarEventsPage::fromJson(json); });
+    Fuzz::tryRead([&] { SalesInvoice::fromJson(json); });
+    Fuzz::tryRead([&] { InvoiceShipping::fromJson(json); });
+    Fuzz::tryRead([&] { ShippingOptions::fromJson(json); });
+    Fuzz::tryRead([&] { CalendarEvent::fromJson(json); });
+    Fuzz::tryRead([&] { CalendarEventsPage::fromJson(json); });
     return 0;
 }

@@ -8,13 +8,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QJsonDocument document = fuzz::json(data, size);
+    const QJsonDocument document = Fuzz::json(data, size);
     if (!document.isObject())
         return 0;
     const QJsonObject json = document.object();
-    fuzz::tryRead([&] { CustomerRecord::fromJson(json).toJson(); });
-    fuzz::tryRead([&] { BankAccountRecord::fromJson(json).toJson(); });
-    fuzz::tryRead([&] { CashBoxRecord::fromJson(json).toJson(); });
-    fuzz::tryRead([&] { ChequeRecord::fromJson(json); });
+    Fuzz::tryRead([&] { CustomerRecord::fromJson(json).toJson(); });
+    Fuzz::tryRead([&] { BankAccountRecord::fromJson(json).toJson(); });
+    Fuzz::tryRead([&] { CashBoxRecord::fromJson(json).toJson(); });
+    Fuzz::tryRead([&] { ChequeRecord::fromJson(json); });
     return 0;
 }

@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QJsonDocument document = fuzz::json(data, size);
+    const QJsonDocument document = Fuzz::json(data, size);
     if (!document.isObject())
         return 0;
     const QJsonObject body = document.object();

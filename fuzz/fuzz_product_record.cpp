@@ -11,11 +11,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QJsonDocument document = fuzz::json(data, size);
+    const QJsonDocument document = Fuzz::json(data, size);
     if (!document.isObject())
         return 0;
     const QJsonObject json = document.object();
-    fuzz::tryRead([&] {
+    Fuzz::tryRead([&] {
         const ProductRecord product = ProductRecord::fromJson(json);
         product.effectiveBaseUnitKey();
         product.baseUnitFactor();
@@ -26,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         product.stockDisplayText();
         product.toJson();
     });
-    fuzz::tryRead([&] { BrandRecord::fromJson(json); });
-    fuzz::tryRead([&] { CategoryRecord::fromJson(json); });
-    fuzz::tryRead([&] { UnitOfMeasure::fromJson(json); });
-    fuzz::tryRead([&] { UnitGroup::fromJson(json); });
+    Fuzz::tryRead([&] { BrandRecord::fromJson(json); });
+    Fuzz::tryRead([&] { CategoryRecord::fromJson(json); });
+    Fuzz::tryRead([&] { UnitOfMeasure::fromJson(json); });
+    Fuzz::tryRead([&] { UnitGroup::fromJson(json); });
     return 0;
 }

@@ -10,11 +10,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString text = QString::fromUtf8(fuzz::bytes(data, size));
+    const QString text = QString::fromUtf8(Fuzz::bytes(data, size));
     parseServerDate(QJsonValue(text));
     parseServerDate(QJsonObject{{QStringLiteral("$date"), text}});
 
-    const QJsonDocument document = fuzz::json(data, size);
+    const QJsonDocument document = Fuzz::json(data, size);
     if (document.isArray()) {
         for (const QJsonValue& value : document.array())
             parseServerDate(value);

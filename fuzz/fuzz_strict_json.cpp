@@ -65,7 +65,7 @@ void readObject(const QJsonObject& object, int depth)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QJsonDocument document = fuzz::json(data, size);
+    const QJsonDocument document = Fuzz::json(data, size);
     if (document.isObject())
         readObject(document.object(), 0);
     else if (document.isArray())

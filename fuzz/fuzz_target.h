@@ -15,7 +15,7 @@
 // 0; a fault is a crash or a sanitizer report.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
-namespace fuzz {
+namespace Fuzz {
 
 inline QByteArray bytes(const std::uint8_t* data, std::size_t size)
 {
@@ -39,4 +39,4 @@ void tryRead(Read&& read)
     }
 }
 
-} // namespace fuzz
+} // namespace Fuzz

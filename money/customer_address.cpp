@@ -85,10 +85,10 @@ QString formatAddressLine(const CustomerAddress& a)
     if (!a.address.isEmpty())
         parts.append(a.address);
     if (!a.plate.isEmpty())
-        parts.append(address_texts::platePrefix + a.plate);
+        parts.append(AddressTexts::platePrefix + a.plate);
     if (!a.unit.isEmpty())
-        parts.append(address_texts::unitPrefix + a.unit);
-    return parts.join(address_texts::partSeparator);
+        parts.append(AddressTexts::unitPrefix + a.unit);
+    return parts.join(AddressTexts::partSeparator);
 }
 
 QString addressTitle(const CustomerAddress& a)
@@ -96,8 +96,8 @@ QString addressTitle(const CustomerAddress& a)
     if (!a.title.isEmpty())
         return a.title;
     if (a.legacy)
-        return address_texts::legacyTitle;
-    return a.city.isEmpty() ? address_texts::defaultTitle : a.city;
+        return AddressTexts::legacyTitle;
+    return a.city.isEmpty() ? AddressTexts::defaultTitle : a.city;
 }
 
 QString addressReceiverLine(const CustomerAddress& a)
@@ -107,7 +107,7 @@ QString addressReceiverLine(const CustomerAddress& a)
         parts.append(a.receiverName);
     if (!a.receiverPhone.isEmpty())
         parts.append(a.receiverPhone);
-    return parts.join(address_texts::receiverSeparator);
+    return parts.join(AddressTexts::receiverSeparator);
 }
 
 QString CustomerAddressRepository::pathFor(const QString& customerId)

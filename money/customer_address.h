@@ -42,14 +42,14 @@ struct CustomerAddress {
     bool operator==(const CustomerAddress&) const = default;
 };
 
-namespace address_texts {
+namespace AddressTexts {
 inline const QString defaultTitle = QStringLiteral("آدرس");
 inline const QString legacyTitle = QStringLiteral("آدرس ثبت‌شده در پروفایل مشتری");
 inline const QString platePrefix = QStringLiteral("پلاک ");
 inline const QString unitPrefix = QStringLiteral("واحد ");
 inline const QString partSeparator = QStringLiteral("، ");
 inline const QString receiverSeparator = QStringLiteral(" · ");
-} // namespace address_texts
+} // namespace AddressTexts
 
 // The address in one line: province; city when it differs from the province;
 // address; "پلاک " and the plate; "واحد " and the unit; the non-empty ones

@@ -75,10 +75,10 @@ CustomerAddressForm::CustomerAddressForm(QString customerId, bool forceDefault, 
       m_title(lineInput(50)), m_province(lineInput(50)), m_city(lineInput(50)), m_address(new QPlainTextEdit),
       m_plate(lineInput(20)), m_unit(lineInput(20)), m_postalCode(lineInput(10, true)),
       m_receiverName(lineInput(100)), m_receiverPhone(lineInput(20, true)), m_default(new ToggleSwitch),
-      m_save(new BusyButton(address_form_texts::save, BusyButton::Look::Tonal)),
+      m_save(new BusyButton(AddressFormTexts::save, BusyButton::Look::Tonal)),
       m_addressError(errorLine(this)), m_postalError(errorLine(this))
 {
-    using namespace address_form_texts;
+    using namespace AddressFormTexts;
     setObjectName(QStringLiteral("customerAddressForm"));
     m_plate->setInputMethodHints(Qt::ImhDigitsOnly);
     m_unit->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -97,14 +97,14 @@ CustomerAddressForm::CustomerAddressForm(QString customerId, bool forceDefault, 
         }
     });
 
-    auto* heading = new QLabel(address_form_texts::heading);
+    auto* heading = new QLabel(AddressFormTexts::heading);
     Theme::setLook(heading, QStringLiteral("sheetTitle"));
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(10);
     int row = 0;
-    grid->addWidget(boxed(m_title, address_form_texts::title), row++, 0, 1, 2);
+    grid->addWidget(boxed(m_title, AddressFormTexts::title), row++, 0, 1, 2);
     grid->addWidget(boxed(m_province, province), row, 0);
     grid->addWidget(boxed(m_city, city), row++, 1);
     grid->addWidget(boxed(m_address, address, m_addressError), row++, 0, 1, 2);
@@ -167,12 +167,12 @@ CustomerAddress CustomerAddressForm::enteredAddress() const
 bool CustomerAddressForm::validate()
 {
     const bool addressOk = m_address->toPlainText().trimmed().size() >= 5;
-    m_addressError->setText(addressOk ? QString() : address_form_texts::addressTooShort);
+    m_addressError->setText(addressOk ? QString() : AddressFormTexts::addressTooShort);
     m_addressError->setVisible(!addressOk);
     static const QRegularExpression tenDigits(QStringLiteral("^[0-9]{10}$"));
     const QString postal = normalizeAddressDigits(m_postalCode->text());
     const bool postalOk = postal.isEmpty() || tenDigits.match(postal).hasMatch();
-    m_postalError->setText(postalOk ? QString() : address_form_texts::postalCodeLength);
+    m_postalError->setText(postalOk ? QString() : AddressFormTexts::postalCodeLength);
     m_postalError->setVisible(!postalOk);
     if (!addressOk)
         m_address->setFocus();
@@ -210,7 +210,7 @@ QCoro::Task<void> CustomerAddressForm::send(CustomerAddress address)
             Q_EMIT self->created(created);
         }
     } catch (...) {
-        const QString text = serverErrorText(std::current_exception(), address_form_texts::saveFailed);
+        const QString text = serverErrorText(std::current_exception(), AddressFormTexts::saveFailed);
         if (messenger)
             showErrorSnack(messenger, text);
         if (self)
@@ -223,7 +223,7 @@ QCoro::Task<std::optional<CustomerAddress>> showCustomerAddressForm(QWidget* con
 {
     QWidget* beneath = context ? BottomSheet::anchorWindow(context->window()) : nullptr;
     QPointer<BottomSheet> sheet = new BottomSheet(context, 600, 0.95);
-    sheet->setWindowTitle(address_form_texts::heading);
+    sheet->setWindowTitle(AddressFormTexts::heading);
     auto* form = new CustomerAddressForm(std::move(customerId), forceDefault, beneath);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);

@@ -16,7 +16,7 @@ class QPushButton;
 
 class ToggleSwitch;
 
-namespace address_form_texts {
+namespace AddressFormTexts {
 inline const QString heading = QStringLiteral("آدرس جدید");
 inline const QString title = QStringLiteral("عنوان (مثلاً خانه، محل کار)");
 inline const QString province = QStringLiteral("استان");
@@ -33,7 +33,7 @@ inline const QString save = QStringLiteral("ثبت آدرس");
 inline const QString addressTooShort = QStringLiteral("آدرس حداقل ۵ کاراکتر باشد");
 inline const QString postalCodeLength = QStringLiteral("کد پستی ۱۰ رقم است");
 inline const QString saveFailed = QStringLiteral("خطا در ثبت آدرس");
-} // namespace address_form_texts
+} // namespace AddressFormTexts
 
 // Persian and Arabic-Indic digits made ASCII, then surrounding blanks removed.
 QString normalizeAddressDigits(const QString& text);

@@ -72,7 +72,7 @@ QWidget* addressRow(const CustomerAddress& address, bool selected)
     Theme::setLook(title, QStringLiteral("bold"));
     titleRow->addWidget(title);
     if (address.isDefault) {
-        auto* badge = new QLabel(address_panel_texts::defaultBadge);
+        auto* badge = new QLabel(AddressPanelTexts::defaultBadge);
         badge->setObjectName(QStringLiteral("defaultBadge"));
         Theme::setLook(badge, QStringLiteral("successBadge"));
         titleRow->addWidget(badge);
@@ -111,12 +111,12 @@ QWidget* centred(QWidget* content, QWidget* extra = nullptr)
 
 CustomerAddressesPanel::CustomerAddressesPanel(QString customerId, std::optional<QString> selectedId, QWidget* parent)
     : QWidget(parent), m_customerId(std::move(customerId)), m_selectedId(std::move(selectedId)),
-      m_stack(new QStackedWidget), m_error(new QLabel), m_retry(new QPushButton(address_panel_texts::retry)),
-      m_empty(new QLabel(address_panel_texts::empty)), m_list(new QListWidget),
-      m_add(new QPushButton(address_panel_texts::add))
+      m_stack(new QStackedWidget), m_error(new QLabel), m_retry(new QPushButton(AddressPanelTexts::retry)),
+      m_empty(new QLabel(AddressPanelTexts::empty)), m_list(new QListWidget),
+      m_add(new QPushButton(AddressPanelTexts::add))
 {
     setObjectName(QStringLiteral("customerAddressesPanel"));
-    auto* heading = new QLabel(address_panel_texts::heading);
+    auto* heading = new QLabel(AddressPanelTexts::heading);
     Theme::setLook(heading, QStringLiteral("sheetTitle"));
 
     m_error->setWordWrap(true);
@@ -129,7 +129,7 @@ CustomerAddressesPanel::CustomerAddressesPanel(QString customerId, std::optional
     Theme::setLook(m_empty, QStringLiteral("faint"));
 
     m_list->setObjectName(QStringLiteral("addressList"));
-    m_list->setAccessibleName(address_panel_texts::heading);
+    m_list->setAccessibleName(AddressPanelTexts::heading);
     Theme::setLook(m_list, QStringLiteral("pickList"));
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(m_list->row(item)); });
     connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { choose(m_list->row(item)); });
@@ -142,8 +142,8 @@ CustomerAddressesPanel::CustomerAddressesPanel(QString customerId, std::optional
 
     m_add->setObjectName(QStringLiteral("addAddressButton"));
     m_add->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
-    m_add->setText(QStringLiteral("+  ") + address_panel_texts::add);
-    m_add->setAccessibleName(address_panel_texts::add);
+    m_add->setText(QStringLiteral("+  ") + AddressPanelTexts::add);
+    m_add->setAccessibleName(AddressPanelTexts::add);
     m_add->setMinimumHeight(44);
     m_add->setCursor(Qt::PointingHandCursor);
 
@@ -207,7 +207,7 @@ void CustomerAddressesPanel::render()
     if (value.isLoading()) {
         m_stack->setCurrentIndex(loadingPage);
     } else if (value.hasError()) {
-        m_error->setText(serverErrorText(value.exception(), address_panel_texts::loadFailed));
+        m_error->setText(serverErrorText(value.exception(), AddressPanelTexts::loadFailed));
         m_stack->setCurrentIndex(errorPage);
     } else if (!value.value() || value.value()->isEmpty()) {
         m_stack->setCurrentIndex(emptyPage);
@@ -220,7 +220,7 @@ void CustomerAddressesPanel::render()
             item->setSizeHint(QSize(0, std::max(row->sizeHint().height(), 56)));
             QString spoken = addressTitle(address) + QStringLiteral("، ") + formatAddressLine(address);
             if (address.isDefault)
-                spoken += QStringLiteral("، ") + address_panel_texts::defaultBadge;
+                spoken += QStringLiteral("، ") + AddressPanelTexts::defaultBadge;
             item->setData(Qt::AccessibleTextRole, spoken);
             item->setData(Qt::UserRole, selected);
             m_list->setItemWidget(item, row);
@@ -271,7 +271,7 @@ QCoro::Task<std::optional<CustomerAddress>> showCustomerAddressesPanel(QWidget* 
                                                                       std::optional<QString> selectedId)
 {
     QPointer<BottomSheet> sheet = new BottomSheet(context, 600, 0.8);
-    sheet->setWindowTitle(address_panel_texts::heading);
+    sheet->setWindowTitle(AddressPanelTexts::heading);
     auto* panel = new CustomerAddressesPanel(std::move(customerId), std::move(selectedId), sheet);
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(20, 18, 20, 18);

@@ -13,14 +13,14 @@ class QListWidget;
 class QPushButton;
 class QStackedWidget;
 
-namespace address_panel_texts {
+namespace AddressPanelTexts {
 inline const QString heading = QStringLiteral("آدرس ارسال");
 inline const QString loadFailed = QStringLiteral("خطا در دریافت آدرس‌ها");
 inline const QString retry = QStringLiteral("تلاش مجدد");
 inline const QString empty = QStringLiteral("این مشتری هنوز آدرسی ندارد.");
 inline const QString defaultBadge = QStringLiteral("پیش‌فرض");
 inline const QString add = QStringLiteral("افزودن آدرس جدید");
-} // namespace address_panel_texts
+} // namespace AddressPanelTexts
 
 // Whether a new address must be the customer's default: only when the list
 // has loaded and every address in it is the legacy one (or there is none).

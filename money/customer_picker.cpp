@@ -53,7 +53,7 @@ QList<int> matchCustomerChoices(const QList<CustomerChoice>& choices, const QStr
 
 CustomerPicker::CustomerPicker(const QString& label, std::optional<QString> initialCustomerId,
                                ChangeCallback onChange, QWidget* parent)
-    : LoadingSuggestionPicker(label, customer_picker_texts::loadFailed, parent), m_onChange(std::move(onChange)),
+    : LoadingSuggestionPicker(label, CustomerPickerTexts::loadFailed, parent), m_onChange(std::move(onChange)),
       m_initialId(initialCustomerId), m_chosenId(std::move(initialCustomerId))
 {
     setObjectName(QStringLiteral("customerPicker"));

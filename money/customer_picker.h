@@ -27,11 +27,11 @@ QList<CustomerChoice> readCustomerChoices(const QJsonValue& body);
 // trimmed), in the server's order.
 QList<int> matchCustomerChoices(const QList<CustomerChoice>& choices, const QString& text);
 
-namespace customer_picker_texts {
+namespace CustomerPickerTexts {
 inline const QString customerLabel = QStringLiteral("مشتری");
 inline const QString supplierLabel = QStringLiteral("تأمین‌کننده");
 inline const QString loadFailed = QStringLiteral("دریافت لیست مشتریان ناموفق بود");
-} // namespace customer_picker_texts
+} // namespace CustomerPickerTexts
 
 // The searchable customer (or supplier) field of the invoice editors. It
 // loads the customers itself, offers them while the user types, and calls

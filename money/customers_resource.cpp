@@ -120,9 +120,9 @@ const ResourceDefinition<CustomerRecord>& customersResource()
                 {.label = txt::creditorFilter, .key = QStringLiteral("balance"), .value = QStringLiteral("<0")},
             },
             .rowActions = {
-                action(MoneyActionId::receive, txt::receiveAction, MoneyIcon::Deposit, customerRowActions::receive),
-                action(MoneyActionId::pay, txt::payAction, MoneyIcon::Withdraw, customerRowActions::pay, ActionTone::pay),
-                action(MoneyActionId::history, txt::historyAction, MoneyIcon::History, customerRowActions::history),
+                action(MoneyActionId::receive, txt::receiveAction, MoneyIcon::Deposit, CustomerRowActions::receive),
+                action(MoneyActionId::pay, txt::payAction, MoneyIcon::Withdraw, CustomerRowActions::pay, ActionTone::pay),
+                action(MoneyActionId::history, txt::historyAction, MoneyIcon::History, CustomerRowActions::history),
             },
             .crudActions = true,
             .exportable = true,

@@ -62,7 +62,7 @@ bool inPanel(const RowActionContext& context)
 
 } // namespace
 
-namespace bankRowActions {
+namespace BankRowActions {
 
 QCoro::Task<void> withdraw(const RowActionContext& context, const BankAccountRecord& account)
 {
@@ -93,9 +93,9 @@ QCoro::Task<void> history(const RowActionContext& context, const BankAccountReco
     co_return;
 }
 
-} // namespace bankRowActions
+} // namespace BankRowActions
 
-namespace cashRowActions {
+namespace CashRowActions {
 
 QCoro::Task<void> withdraw(const RowActionContext& context, const CashBoxRecord& cashBox)
 {
@@ -126,9 +126,9 @@ QCoro::Task<void> history(const RowActionContext& context, const CashBoxRecord& 
     co_return;
 }
 
-} // namespace cashRowActions
+} // namespace CashRowActions
 
-namespace customerRowActions {
+namespace CustomerRowActions {
 
 QCoro::Task<void> receive(const RowActionContext& context, const CustomerRecord& customer)
 {
@@ -159,4 +159,4 @@ QCoro::Task<void> history(const RowActionContext& context, const CustomerRecord&
     co_return;
 }
 
-} // namespace customerRowActions
+} // namespace CustomerRowActions

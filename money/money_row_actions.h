@@ -22,20 +22,20 @@ inline const QString pay = QStringLiteral("pay");
 // so in a snack bar; the histories open as dialogs. On a page each pushes its
 // route with the record ("/bank/withdraw", "/cash/deposit-to-bank",
 // "/customer/receive", ...); the pushed page refreshes what it changed.
-namespace bankRowActions {
+namespace BankRowActions {
 QCoro::Task<void> withdraw(const RowActionContext& context, const BankAccountRecord& account);
 QCoro::Task<void> transfer(const RowActionContext& context, const BankAccountRecord& account);
 QCoro::Task<void> history(const RowActionContext& context, const BankAccountRecord& account);
-} // namespace bankRowActions
+} // namespace BankRowActions
 
-namespace cashRowActions {
+namespace CashRowActions {
 QCoro::Task<void> withdraw(const RowActionContext& context, const CashBoxRecord& cashBox);
 QCoro::Task<void> depositToBank(const RowActionContext& context, const CashBoxRecord& cashBox);
 QCoro::Task<void> history(const RowActionContext& context, const CashBoxRecord& cashBox);
-} // namespace cashRowActions
+} // namespace CashRowActions
 
-namespace customerRowActions {
+namespace CustomerRowActions {
 QCoro::Task<void> receive(const RowActionContext& context, const CustomerRecord& customer);
 QCoro::Task<void> pay(const RowActionContext& context, const CustomerRecord& customer);
 QCoro::Task<void> history(const RowActionContext& context, const CustomerRecord& customer);
-} // namespace customerRowActions
+} // namespace CustomerRowActions

@@ -22,7 +22,7 @@
 
 namespace {
 
-using namespace doc;
+using namespace Doc;
 
 const QColor kHistoryBorder(0xBD, 0xBD, 0xBD);
 
@@ -141,7 +141,7 @@ BlockPtr historyInvoiceBlock(const QJsonObject& invoice)
 
 } // namespace
 
-doc::BlockPtr customerHistoryBody(const QJsonObject& summary, const StoreInfo& store)
+Doc::BlockPtr customerHistoryBody(const QJsonObject& summary, const StoreInfo& store)
 {
     const QJsonValue customerValue = summary.value(QLatin1String("customer"));
     if (!customerValue.isObject())
@@ -195,11 +195,11 @@ doc::BlockPtr customerHistoryBody(const QJsonObject& summary, const StoreInfo& s
     return body;
 }
 
-doc::RenderedPdf renderCustomerHistoryPdf(const QJsonObject& summary, const StoreInfo& store)
+Doc::RenderedPdf renderCustomerHistoryPdf(const QJsonObject& summary, const StoreInfo& store)
 {
-    doc::PageSetup page;
+    Doc::PageSetup page;
     page.size = InvoicePageFormat::a4().sizePt;
-    const qreal margin = doc::mm(20);
+    const qreal margin = Doc::mm(20);
     page.margins = QMarginsF(margin, margin, margin, margin);
     const TextStyle footerStyle = TextStyle{10}.coloured(QColor(0x61, 0x61, 0x61));
     auto footer = [footerStyle](int pageNumber, int pages) -> BlockPtr {
@@ -211,7 +211,7 @@ doc::RenderedPdf renderCustomerHistoryPdf(const QJsonObject& summary, const Stor
         return column;
     };
     const QString name = summary.value(QLatin1String("customer")).toObject().value(QLatin1String("name")).toString();
-    return doc::renderPdf(page, doc::flowingPages(customerHistoryBody(summary, store)),
+    return Doc::renderPdf(page, Doc::flowingPages(customerHistoryBody(summary, store)),
                           QStringLiteral("تاریخچه مشتری ") + name, footer);
 }
 
@@ -228,7 +228,7 @@ QString customerHistoryFileName(const QString& customerName)
 
 QString buildCustomerHistoryPdf(const QJsonObject& summary, const StoreInfo& store)
 {
-    const doc::RenderedPdf pdf = renderCustomerHistoryPdf(summary, store);
+    const Doc::RenderedPdf pdf = renderCustomerHistoryPdf(summary, store);
     const QString name = summary.value(QLatin1String("customer")).toObject().value(QLatin1String("name")).toString();
     const QString path = QDir::tempPath() + u'/' + customerHistoryFileName(name);
     if (!QFileInfo(QDir::tempPath()).isDir())

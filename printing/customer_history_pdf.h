@@ -13,13 +13,13 @@ class QWidget;
 struct StoreInfo;
 
 // The body of a customer's history document, from the server's summary map.
-// Throws doc::DocumentError for a summary without a "customer" object, an
+// Throws Doc::DocumentError for a summary without a "customer" object, an
 // invoice without a readable "date", or a "total" or "price" that is not a
 // number. A logo or stamp that is not an image is left out.
-doc::BlockPtr customerHistoryBody(const QJsonObject& summary, const StoreInfo& store);
+Doc::BlockPtr customerHistoryBody(const QJsonObject& summary, const StoreInfo& store);
 
 // The A4 document (2 cm margins), over as many pages as it needs.
-doc::RenderedPdf renderCustomerHistoryPdf(const QJsonObject& summary, const StoreInfo& store);
+Doc::RenderedPdf renderCustomerHistoryPdf(const QJsonObject& summary, const StoreInfo& store);
 
 // "customer_history_" + the name with the characters a file name cannot hold
 // ("/", "\\", ":", "*", "?", '"', "<", ">", "|", control characters) as "_" + ".pdf".

@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace doc {
+namespace Doc {
 
 namespace {
 
@@ -758,4 +758,4 @@ RenderedPdf renderPdf(const PageSetup& page, BlockPtr body, const QString& title
     return result;
 }
 
-} // namespace doc
+} // namespace Doc

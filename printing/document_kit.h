@@ -31,7 +31,7 @@ class QPainter;
 // a right-to-left document), `Align::End` the other; a row's first child and
 // a table's first column stand at the start. `Side` is a fixed side of the
 // page, whatever the direction.
-namespace doc {
+namespace Doc {
 
 // A document could not be built (the font is missing, the page cannot be drawn).
 class DocumentError : public std::runtime_error {
@@ -369,4 +369,4 @@ inline BlockPtr text(QString t, TextStyle style, Align align = Align::Start)
 }
 inline BlockPtr space(qreal height) { return std::make_shared<Spacer>(height); }
 
-} // namespace doc
+} // namespace Doc

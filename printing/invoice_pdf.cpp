@@ -25,7 +25,7 @@
 
 namespace {
 
-using namespace doc;
+using namespace Doc;
 
 const QColor kHeaderFill(0xE0, 0xE0, 0xE0);
 const QColor kBorder(0xBD, 0xBD, 0xBD);
@@ -169,7 +169,7 @@ QString pageNumberText(int pageNumber, int pages)
     return QStringLiteral("صفحه ") + formatFaNumber(pageNumber) + QStringLiteral(" از ") + formatFaNumber(pages);
 }
 
-doc::BlockPtr storeHeaderBlock(const StoreInfo& store, const std::optional<QImage>& logo, qreal scale)
+Doc::BlockPtr storeHeaderBlock(const StoreInfo& store, const std::optional<QImage>& logo, qreal scale)
 {
     if (store.storeName.isEmpty() && store.address.isEmpty() && store.phone.isEmpty() && store.mobile.isEmpty()
         && !logo)
@@ -192,7 +192,7 @@ doc::BlockPtr storeHeaderBlock(const StoreInfo& store, const std::optional<QImag
     return std::make_shared<Box>(row, boxLook(QMarginsF(pad, pad, pad, pad), kHeaderFill, QColor(), 0));
 }
 
-doc::BlockPtr invoicePdfBody(const SalesInvoice& invoice, const StoreInfo& store, const InvoicePageFormat& format)
+Doc::BlockPtr invoicePdfBody(const SalesInvoice& invoice, const StoreInfo& store, const InvoicePageFormat& format)
 {
     const qreal s = format.narrow() ? 0.85 : 1.0;
     // The space between the parts: half as much on the narrow page.
@@ -325,11 +325,11 @@ doc::BlockPtr invoicePdfBody(const SalesInvoice& invoice, const StoreInfo& store
     return body;
 }
 
-doc::RenderedPdf renderInvoicePdf(const SalesInvoice& invoice, const StoreInfo& store, const InvoicePageFormat& format)
+Doc::RenderedPdf renderInvoicePdf(const SalesInvoice& invoice, const StoreInfo& store, const InvoicePageFormat& format)
 {
     const qreal s = format.narrow() ? 0.85 : 1.0;
     const qreal margin = format.narrow() ? 18 : 28;
-    doc::PageSetup page;
+    Doc::PageSetup page;
     page.size = format.sizePt;
     page.margins = QMarginsF(margin, margin, margin, margin);
     const TextStyle footerStyle = TextStyle{10 * s}.coloured(QColor(0x61, 0x61, 0x61));
@@ -342,7 +342,7 @@ doc::RenderedPdf renderInvoicePdf(const SalesInvoice& invoice, const StoreInfo& 
         }
         return column;
     };
-    return doc::renderPdf(page, doc::flowingPages(invoicePdfBody(invoice, store, format)), invoice.invoiceNumber,
+    return Doc::renderPdf(page, Doc::flowingPages(invoicePdfBody(invoice, store, format)), invoice.invoiceNumber,
                           footer);
 }
 
@@ -361,7 +361,7 @@ QString invoicePdfFileName(const QString& invoiceNumber)
 
 QString buildInvoicePdf(const SalesInvoice& invoice, const StoreInfo& store, const InvoicePageFormat& format)
 {
-    const doc::RenderedPdf pdf = renderInvoicePdf(invoice, store, format);
+    const Doc::RenderedPdf pdf = renderInvoicePdf(invoice, store, format);
     const QString path = QDir::tempPath() + u'/' + invoicePdfFileName(invoice.invoiceNumber);
     writeFile(path, pdf.bytes);
     return path;
@@ -428,11 +428,11 @@ QCoro::Task<void> printInvoicePdf(AppContainer& container, QWidget* parent, Sale
     if (!printing)
         throw PrintingError("no printing service");
     const StoreInfo store = container.read(storeInfoProvider).state();
-    const doc::RenderedPdf pdf = renderInvoicePdf(invoice, store, format);
+    const Doc::RenderedPdf pdf = renderInvoicePdf(invoice, store, format);
     PdfPrintJob job;
     job.title = invoice.invoiceNumber;
     job.pdf = pdf.bytes;
-    job.pageSizeMm = format.sizePt / doc::kPointsPerMm;
+    job.pageSizeMm = format.sizePt / Doc::kPointsPerMm;
     QPointer<QWidget> owner = parent;
     const std::optional<int> id = co_await printing->printWithDialog(owner, job);
     if (id && *id <= 0)

@@ -43,13 +43,13 @@ QColor pdfPaymentStatusColor(const QString& status);
 // "صفحه ۱ از ۳" (Persian digits).
 QString pageNumberText(int pageNumber, int pages);
 
-doc::BlockPtr storeHeaderBlock(const StoreInfo& store, const std::optional<QImage>& logo, qreal scale);
+Doc::BlockPtr storeHeaderBlock(const StoreInfo& store, const std::optional<QImage>& logo, qreal scale);
 
 // The body of an invoice document (it flows over as many pages as it needs).
-doc::BlockPtr invoicePdfBody(const SalesInvoice& invoice, const StoreInfo& store, const InvoicePageFormat& format);
+Doc::BlockPtr invoicePdfBody(const SalesInvoice& invoice, const StoreInfo& store, const InvoicePageFormat& format);
 
 // The built document: its bytes and the pages.
-doc::RenderedPdf renderInvoicePdf(const SalesInvoice& invoice, const StoreInfo& store,
+Doc::RenderedPdf renderInvoicePdf(const SalesInvoice& invoice, const StoreInfo& store,
                                   const InvoicePageFormat& format = InvoicePageFormat::a4());
 
 // The file name of an invoice's document: every character other than an
@@ -57,7 +57,7 @@ doc::RenderedPdf renderInvoicePdf(const SalesInvoice& invoice, const StoreInfo& 
 QString invoicePdfFileName(const QString& invoiceNumber);
 
 // Writes the document into the temporary folder and gives the file's path.
-// Throws doc::DocumentError when it cannot be built or written.
+// Throws Doc::DocumentError when it cannot be built or written.
 QString buildInvoicePdf(const SalesInvoice& invoice, const StoreInfo& store,
                         const InvoicePageFormat& format = InvoicePageFormat::a4());
 

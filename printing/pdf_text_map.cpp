@@ -12,7 +12,7 @@
 
 Q_LOGGING_CATEGORY(lcPdfText, "zorvel.printing.pdftext")
 
-namespace doc {
+namespace Doc {
 
 namespace {
 
@@ -448,4 +448,4 @@ QByteArray restoreTextMaps(const QByteArray& pdf)
     return out;
 }
 
-} // namespace doc
+} // namespace Doc

@@ -11,7 +11,7 @@
 // font gives Private Use code points, see scripts/document_font.py) as those
 // code points, and spaces as TABs. `restoreTextMaps` rewrites the maps of a
 // finished PDF to the letters themselves; nothing that is drawn changes.
-namespace doc {
+namespace Doc {
 
 // The PDF with every text map rewritten: Private Use code points of the
 // document font and presentation forms to the letters they stand for, TAB to
@@ -24,4 +24,4 @@ QByteArray restoreTextMaps(const QByteArray& pdf);
 // What one text-map entry becomes (the rule above, on the entry's letters).
 QString restoredLetters(const QString& mapped);
 
-} // namespace doc
+} // namespace Doc

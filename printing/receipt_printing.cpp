@@ -15,14 +15,14 @@
 
 namespace {
 
-using namespace doc;
+using namespace Doc;
 
 const TextStyle kPlain{};
 
 // A centred line with 1.5 pt below it.
 void centredLine(Column& column, const QString& text, TextStyle style)
 {
-    column.add(doc::text(text, style, Align::Center));
+    column.add(Doc::text(text, style, Align::Center));
     column.add(space(1.5));
 }
 
@@ -70,7 +70,7 @@ Decimal lineAmount(const InvoiceLine& line)
     return line.quantity.multipliedBy(line.price, Rounding::HalfAwayFromZero);
 }
 
-doc::BlockPtr receiptLayout(const SalesInvoice& invoice, const ReceiptPrinterSettings& settings,
+Doc::BlockPtr receiptLayout(const SalesInvoice& invoice, const ReceiptPrinterSettings& settings,
                             const StoreInfo& store)
 {
     const qreal b = receiptFontBasePt(settings.fontSize);
@@ -102,7 +102,7 @@ doc::BlockPtr receiptLayout(const SalesInvoice& invoice, const ReceiptPrinterSet
     for (const InvoiceLine& line : invoice.items) {
         const Decimal amount = lineAmount(line);
         itemsSum += amount;
-        column->add(doc::text(lineDisplayName(line), base.boldened()));
+        column->add(Doc::text(lineDisplayName(line), base.boldened()));
         column->add(std::make_shared<LabelValue>(
             lineQuantityText(line) + QStringLiteral(" × ") + formatFaNumber(line.price), formatFaNumber(amount),
             small, small, 0));
@@ -126,21 +126,21 @@ doc::BlockPtr receiptLayout(const SalesInvoice& invoice, const ReceiptPrinterSet
     return column;
 }
 
-doc::BlockPtr printerTestLayout(const ReceiptPrinterSettings& settings)
+Doc::BlockPtr printerTestLayout(const ReceiptPrinterSettings& settings)
 {
     const qreal b = receiptFontBasePt(settings.fontSize);
     const TextStyle base = kPlain.sized(b);
     auto inner = std::make_shared<Column>();
-    inner->add(doc::text(QStringLiteral("چاپ آزمایشی زورول"), base.sized(b + 3).boldened(), Align::Center));
+    inner->add(Doc::text(QStringLiteral("چاپ آزمایشی زورول"), base.sized(b + 3).boldened(), Align::Center));
     inner->add(space(4));
-    inner->add(doc::text(QStringLiteral("عرض کاغذ: ") + formatFaNumber(qRound(receiptWidthMm(settings)))
+    inner->add(Doc::text(QStringLiteral("عرض کاغذ: ") + formatFaNumber(qRound(receiptWidthMm(settings)))
                              + QStringLiteral(" میلیمتر"),
                          base, Align::Center));
     inner->add(space(4));
     inner->add(std::make_shared<LabelValue>(QStringLiteral("۱۲۳٬۴۵۰ تومان"), QStringLiteral("نمونه قیمت"), base,
                                             base, 0));
     inner->add(space(4));
-    inner->add(doc::text(QStringLiteral("اگر لبه‌های کادر بریده شد، اندازهٔ کوچک‌تر را انتخاب کنید."),
+    inner->add(Doc::text(QStringLiteral("اگر لبه‌های کادر بریده شد، اندازهٔ کوچک‌تر را انتخاب کنید."),
                          base.sized(b - 1), Align::Center));
     Box::Look look;
     look.padding = QMarginsF(4, 4, 4, 4);
@@ -154,15 +154,15 @@ doc::BlockPtr printerTestLayout(const ReceiptPrinterSettings& settings)
 
 namespace {
 
-ReceiptDocument renderReceipt(const doc::BlockPtr& body, const ReceiptPrinterSettings& settings, const QString& title)
+ReceiptDocument renderReceipt(const Doc::BlockPtr& body, const ReceiptPrinterSettings& settings, const QString& title)
 {
     const ReceiptPageFormat format = ReceiptPageFormat::of(settings);
-    doc::PageSetup page;
+    Doc::PageSetup page;
     page.size = QSizeF(format.widthPt, 0);
     page.margins = format.marginsPt;
     page.growToContent = true;
-    const doc::RenderedPdf pdf = doc::renderPdf(page, body, title);
-    return {pdf.bytes, pdf.pageSize / doc::kPointsPerMm};
+    const Doc::RenderedPdf pdf = Doc::renderPdf(page, body, title);
+    return {pdf.bytes, pdf.pageSize / Doc::kPointsPerMm};
 }
 
 Printing& printingOf(AppContainer& container)

@@ -46,12 +46,12 @@ struct ReceiptDocument {
 };
 
 // The receipt's content, top to bottom (what buildReceiptPdf lays out).
-doc::BlockPtr receiptLayout(const SalesInvoice& invoice, const ReceiptPrinterSettings& settings,
+Doc::BlockPtr receiptLayout(const SalesInvoice& invoice, const ReceiptPrinterSettings& settings,
                             const StoreInfo& store);
 // The test page's content.
-doc::BlockPtr printerTestLayout(const ReceiptPrinterSettings& settings);
+Doc::BlockPtr printerTestLayout(const ReceiptPrinterSettings& settings);
 
-// One page as wide as the roll and as tall as its content. Throws doc::DocumentError.
+// One page as wide as the roll and as tall as its content. Throws Doc::DocumentError.
 ReceiptDocument buildReceiptPdf(const SalesInvoice& invoice, const ReceiptPrinterSettings& settings,
                                 const StoreInfo& store);
 ReceiptDocument buildPrinterTestPdf(const ReceiptPrinterSettings& settings);

@@ -64,8 +64,8 @@ qreal receiptWidthMm(const ReceiptPrinterSettings& settings)
 ReceiptPageFormat ReceiptPageFormat::of(const ReceiptPrinterSettings& settings)
 {
     const qreal width = receiptWidthMm(settings);
-    const qreal margin = doc::mm(width > 60 ? 4.0 : 2.5);
-    return {doc::mm(width), QMarginsF(margin, margin, margin, margin)};
+    const qreal margin = Doc::mm(width > 60 ? 4.0 : 2.5);
+    return {Doc::mm(width), QMarginsF(margin, margin, margin, margin)};
 }
 
 namespace {

@@ -32,7 +32,7 @@ BarcodeScanner* scannerPlugin()
 
 BarcodeScanPage::BarcodeScanPage(QWidget* parent)
     : QWidget(parent), m_close(new QToolButton(this)), m_body(new QStackedWidget(this)),
-      m_message(new QLabel(this)), m_messageClose(new QPushButton(barcode_texts::closeLabel, this))
+      m_message(new QLabel(this)), m_messageClose(new QPushButton(BarcodeTexts::closeLabel, this))
 {
     const auto& c = Theme::colors();
     setObjectName(QStringLiteral("barcodeScanPage"));
@@ -47,14 +47,14 @@ BarcodeScanPage::BarcodeScanPage(QWidget* parent)
     bar->setFixedHeight(60);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 0, 12, 0);
-    auto* title = new QLabel(barcode_texts::pageTitle, bar);
+    auto* title = new QLabel(BarcodeTexts::pageTitle, bar);
     title->setProperty("role", QStringLiteral("appBarTitle"));
     m_close->setIcon(QIcon(lineIconPixmap(LineIcon::Close, 22, {.color = c.onSurface})));
     m_close->setIconSize(QSize(22, 22));
     m_close->setFixedSize(40, 40);
     m_close->setAutoRaise(true);
     m_close->setCursor(Qt::PointingHandCursor);
-    labelIconButton(m_close, barcode_texts::closeLabel);
+    labelIconButton(m_close, BarcodeTexts::closeLabel);
     connect(m_close, &QToolButton::clicked, this, [this] { finish({}); });
     row->addWidget(title, 1);
     row->addWidget(m_close);
@@ -86,7 +86,7 @@ BarcodeScanPage::BarcodeScanPage(QWidget* parent)
         m_controller = scanner->createController(BarcodeScannerSettings{}, this);
         QWidget* view = m_controller->createView(m_body);
         view->setObjectName(QStringLiteral("scanView"));
-        view->setAccessibleName(barcode_texts::hint);
+        view->setAccessibleName(BarcodeTexts::hint);
         m_body->addWidget(view);
         connect(m_controller, &BarcodeScannerController::detected, this, &BarcodeScanPage::onDetected);
         connect(m_controller, &BarcodeScannerController::stateChanged, this, &BarcodeScanPage::showState);
@@ -107,15 +107,15 @@ void BarcodeScanPage::showState()
     const State state = m_controller ? m_controller->state() : State::noCamera;
     QString message;
     if (!m_controller)
-        message = barcode_texts::noScanner;
+        message = BarcodeTexts::noScanner;
     else if (state == State::noCamera)
-        message = barcode_texts::noCamera;
+        message = BarcodeTexts::noCamera;
     else if (state == State::failed)
         message = m_controller->errorText().isEmpty()
-            ? barcode_texts::cameraFailed
-            : barcode_texts::cameraFailed + QStringLiteral("\n") + m_controller->errorText();
+            ? BarcodeTexts::cameraFailed
+            : BarcodeTexts::cameraFailed + QStringLiteral("\n") + m_controller->errorText();
     else if (state == State::starting || state == State::idle)
-        message = barcode_texts::starting;
+        message = BarcodeTexts::starting;
     const bool camera = message.isEmpty();
     m_message->setText(message);
     m_messageClose->setVisible(state == State::noCamera || state == State::failed || !m_controller);
@@ -184,7 +184,7 @@ void scanBarcode(QWidget* context, std::function<void(std::optional<QString>)> o
     // Over a dialog (a workspace form), the page gets a window of its own.
     auto* dialog = new QDialog(window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(barcode_texts::pageTitle);
+    dialog->setWindowTitle(BarcodeTexts::pageTitle);
     dialog->setModal(true);
     auto* page = new BarcodeScanPage(dialog);
     auto* layout = new QVBoxLayout(dialog);
@@ -213,7 +213,7 @@ BarcodeScanButton::BarcodeScanButton(std::function<void(const QString&)> onCode,
     setFixedSize(40, 40);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    labelIconButton(this, barcode_texts::buttonLabel);
+    labelIconButton(this, BarcodeTexts::buttonLabel);
     setProperty("iconButton", false);
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(8);

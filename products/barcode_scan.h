@@ -16,7 +16,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 
-namespace barcode_texts {
+namespace BarcodeTexts {
 inline const QString pageTitle = QStringLiteral("اسکن بارکد");
 inline const QString buttonLabel = QStringLiteral("اسکن بارکد با دوربین");
 inline const QString closeLabel = QStringLiteral("بستن");
@@ -25,7 +25,7 @@ inline const QString noCamera = QStringLiteral("دوربینی به این را�
 inline const QString noScanner = QStringLiteral("اسکن با دوربین روی این رایانه در دسترس نیست.");
 inline const QString cameraFailed = QStringLiteral("دوربین باز نشد.");
 inline const QString starting = QStringLiteral("در حال روشن کردن دوربین…");
-} // namespace barcode_texts
+} // namespace BarcodeTexts
 
 // The camera page: the camera's picture filling the page under a bar with
 // the title and a close button. It closes itself once, with the first

@@ -61,7 +61,7 @@ QDialog* openVariantsDialog(QWidget* context, AppContainer& container, const Pro
     return dialog;
 }
 
-namespace productRowActions {
+namespace ProductRowActions {
 
 QCoro::Task<void> adjustStock(const RowActionContext& context, const ProductRecord& product)
 {
@@ -86,7 +86,7 @@ QCoro::Task<void> showStockHistory(const RowActionContext& context, const Produc
     co_return;
 }
 
-} // namespace productRowActions
+} // namespace ProductRowActions
 
 ListControlFactory productAttributesEntry(AppContainer& container, ProductListPresentation presentation)
 {

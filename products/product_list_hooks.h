@@ -17,7 +17,7 @@ inline const QString kProductAttributesPermission = QStringLiteral("product_attr
 
 // The handlers of the product lists' own row actions (the definition's `run`),
 // each opened in the list it was tapped in and not awaited.
-namespace productRowActions {
+namespace ProductRowActions {
 // "اصلاح موجودی": the stock adjustment; a saved adjustment drops every cached page of productsProvider.
 QCoro::Task<void> adjustStock(const RowActionContext& context, const ProductRecord& product);
 // "تنوع‌ها": the variants browser, in the panel inside the large dialog
@@ -25,7 +25,7 @@ QCoro::Task<void> adjustStock(const RowActionContext& context, const ProductReco
 QCoro::Task<void> showVariants(const RowActionContext& context, const ProductRecord& product);
 // "سابقه اصلاح موجودی": the stock history.
 QCoro::Task<void> showStockHistory(const RowActionContext& context, const ProductRecord& product);
-} // namespace productRowActions
+} // namespace ProductRowActions
 
 // The stable ids of the product lists' own row actions.
 namespace ProductActionId {

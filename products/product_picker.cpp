@@ -57,7 +57,7 @@ QList<int> matchProductSuggestions(const QList<ProductSuggestion>& products, con
 }
 
 ProductPicker::ProductPicker(const QString& label, std::function<void(const QJsonObject&)> onChosen, QWidget* parent)
-    : LoadingSuggestionPicker(label, product_picker_texts::loadFailed, parent), m_onChosen(std::move(onChosen))
+    : LoadingSuggestionPicker(label, ProductPickerTexts::loadFailed, parent), m_onChosen(std::move(onChosen))
 {
     setObjectName(QStringLiteral("productPicker"));
     retryButton()->setObjectName(QStringLiteral("productPickerRetry"));

@@ -33,10 +33,10 @@ QList<ProductSuggestion> readProductSuggestions(const QJsonValue& body);
 // contains the lower-cased text (not trimmed), in the server's order.
 QList<int> matchProductSuggestions(const QList<ProductSuggestion>& products, const QString& text);
 
-namespace product_picker_texts {
+namespace ProductPickerTexts {
 inline const QString label = QStringLiteral("محصول");
 inline const QString loadFailed = QStringLiteral("دریافت لیست محصولات ناموفق بود");
-} // namespace product_picker_texts
+} // namespace ProductPickerTexts
 
 // The product field of an invoice line: loads the products once (GET
 // "/product") and suggests them by name while the user types. Picking one

@@ -71,7 +71,7 @@ bool hasUnitGroup(const FormValues& values)
 
 } // namespace
 
-namespace productFormLookups {
+namespace ProductFormLookups {
 
 QCoro::Task<FieldOptions> brands(AppContainer& container)
 {
@@ -104,7 +104,7 @@ QCoro::Task<FieldOptions> unitGroups(AppContainer& container)
     co_return options;
 }
 
-} // namespace productFormLookups
+} // namespace ProductFormLookups
 
 FieldOptions baseUnitOptions(const QString& groupKey)
 {
@@ -194,7 +194,7 @@ const ResourceDefinition<ProductRecord>& productsResource()
                  .label = txt::unitGroupLabel,
                  .type = FieldType::select,
                  .hint = txt::optionalHint,
-                 .optionsLoader = productFormLookups::unitGroups,
+                 .optionsLoader = ProductFormLookups::unitGroups,
                  .disabledWhen = locked,
                  .helpText = txt::unitGroupHelp},
                 {.key = QStringLiteral("base_unit_key"),
@@ -224,11 +224,11 @@ const ResourceDefinition<ProductRecord>& productsResource()
                 {.key = QStringLiteral("category"),
                  .label = txt::categoryLabel,
                  .type = FieldType::select,
-                 .optionsLoader = productFormLookups::categories},
+                 .optionsLoader = ProductFormLookups::categories},
                 {.key = QStringLiteral("brand"),
                  .label = txt::brandLabel,
                  .type = FieldType::select,
-                 .optionsLoader = productFormLookups::brands},
+                 .optionsLoader = ProductFormLookups::brands},
             },
             .filters = {
                 {.label = txt::activeFilter, .key = QStringLiteral("status"), .value = QStringLiteral("active")},
@@ -240,17 +240,17 @@ const ResourceDefinition<ProductRecord>& productsResource()
                  .label = txt::adjustStockAction,
                  .icon = catalogIcon(CatalogIcon::AdjustStock),
                  .visibleWhen = [](const ProductRecord& p) { return !p.hasVariants; },
-                 .run = productRowActions::adjustStock,
+                 .run = ProductRowActions::adjustStock,
                  .permissionKey = QStringLiteral("product.update")},
                 {.id = ProductActionId::variants,
                  .label = txt::variantsAction,
                  .icon = catalogIcon(CatalogIcon::Variants),
-                 .run = productRowActions::showVariants,
+                 .run = ProductRowActions::showVariants,
                  .permissionKey = QStringLiteral("product.update")},
                 {.id = ProductActionId::stockHistory,
                  .label = txt::stockHistoryAction,
                  .icon = catalogIcon(CatalogIcon::StockHistory),
-                 .run = productRowActions::showStockHistory,
+                 .run = ProductRowActions::showStockHistory,
                  .permissionKey = QStringLiteral("product.update")},
             },
             .crudActions = true,

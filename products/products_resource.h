@@ -26,7 +26,7 @@ const ResourceDefinition<ProductRecord>& productsResource();
 // The product form's option loaders; each runs once per opened form and never
 // fails (a failure offers no brands or categories, and the unit group only
 // "بدون واحد (پیش‌فرض فعلی)").
-namespace productFormLookups {
+namespace ProductFormLookups {
 // GET "/brand": the body when it is a list, else its "data"; "_id" → value, "name" → label.
 QCoro::Task<FieldOptions> brands(AppContainer& container);
 // GET "/category", read the same way.
@@ -35,7 +35,7 @@ QCoro::Task<FieldOptions> categories(AppContainer& container);
 // then each group of "data" with its key, labelled "وزنی" / "حجمی" / "شمارشی"
 // or the server's own label.
 QCoro::Task<FieldOptions> unitGroups(AppContainer& container);
-} // namespace productFormLookups
+} // namespace ProductFormLookups
 
 // The base unit choices for a unit group (ProductUnitTable); none for a group
 // outside the table.

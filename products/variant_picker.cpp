@@ -89,7 +89,7 @@ QWidget* variantRow(const VariantChoice& variant)
     auto* title = new QLabel(isolateEachPart(variant.title));
     title->setTextFormat(Qt::PlainText);
     Theme::setLook(title, QStringLiteral("strong"));
-    auto* stock = new QLabel(variant_picker_texts::stockPrefix + variant.stockText());
+    auto* stock = new QLabel(VariantPickerTexts::stockPrefix + variant.stockText());
     stock->setTextFormat(Qt::PlainText);
     Theme::setLook(stock, QStringLiteral("note"));
     grid->addWidget(title, 0, 0);
@@ -108,16 +108,16 @@ QWidget* variantRow(const VariantChoice& variant)
 
 VariantPickerSheet::VariantPickerSheet(QString productId, const QString& productName, QWidget* parent)
     : BottomSheet(parent, 600, 0.7), m_productId(std::move(productId)),
-      m_heading(new QLabel(variant_picker_texts::headingPrefix + productName)), m_stack(new QStackedWidget),
-      m_list(new QListWidget), m_retry(new QPushButton(variant_picker_texts::retry))
+      m_heading(new QLabel(VariantPickerTexts::headingPrefix + productName)), m_stack(new QStackedWidget),
+      m_list(new QListWidget), m_retry(new QPushButton(VariantPickerTexts::retry))
 {
     setWindowTitle(m_heading->text());
     m_heading->setTextFormat(Qt::PlainText);
     Theme::setLook(m_heading, QStringLiteral("sheetTitle"));
 
-    auto* failed = new QLabel(variant_picker_texts::failed);
+    auto* failed = new QLabel(VariantPickerTexts::failed);
     Theme::setLook(failed, QStringLiteral("error"));
-    auto* empty = new QLabel(variant_picker_texts::empty);
+    auto* empty = new QLabel(VariantPickerTexts::empty);
     empty->setWordWrap(true);
     empty->setAlignment(Qt::AlignCenter);
     Theme::setLook(empty, QStringLiteral("muted"));
@@ -172,7 +172,7 @@ QCoro::Task<void> VariantPickerSheet::runFetch(int generation)
         auto* item = new QListWidgetItem(m_list);
         QWidget* row = variantRow(variant);
         item->setSizeHint(QSize(0, std::max(row->sizeHint().height(), 52)));
-        QString spoken = variant.title + QStringLiteral("، ") + variant_picker_texts::stockPrefix + variant.stockText();
+        QString spoken = variant.title + QStringLiteral("، ") + VariantPickerTexts::stockPrefix + variant.stockText();
         if (variant.sellPrice)
             spoken += QStringLiteral("، ") + formatFaNumber(*variant.sellPrice);
         item->setData(Qt::AccessibleTextRole, spoken);

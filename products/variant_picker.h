@@ -36,13 +36,13 @@ struct VariantChoice {
 // other answer gives none. A bad variant fails the whole call.
 QCoro::Task<QList<VariantChoice>> fetchActiveVariants(AppContainer& container, QString productId);
 
-namespace variant_picker_texts {
+namespace VariantPickerTexts {
 inline const QString headingPrefix = QStringLiteral("انتخاب تنوع: ");
 inline const QString failed = QStringLiteral("خطا در دریافت تنوع‌ها");
 inline const QString retry = QStringLiteral("تلاش دوباره");
 inline const QString empty = QStringLiteral("این محصول هنوز تنوع فعالی ندارد. ابتدا از صفحه‌ی محصول تنوع بسازید.");
 inline const QString stockPrefix = QStringLiteral("موجودی: ");
-} // namespace variant_picker_texts
+} // namespace VariantPickerTexts
 
 // The sheet that lists a product's active variants; choosing one (click,
 // Return) closes it with that variant.

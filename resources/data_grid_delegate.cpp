@@ -55,7 +55,7 @@ void DataGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     paintRowBackground(painter, option.rect, index.row() == m_hoveredRow);
     const auto* model = qobject_cast<const DataGridModel*>(index.model());
     if (!model || index.column() >= model->dataColumnCount()
-        || model->cellKind(index.column()) != datagrid::CellKind::text)
+        || model->cellKind(index.column()) != DataGrid::CellKind::text)
         return;
 
     const QString& text = model->cellText(index.row(), index.column());

@@ -10,7 +10,7 @@ DataGridModel::DataGridModel(QObject* parent)
 
 DataGridModel::~DataGridModel() = default;
 
-void DataGridModel::setSource(std::shared_ptr<const datagrid::Source> source, bool rowsChanged)
+void DataGridModel::setSource(std::shared_ptr<const DataGrid::Source> source, bool rowsChanged)
 {
     if (!source)
         return;
@@ -53,7 +53,7 @@ void DataGridModel::setSource(std::shared_ptr<const datagrid::Source> source, bo
     takeActions();
     for (int column = 0; column < int(m_kinds.size()); ++column) {
         m_kinds[std::size_t(column)] =
-            column < m_source->columnCount() ? m_source->cellKind(column) : datagrid::CellKind::text;
+            column < m_source->columnCount() ? m_source->cellKind(column) : DataGrid::CellKind::text;
     }
     const int count = m_source->rowCount();
     if (count > 0) {
@@ -67,13 +67,13 @@ void DataGridModel::setSource(std::shared_ptr<const datagrid::Source> source, bo
 void DataGridModel::takeActions()
 {
     m_actions.clear();
-    for (const datagrid::ActionInfo& info : m_source->actionInfos())
+    for (const DataGrid::ActionInfo& info : m_source->actionInfos())
         m_actions.append({info.label, info.icon, gridActionColor(info.tone, info.color)});
 }
 
-datagrid::CellKind DataGridModel::cellKind(int column) const
+DataGrid::CellKind DataGridModel::cellKind(int column) const
 {
-    return column >= 0 && column < int(m_kinds.size()) ? m_kinds[std::size_t(column)] : datagrid::CellKind::text;
+    return column >= 0 && column < int(m_kinds.size()) ? m_kinds[std::size_t(column)] : DataGrid::CellKind::text;
 }
 
 DataGridModel::RowCache& DataGridModel::cache(int row) const
@@ -88,7 +88,7 @@ const QString& DataGridModel::cellText(int row, int column) const
         entry.texts.clear();
         entry.texts.reserve(m_columns.size());
         for (int c = 0; c < m_columns.size(); ++c) {
-            const bool painted = cellKind(c) == datagrid::CellKind::text && c < m_source->columnCount();
+            const bool painted = cellKind(c) == DataGrid::CellKind::text && c < m_source->columnCount();
             entry.texts.append(painted ? formatCellValue(m_source->value(row, c), m_columns.at(c).type) : QString());
         }
         entry.textsReady = true;
@@ -143,7 +143,7 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole:
         // A cell drawn by a widget (a badge, a copy cell) paints no text: a
         // screen reader hears what it shows, the column's value as text.
-        if (cellKind(column) != datagrid::CellKind::text && column < m_source->columnCount()) {
+        if (cellKind(column) != DataGrid::CellKind::text && column < m_source->columnCount()) {
             const QVariant value = m_source->value(index.row(), column);
             if (!value.toString().trimmed().isEmpty())
                 return formatCellValue(value, m_columns.at(column).type);

@@ -19,7 +19,7 @@ class DataGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Role {
-        CellKindRole = Qt::UserRole + 1, // datagrid::CellKind of a cell
+        CellKindRole = Qt::UserRole + 1, // DataGrid::CellKind of a cell
         VisibleActionsRole,              // QList<int>: indexes of the actions a row offers
         SortableRole,                    // header: the column asks the server to sort
         FieldRole,                       // header: the column field
@@ -37,16 +37,16 @@ public:
     // The columns come from the first source and stay. With `rowsChanged`
     // every row is removed and the new ones are inserted; otherwise only the
     // actions (and custom cells) are taken over.
-    void setSource(std::shared_ptr<const datagrid::Source> source, bool rowsChanged);
-    const datagrid::Source* source() const { return m_source.get(); }
+    void setSource(std::shared_ptr<const DataGrid::Source> source, bool rowsChanged);
+    const DataGrid::Source* source() const { return m_source.get(); }
 
     bool hasColumns() const { return m_columnsTaken; }
     // The next source's columns are taken as on first content.
     void forgetColumns() { m_columnsTaken = false; }
     int dataColumnCount() const { return int(m_columns.size()); }
     int actionsColumn() const { return int(m_columns.size()); }
-    const datagrid::ColumnInfo& columnInfo(int column) const { return m_columns.at(column); }
-    datagrid::CellKind cellKind(int column) const;
+    const DataGrid::ColumnInfo& columnInfo(int column) const { return m_columns.at(column); }
+    DataGrid::CellKind cellKind(int column) const;
 
     const QList<Action>& actions() const { return m_actions; }
     const QList<int>& visibleActions(int row) const;
@@ -72,9 +72,9 @@ private:
     RowCache& cache(int row) const;
     void takeActions();
 
-    std::shared_ptr<const datagrid::Source> m_source;
-    QList<datagrid::ColumnInfo> m_columns;
-    std::vector<datagrid::CellKind> m_kinds;
+    std::shared_ptr<const DataGrid::Source> m_source;
+    QList<DataGrid::ColumnInfo> m_columns;
+    std::vector<DataGrid::CellKind> m_kinds;
     bool m_columnsTaken = false;
     QList<Action> m_actions;
     int m_rowCount = 0;

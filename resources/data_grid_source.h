@@ -23,7 +23,7 @@ class QWidget;
 using DataGridCellBuilder = std::function<QWidget*(const QVariant& value, QWidget* parent)>;
 using DataGridCustomCells = QMap<QString, DataGridCellBuilder>;
 
-namespace datagrid {
+namespace DataGrid {
 
 // The name of a column in the grid, in custom cells and in sort requests:
 // its sort key, or its title when it has none.
@@ -154,4 +154,4 @@ private:
     }
 };
 
-} // namespace datagrid
+} // namespace DataGrid

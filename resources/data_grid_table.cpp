@@ -89,7 +89,7 @@ void DataGridTable::takeNewColumns()
     m_model->forgetColumns();
 }
 
-void DataGridTable::applySource(std::shared_ptr<const datagrid::Source> source, bool rowsChanged)
+void DataGridTable::applySource(std::shared_ptr<const DataGrid::Source> source, bool rowsChanged)
 {
     m_source = source;
     m_model->setSource(std::move(source), rowsChanged);

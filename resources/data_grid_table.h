@@ -54,10 +54,10 @@ Q_SIGNALS:
     void rowDoubleClicked(int rowIndex);      // index into the rows of the last setContent
 
 private:
-    void applySource(std::shared_ptr<const datagrid::Source> source, bool rowsChanged);
+    void applySource(std::shared_ptr<const DataGrid::Source> source, bool rowsChanged);
     void runAction(int row, int action);
 
-    std::shared_ptr<const datagrid::Source> m_source;
+    std::shared_ptr<const DataGrid::Source> m_source;
     DataGridModel* m_model = nullptr;
     DataGridView* m_view = nullptr;
     QStackedLayout* m_pages = nullptr;
@@ -68,8 +68,8 @@ template <typename Row>
 void DataGridTable::setContent(const QList<ColumnSpec<Row>>& columns, const QList<Row>& rows,
                                const QList<RowAction<Row>>& actions, const DataGridCustomCells& customCells)
 {
-    auto source = std::make_shared<datagrid::TypedSource<Row>>();
-    const auto* previous = dynamic_cast<const datagrid::TypedSource<Row>*>(m_source.get());
+    auto source = std::make_shared<DataGrid::TypedSource<Row>>();
+    const auto* previous = dynamic_cast<const DataGrid::TypedSource<Row>*>(m_source.get());
     source->columns = previous && !m_newColumns ? previous->columns : columns;
     source->rows = rows;
     for (const RowAction<Row>& action : actions) {

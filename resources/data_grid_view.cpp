@@ -262,7 +262,7 @@ void DataGridView::makeCellWidgets()
         return;
     QList<int> columns;
     for (int column = 0; column < m_model->dataColumnCount(); ++column) {
-        if (m_model->cellKind(column) != datagrid::CellKind::text)
+        if (m_model->cellKind(column) != DataGrid::CellKind::text)
             columns.append(column);
     }
     if (columns.isEmpty())

@@ -101,14 +101,14 @@ ResourceListProvider<Row> makeResourceListProvider(typename ResourceListEntry<Ro
 // GET apiPath with the query's parameters; the body, which must be a map.
 QCoro::Task<QJsonObject> fetchResourcePage(AppContainer& container, QString apiPath, ListQuery query);
 
-namespace resourcedetail {
+namespace ResourceDetail {
 template <ResourceRecord Row>
 QCoro::Task<PagedResult<Row>> readPage(QCoro::Task<QJsonObject> page)
 {
     const QJsonObject body = co_await std::move(page);
     co_return PagedResult<Row>::fromJson(body);
 }
-} // namespace resourcedetail
+} // namespace ResourceDetail
 
 // A loader for makeResourceListProvider: GET apiPath with the query's
 // parameters, the body read by PagedResult<Row>::fromJson.
@@ -116,6 +116,6 @@ template <ResourceRecord Row>
 typename ResourceListEntry<Row>::Loader resourcePageLoader(QString apiPath)
 {
     return [apiPath = std::move(apiPath)](AppContainer& container, ListQuery query) {
-        return resourcedetail::readPage<Row>(fetchResourcePage(container, apiPath, std::move(query)));
+        return ResourceDetail::readPage<Row>(fetchResourcePage(container, apiPath, std::move(query)));
     };
 }

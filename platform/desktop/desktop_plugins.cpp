@@ -44,7 +44,7 @@ QObject* makeDevice(const char* factory, QString& error)
 #else
         folder = QCoreApplication::applicationDirPath();
 #endif
-        library.setFileName(QDir(folder).filePath(QString::fromLatin1(device_modules::libraryName)));
+        library.setFileName(QDir(folder).filePath(QString::fromLatin1(DeviceModules::libraryName)));
         library.setLoadHints(QLibrary::PreventUnloadHint);
         return true;
     }();
@@ -75,7 +75,7 @@ private:
     {
         if (!m_real) {
             QString error;
-            m_real = qobject_cast<Printing*>(makeDevice(device_modules::makePrinting, error));
+            m_real = qobject_cast<Printing*>(makeDevice(DeviceModules::makePrinting, error));
             if (!m_real)
                 throw PrintingError("printing is not available: " + error.toStdString());
             m_real->setParent(this);
@@ -120,7 +120,7 @@ public:
     {
         QString error;
         if (!m_real) {
-            m_real = qobject_cast<BarcodeScanner*>(makeDevice(device_modules::makeBarcodeScanner, error));
+            m_real = qobject_cast<BarcodeScanner*>(makeDevice(DeviceModules::makeBarcodeScanner, error));
             if (m_real)
                 m_real->setParent(this);
         }

@@ -5,7 +5,7 @@
 // libraries they need (CUPS, Qt Multimedia, zxing-cpp and what those load).
 // The desktop services register stand-ins that load it on their first use,
 // so that the program's start does not pay for loading them.
-namespace device_modules {
+namespace DeviceModules {
 #ifdef _WIN32
 inline constexpr char libraryName[] = "zorvel_platform_devices.dll";
 #else
@@ -14,4 +14,4 @@ inline constexpr char libraryName[] = "libzorvel_platform_devices.so";
 // extern "C" factories of the library: each returns a new object (no parent).
 inline constexpr char makePrinting[] = "zorvel_make_printing";
 inline constexpr char makeBarcodeScanner[] = "zorvel_make_barcode_scanner";
-} // namespace device_modules
+} // namespace DeviceModules

@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-using namespace wstest;
+using namespace WorkspaceTest;
 
 namespace {
 

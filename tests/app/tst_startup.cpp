@@ -32,51 +32,51 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        reminder_setup::setStepForTests({});
-        reminder_setup::resetForTests();
+        ReminderSetup::setStepForTests({});
+        ReminderSetup::resetForTests();
     }
 
     void setupIsSingleFlightAndKeptOnSuccess()
     {
-        reminder_setup::setStepForTests([] { return slowStep(false); });
+        ReminderSetup::setStepForTests([] { return slowStep(false); });
         auto a = initNotifications();
         auto b = initNotifications();
-        testasync::await(std::move(a));
-        testasync::await(std::move(b));
-        testasync::await(initNotifications());
-        QCOMPARE(reminder_setup::startedCount(), 1);
+        TestAsync::await(std::move(a));
+        TestAsync::await(std::move(b));
+        TestAsync::await(initNotifications());
+        QCOMPARE(ReminderSetup::startedCount(), 1);
     }
 
     void failedSetupIsForgottenSoTheNextCallRetries()
     {
         bool fail = true;
-        reminder_setup::setStepForTests([&fail] { return slowStep(fail); });
+        ReminderSetup::setStepForTests([&fail] { return slowStep(fail); });
         auto a = initNotifications();
         auto b = initNotifications();
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, testasync::await(std::move(a)));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, testasync::await(std::move(b)));
-        QCOMPARE(reminder_setup::startedCount(), 1);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, TestAsync::await(std::move(a)));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, TestAsync::await(std::move(b)));
+        QCOMPARE(ReminderSetup::startedCount(), 1);
         fail = false;
-        testasync::await(initNotifications());
-        QCOMPARE(reminder_setup::startedCount(), 2);
+        TestAsync::await(initNotifications());
+        QCOMPARE(ReminderSetup::startedCount(), 2);
     }
 
     void realSetupSucceedsHere()
     {
-        testasync::await(initNotifications());
+        TestAsync::await(initNotifications());
     }
 
     // A start-up that cannot finish says why; it shows nothing and does not hang.
     void failedStartUpIsReportedToTheHost()
     {
-        reminder_setup::setStepForTests([] { return slowStep(true); });
+        ReminderSetup::setStepForTests([] { return slowStep(true); });
         PluginRegistry registry;
         registerFakePlugins(registry);
         QWidget view;
         HostContext host(&view, &registry, VersionBlock{}, {});
         QSignalSpy failed(&host, &HostContext::startupFailed);
         QSignalSpy frame(&host, &HostContext::firstFrameRendered);
-        QCOMPARE(testasync::await(runApplication(&host)), nullptr);
+        QCOMPARE(TestAsync::await(runApplication(&host)), nullptr);
         QCOMPARE(failed.count(), 1);
         QCOMPARE(failed.first().first().toString(), QStringLiteral("no notification service"));
         QCOMPARE(frame.count(), 0);

@@ -182,12 +182,12 @@ private Q_SLOTS:
     // and one warning.
     void missingZoneDataFallsBackToFixedOffset()
     {
-        reminder_setup::resetForTests();
-        reminder_setup::setZoneIdForTests("Nowhere/Missing");
+        ReminderSetup::resetForTests();
+        ReminderSetup::setZoneIdForTests("Nowhere/Missing");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("time-zone data .* missing")));
-        testasync::await(initNotifications());
-        testasync::await(initNotifications());   // kept: no second warning
-        QVERIFY(reminder_setup::usingFixedZone());
+        TestAsync::await(initNotifications());
+        TestAsync::await(initNotifications());   // kept: no second warning
+        QVERIFY(ReminderSetup::usingFixedZone());
         const QDateTime summer(QDate(2027, 6, 1), QTime(12, 0), QTimeZone::utc());
         QCOMPARE(localTimeZone().offsetFromUtc(summer), 12600);
         // The reminders come out at the same instants as with the zone data.
@@ -195,10 +195,10 @@ private Q_SLOTS:
         const auto fixed = buildReminders(e, at(2026, 12, 17, 12), localTimeZone());
         QCOMPARE(fixed.first().time, at(2026, 12, 19, 9));
 
-        reminder_setup::setZoneIdForTests({});
-        reminder_setup::resetForTests();
-        testasync::await(initNotifications());
-        QVERIFY(!reminder_setup::usingFixedZone());
+        ReminderSetup::setZoneIdForTests({});
+        ReminderSetup::resetForTests();
+        TestAsync::await(initNotifications());
+        QVERIFY(!ReminderSetup::usingFixedZone());
         QCOMPARE(localTimeZone().id(), QByteArrayLiteral("Asia/Tehran"));
     }
 };

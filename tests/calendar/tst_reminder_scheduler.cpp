@@ -70,7 +70,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         await(initNotifications());
-        QVERIFY(!reminder_setup::usingFixedZone());
+        QVERIFY(!ReminderSetup::usingFixedZone());
     }
     void init()
     {

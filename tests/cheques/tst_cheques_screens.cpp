@@ -145,16 +145,16 @@ private Q_SLOTS:
         QTest::qWait(50);
         const int refreshes = h.reminderRefreshes();
         const int lists = h.standin().requestCount(QStringLiteral("/checkbank"));
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         QTest::qWait(50);
         QCOMPARE(h.standin().requestCount(path), 0);
         QVERIFY(dialog->isVisible());
 
-        QVERIFY(enginetest::chooseOption(dialog->statusBox(), ChequeTexts::cleared));
+        QVERIFY(EngineTest::chooseOption(dialog->statusBox(), ChequeTexts::cleared));
         h.standin().delayNext(path, 1, std::chrono::milliseconds(300));
         h.takeSnackTexts();
-        enginetest::click(dialog->submitButton());
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         QTest::keyClick(dialog->submitButton(), Qt::Key_Space);
         QTRY_VERIFY(!dialog || !dialog->isVisible());
         QCOMPARE(h.standin().requestCount(path), 1);
@@ -181,9 +181,9 @@ private Q_SLOTS:
         const int refreshes = h.reminderRefreshes();
         const QString path = QStringLiteral("/checkbank/") + id + QStringLiteral("/status");
         h.standin().failNext(path, 1, 400, QJsonObject{{QStringLiteral("message"), QStringLiteral("چک مسدود است")}});
-        QVERIFY(enginetest::chooseOption(dialog->statusBox(), ChequeTexts::bounced));
+        QVERIFY(EngineTest::chooseOption(dialog->statusBox(), ChequeTexts::bounced));
         h.takeSnackTexts();
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         QTRY_VERIFY(!dialog->isSending());
         QCOMPARE(waitForSnacks(h), QStringList{QStringLiteral("چک مسدود است")});
         QVERIFY(dialog->isVisible());
@@ -195,10 +195,10 @@ private Q_SLOTS:
 
         // Without a message of the server's: the fixed text.
         h.standin().failNext(path, 1, 500, QJsonObject{});
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         QCOMPARE(waitForSnacks(h), QStringList{ChequeTexts::statusChangeFailed});
         // Then it goes through.
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         QTRY_VERIFY(!dialog || !dialog->isVisible());
         QCOMPARE(h.statusOf(id), ChequeStatus::bounced);
     }
@@ -229,7 +229,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         const int refreshes = h.reminderRefreshes();
         h.takeSnackTexts();
-        enginetest::click(dialog->findChild<QPushButton*>(QStringLiteral("confirmYes")));
+        EngineTest::click(dialog->findChild<QPushButton*>(QStringLiteral("confirmYes")));
         QCOMPARE(waitForSnacks(h), QStringList{QStringLiteral("قابل لغو نیست")});
         QVERIFY(!dialog || !dialog->isVisible());
         QCOMPARE(h.statusOf(id), ChequeStatus::pending);
@@ -240,7 +240,7 @@ private Q_SLOTS:
         QVERIFY(tapAction(panel, ChequeTexts::cancelAction, row));
         dialog = waitForTopLevel<QDialog>(QStringLiteral("chequeCancelDialog"));
         QVERIFY(dialog);
-        enginetest::click(dialog->findChild<QPushButton*>(QStringLiteral("confirmNo")));
+        EngineTest::click(dialog->findChild<QPushButton*>(QStringLiteral("confirmNo")));
         QTest::qWait(50);
         QCOMPARE(h.standin().requestCount(path), 1);
 
@@ -248,7 +248,7 @@ private Q_SLOTS:
         QVERIFY(tapAction(panel, ChequeTexts::cancelAction, row));
         dialog = waitForTopLevel<QDialog>(QStringLiteral("chequeCancelDialog"));
         QVERIFY(dialog);
-        enginetest::click(dialog->findChild<QPushButton*>(QStringLiteral("confirmYes")));
+        EngineTest::click(dialog->findChild<QPushButton*>(QStringLiteral("confirmYes")));
         QTRY_COMPARE(h.statusOf(id), ChequeStatus::canceled);
         QCOMPARE(waitForSnacks(h), QStringList{ChequeTexts::canceledDone});
         QTRY_COMPARE(h.reminderRefreshes(), refreshes + 1);
@@ -265,12 +265,12 @@ private Q_SLOTS:
         auto* panel = h.show(new ChequesPanel(h.container()));
         QVERIFY(waitForArea(panel, Area::empty) || waitForArea(panel, Area::content));
         QVERIFY(panel->addButton());
-        enginetest::click(panel->addButton());
+        EngineTest::click(panel->addButton());
         QPointer<ResourcePanelFormDialog> dialog = waitForTopLevel<ResourcePanelFormDialog>();
         QVERIFY(dialog);
         ResourceForm* form = dialog->form();
-        testinput::typeText(form->slot(QStringLiteral("number_check"))->lineEdit(), QStringLiteral("۱۲۳"));
-        testinput::typeText(form->slot(QStringLiteral("price"))->lineEdit(), QStringLiteral("۲۵۰۰۰۰۰"));
+        TestInput::typeText(form->slot(QStringLiteral("number_check"))->lineEdit(), QStringLiteral("۱۲۳"));
+        TestInput::typeText(form->slot(QStringLiteral("price"))->lineEdit(), QStringLiteral("۲۵۰۰۰۰۰"));
         form->optionChosen(QStringLiteral("type"), ChequeType::incoming);
         QVERIFY(!form->slot(QStringLiteral("bank_id"))->isShown());
         const QDate received = QDate::currentDate();
@@ -278,14 +278,14 @@ private Q_SLOTS:
         form->dateTimeChanged(QStringLiteral("received_date"), QDateTime(received, QTime(0, 0)).toString(Qt::ISODateWithMs));
         form->dateTimeChanged(QStringLiteral("due_date"), QDateTime(due, QTime(0, 0)).toString(Qt::ISODateWithMs));
         h.saveShot(QStringLiteral("cheques_form"), dialog);
-        enginetest::click(form->saveButton());
+        EngineTest::click(form->saveButton());
         QTRY_COMPARE(form->slot(QStringLiteral("number_check"))->errorLabel()->text(), ChequeTexts::numberInvalid);
         QCOMPARE(h.standin().requestCount(QStringLiteral("/checkbank")) > 0, true);
         QLineEdit* number = form->slot(QStringLiteral("number_check"))->lineEdit();
-        testinput::typeText(number, QStringLiteral("۴"));
+        TestInput::typeText(number, QStringLiteral("۴"));
         QTest::qWait(50);
         const int refreshes = h.reminderRefreshes();
-        enginetest::click(form->saveButton());
+        EngineTest::click(form->saveButton());
         QTRY_VERIFY(!dialog || !dialog->isVisible());
         const QList<StandinRecord> posts = [&] {
             QList<StandinRecord> found;

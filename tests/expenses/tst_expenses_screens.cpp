@@ -208,18 +208,18 @@ private Q_SLOTS:
 
         auto* panel = h.show(new ExpensesPanel(h.container()));
         QVERIFY(waitForArea(panel, Area::empty));
-        enginetest::click(panel->addButton());
+        EngineTest::click(panel->addButton());
         QPointer<ResourcePanelFormDialog> dialog = waitForTopLevel<ResourcePanelFormDialog>();
         QVERIFY(dialog);
         ResourceForm* form = dialog->form();
-        testinput::typeText(form->slot(QStringLiteral("name"))->lineEdit(), QStringLiteral("خرید لوازم"));
-        testinput::typeText(form->slot(QStringLiteral("amount"))->lineEdit(), QStringLiteral("۳۰۰۰۰۰"));
+        TestInput::typeText(form->slot(QStringLiteral("name"))->lineEdit(), QStringLiteral("خرید لوازم"));
+        TestInput::typeText(form->slot(QStringLiteral("amount"))->lineEdit(), QStringLiteral("۳۰۰۰۰۰"));
         QVERIFY(chooseLoaded(form, QStringLiteral("related_model"), QStringLiteral("cash")));
         QVERIFY(form->slot(QStringLiteral("related_id_cash"))->isShown());
         QVERIFY(!form->slot(QStringLiteral("related_id_bank"))->isShown());
         QVERIFY(chooseLoaded(form, QStringLiteral("related_id_cash"), boxId));
         h.saveShot(QStringLiteral("expenses_form"), dialog);
-        enginetest::click(form->saveButton());
+        EngineTest::click(form->saveButton());
         QTRY_VERIFY(!dialog || !dialog->isVisible());
 
         QList<StandinRecord> posts;
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(yes->window()->findChild<QPushButton*>(QStringLiteral("confirmNo"))->text(), ExpenseTexts::cancelNo);
         QCOMPARE(yes->window()->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(), ExpenseTexts::cancelTitle);
         h.saveShot(QStringLiteral("expenses_cancel_confirm"), yes->window());
-        enginetest::click(yes);
+        EngineTest::click(yes);
         QTRY_COMPARE(h.balanceOf(QStringLiteral("/cashregister"), boxId), before);
         QTRY_COMPARE(shownBalance(), *Decimal::fromDouble(before));
         QTRY_COMPARE(rowOf(panel, QStringLiteral("خرید لوازم")).status, QStringLiteral("canceled"));
@@ -283,23 +283,23 @@ private Q_SLOTS:
         auto* panel = h.show(new ExpensesPanel(h.container()));
         QVERIFY(waitForArea(panel, Area::empty));
         const int listLoads = h.standin().requestCount(QStringLiteral("/expense"));
-        enginetest::click(panel->addButton());
+        EngineTest::click(panel->addButton());
         QPointer<ResourcePanelFormDialog> dialog = waitForTopLevel<ResourcePanelFormDialog>();
         QVERIFY(dialog);
         ResourceForm* form = dialog->form();
-        testinput::typeText(form->slot(QStringLiteral("name"))->lineEdit(), QStringLiteral("قبض برق"));
-        testinput::typeText(form->slot(QStringLiteral("amount"))->lineEdit(), QStringLiteral("1000"));
+        TestInput::typeText(form->slot(QStringLiteral("name"))->lineEdit(), QStringLiteral("قبض برق"));
+        TestInput::typeText(form->slot(QStringLiteral("amount"))->lineEdit(), QStringLiteral("1000"));
         QVERIFY(chooseLoaded(form, QStringLiteral("related_model"), QStringLiteral("cash")));
         QVERIFY(chooseLoaded(form, QStringLiteral("related_id_cash"), boxId));
         h.faults().failNext(QStringLiteral("/expense"), 1, FaultProxy::Fault(fault));
         h.takeSnackTexts();
-        enginetest::click(form->saveButton());
+        EngineTest::click(form->saveButton());
         QCOMPARE(waitForSnacks(h), QStringList{ApiTexts::outcomeUnknown});
         QVERIFY(dialog && dialog->isVisible());
         QTRY_VERIFY(h.standin().requestCount(QStringLiteral("/expense")) > listLoads + (fault == int(FaultProxy::Fault::dropAnswer) ? 1 : 0));
 
         QTRY_VERIFY(form->saveButton()->isEnabled());
-        enginetest::click(form->saveButton());
+        EngineTest::click(form->saveButton());
         QTRY_VERIFY_WITH_TIMEOUT(!dialog || !dialog->isVisible(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(h.faults().pending(), 0, 5000);
         QTest::qWait(50);
@@ -320,15 +320,15 @@ private Q_SLOTS:
         ExpensesHarness h;
         auto* panel = h.show(new ExpensesPanel(h.container()));
         QVERIFY(waitForArea(panel, Area::empty));
-        enginetest::click(panel->addButton());
+        EngineTest::click(panel->addButton());
         QPointer<ResourcePanelFormDialog> dialog = waitForTopLevel<ResourcePanelFormDialog>();
         QVERIFY(dialog);
         ResourceForm* form = dialog->form();
-        testinput::typeText(form->slot(QStringLiteral("name"))->lineEdit(), QStringLiteral("قبض آب"));
-        testinput::typeText(form->slot(QStringLiteral("amount"))->lineEdit(), QStringLiteral("50000"));
+        TestInput::typeText(form->slot(QStringLiteral("name"))->lineEdit(), QStringLiteral("قبض آب"));
+        TestInput::typeText(form->slot(QStringLiteral("amount"))->lineEdit(), QStringLiteral("50000"));
         QVERIFY(chooseLoaded(form, QStringLiteral("related_model"), QStringLiteral("bank")));
         h.takeSnackTexts();
-        enginetest::click(form->saveButton());
+        EngineTest::click(form->saveButton());
         QCOMPARE(waitForSnacks(h),
                      QStringList{QString(ResourceListTexts::saveFailedPrefix + ExpenseTexts::chooseBank)});
         QVERIFY(dialog && dialog->isVisible());
@@ -353,7 +353,7 @@ private Q_SLOTS:
             QVERIFY(tapAction(panel, ExpenseTexts::cancelAction, rowOf(panel, QStringLiteral("اجاره"))));
             QPushButton* yes = confirmButton(QStringLiteral("confirmYes"));
             QVERIFY(yes);
-            enginetest::click(yes);
+            EngineTest::click(yes);
             QCOMPARE(waitForSnacks(h), QStringList{told});
         }
         QCOMPARE(h.collection(QStringLiteral("/expense")).find(id)->value("status").toString(), QStringLiteral("active"));
@@ -376,20 +376,20 @@ private Q_SLOTS:
         FilterChipRow* chips = panel->chipRow();
         QVERIFY(chips);
 
-        enginetest::click(chips->control(0));
+        EngineTest::click(chips->control(0));
         QTRY_COMPARE(queryValue(h.lastListQuery(QStringLiteral("/expense")), QStringLiteral("related_model")),
                      QStringLiteral("cash"));
         QTRY_COMPARE(panel->grid()->rowCount(), 2);
-        enginetest::click(chips->control(1));
+        EngineTest::click(chips->control(1));
         QTRY_COMPARE(queryValue(h.lastListQuery(QStringLiteral("/expense")), QStringLiteral("related_model")),
                      QStringLiteral("bank"));
         QTRY_COMPARE(panel->grid()->rowCount(), 1);
-        enginetest::click(chips->control(1));
+        EngineTest::click(chips->control(1));
         QTRY_COMPARE(panel->grid()->rowCount(), 3);
 
         auto* month = chips->control(2)->findChild<QComboBox*>();
         QVERIFY(month);
-        QVERIFY(enginetest::chooseOption(month, jalaliMonthName(today.month)));
+        QVERIFY(EngineTest::chooseOption(month, jalaliMonthName(today.month)));
         QTRY_VERIFY(queryValue(h.lastListQuery(QStringLiteral("/expense")), QStringLiteral("from_date")) !=
                     QStringLiteral("<none>"));
         QTRY_COMPARE(panel->grid()->rowCount(), 2);

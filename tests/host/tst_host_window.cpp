@@ -180,7 +180,7 @@ private Q_SLOTS:
         QVERIFY(window->create(QStringLiteral("zorvel"), QPoint(10, 10), QSize(1280, 720)));
         auto* label = window->view()->findChild<QLabel*>();
         QVERIFY(label);
-        testenv::PaintCounter labelPaints(label);
+        TestEnv::PaintCounter labelPaints(label);
         int paintsWhenShown = -1;
         QSignalSpy shown(window.get(), &HostWindow::shown);
         connect(window.get(), &HostWindow::shown, this, [&] { paintsWhenShown = labelPaints.count; });

@@ -88,7 +88,7 @@ private Q_SLOTS:
         QVERIFY(panel->pager()->isVisible());
         QCOMPARE(panel->pager()->text(), QStringLiteral("صفحه ۱ از ۲۰ — ۲۰۰ فاکتور"));
 
-        QVERIFY(enginetest::chooseOption(panel->paymentStatusFilter()->box(), QStringLiteral("تسویه شده")));
+        QVERIFY(EngineTest::chooseOption(panel->paymentStatusFilter()->box(), QStringLiteral("تسویه شده")));
         QVERIFY(h.waitIdle(panel));
         QCOMPARE(h.sent(), (Query{{"search", ""}, {"page", "1"}, {"limit", "10"}, {"payment_status", "paid"}}));
         for (const SalesInvoice& invoice : panel->shownRows())
@@ -96,30 +96,30 @@ private Q_SLOTS:
 
         // Esfand of a leap year ends on the 30th, of a common year on the 29th.
         h.notifier().setToday([] { return QDate(2025, 1, 15); });   // 1403/10/26
-        QVERIFY(enginetest::chooseOption(panel->monthFilter()->box(), QStringLiteral("اسفند")));
+        QVERIFY(EngineTest::chooseOption(panel->monthFilter()->box(), QStringLiteral("اسفند")));
         QVERIFY(h.waitIdle(panel));
         QCOMPARE(h.sentFilters(), (Query{{"payment_status", "paid"}, {"from_date", "2025-02-19"}, {"to_date", "2025-03-20"}}));
         QCOMPARE(panel->dateRangeBar()->from(), QStringLiteral("2025-02-19"));
         h.notifier().setToday([] { return QDate(2025, 6, 1); });    // 1404/03/11
-        QVERIFY(enginetest::chooseOption(panel->monthFilter()->box(), T::all));
+        QVERIFY(EngineTest::chooseOption(panel->monthFilter()->box(), T::all));
         QVERIFY(h.waitIdle(panel));
         QCOMPARE(h.sentFilters(), (Query{{"payment_status", "paid"}}));
-        QVERIFY(enginetest::chooseOption(panel->monthFilter()->box(), QStringLiteral("اسفند")));
+        QVERIFY(EngineTest::chooseOption(panel->monthFilter()->box(), QStringLiteral("اسفند")));
         QVERIFY(h.waitIdle(panel));
         QCOMPARE(h.sentFilters(), (Query{{"payment_status", "paid"}, {"from_date", "2026-02-20"}, {"to_date", "2026-03-20"}}));
 
         // A preset replaces the dates; the month stays chosen.
-        QVERIFY(enginetest::chooseOption(panel->dateRangeFilter()->box(), QStringLiteral("این ماه")));
+        QVERIFY(EngineTest::chooseOption(panel->dateRangeFilter()->box(), QStringLiteral("این ماه")));
         QVERIFY(h.waitIdle(panel));
         QCOMPARE(h.sentFilters(), (Query{{"payment_status", "paid"}, {"date_range", "this_month"}}));
         QCOMPARE(panel->monthFilter()->box()->currentText(), QStringLiteral("اسفند"));
         QVERIFY(!panel->dateRangeBar()->from());
 
-        QVERIFY(enginetest::chooseOption(panel->shippingStatusFilter()->box(), QStringLiteral("ارسال‌شده")));
+        QVERIFY(EngineTest::chooseOption(panel->shippingStatusFilter()->box(), QStringLiteral("ارسال‌شده")));
         QVERIFY(h.waitIdle(panel));
         QCOMPARE(h.sentFilters(),
                  (Query{{"payment_status", "paid"}, {"date_range", "this_month"}, {"shipping_status", "shipped"}}));
-        QVERIFY(enginetest::chooseOption(panel->paymentStatusFilter()->box(), T::all));
+        QVERIFY(EngineTest::chooseOption(panel->paymentStatusFilter()->box(), T::all));
         QVERIFY(h.waitIdle(panel));
         QCOMPARE(h.sentFilters(), (Query{{"date_range", "this_month"}, {"shipping_status", "shipped"}}));
     }
@@ -134,14 +134,14 @@ private Q_SLOTS:
         QCOMPARE(h.notifier().state().page, 2);
         const int before = h.listRequests();
         panel->searchField()->setFocus();
-        testinput::typeText(panel->searchField(), QStringLiteral("علی"));
+        TestInput::typeText(panel->searchField(), QStringLiteral("علی"));
         QTest::qWait(50);
         QCOMPARE(h.listRequests(), before);
         QTest::keyClick(panel->searchField(), Qt::Key_Return);
         QVERIFY(h.waitIdle(panel));
         QCOMPARE(h.sent().mid(0, 2), (Query{{"search", "علی"}, {"page", "1"}}));
         panel->searchField()->clear();
-        enginetest::click(panel->searchButton());
+        EngineTest::click(panel->searchButton());
         QVERIFY(h.waitIdle(panel));
         QCOMPARE(h.sent().mid(0, 2), (Query{{"search", ""}, {"page", "1"}}));
     }
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(panel->issuerFilter()->box()->itemText(1), T::myself);
         QVERIFY(panel->issuerFilter()->box()->count() >= 3);
         const QString staffId = panel->issuerFilter()->box()->itemData(2).toString();
-        QVERIFY(enginetest::chooseOption(panel->issuerFilter()->box(), panel->issuerFilter()->box()->itemText(2)));
+        QVERIFY(EngineTest::chooseOption(panel->issuerFilter()->box(), panel->issuerFilter()->box()->itemText(2)));
         QVERIFY(h.waitIdle(panel));
         QCOMPARE(h.sentFilters(), (Query{{"created_by", staffId}}));
         QVERIFY(!panel->shownRows().isEmpty());
@@ -251,7 +251,7 @@ private Q_SLOTS:
                             [&staffId](const SalesInvoice& i) { return i.createdById == staffId; }));
         const QString name = view->model()->index(0, 5).data().toString();
         QVERIFY2(name.contains(panel->issuerFilter()->box()->itemText(2).remove(T::inactiveSuffix)), qPrintable(name));
-        QVERIFY(enginetest::chooseOption(panel->issuerFilter()->box(), T::myself));
+        QVERIFY(EngineTest::chooseOption(panel->issuerFilter()->box(), T::myself));
         QVERIFY(h.waitIdle(panel));
         QVERIFY(view->model()->index(0, 5).data().toString().contains(T::myself));
     }
@@ -272,10 +272,10 @@ private Q_SLOTS:
         const QString path = QStringLiteral("/invoice/") + open.id + QStringLiteral("/cancel");
         for (const bool yes : {false, true}) {
             runDetached(panel->cancelInvoice(open), "test");
-            QDialog* confirm = enginetest::findDialog<QDialog>();
+            QDialog* confirm = EngineTest::findDialog<QDialog>();
             QVERIFY(confirm);
             QCOMPARE(confirm->objectName(), QStringLiteral("resourceConfirmDialog"));
-            enginetest::click(confirm->findChild<QPushButton*>(yes ? QStringLiteral("confirmYes") : QStringLiteral("confirmNo")));
+            EngineTest::click(confirm->findChild<QPushButton*>(yes ? QStringLiteral("confirmYes") : QStringLiteral("confirmNo")));
             QTest::qWait(50);
             QTRY_COMPARE(h.standin().requestCount(path), yes ? 1 : 0);
         }
@@ -291,15 +291,15 @@ private Q_SLOTS:
         PanelHarness h;
         auto* panel = h.show();
         Q_EMIT panel->grid()->rowDoubleClicked(0);
-        auto* card = enginetest::findDialog<InvoiceNotReadyDialog>();
+        auto* card = EngineTest::findDialog<InvoiceNotReadyDialog>();
         QVERIFY(card);
         QCOMPARE(card->windowTitle(), T::viewTitle);
         QVERIFY(!card->findChildren<QLabel*>().isEmpty());
         h.saveShot(QStringLiteral("invoice_not_ready"), card);
         card->reject();
         QTRY_VERIFY(!card->isVisible());
-        enginetest::click(panel->addButton());
-        auto* add = enginetest::findDialog<InvoiceNotReadyDialog>();
+        EngineTest::click(panel->addButton());
+        auto* add = EngineTest::findDialog<InvoiceNotReadyDialog>();
         QVERIFY(add);
         QCOMPARE(add->windowTitle(), T::newInvoiceTitle);
         add->reject();

@@ -80,7 +80,7 @@ public:
     InvoicePaymentPanelDialog* openDialog(InvoiceListPanel* panel, const SalesInvoice& invoice)
     {
         runDetached(panel->payInvoice(invoice), "test");
-        return enginetest::findDialog<InvoicePaymentPanelDialog>();
+        return EngineTest::findDialog<InvoicePaymentPanelDialog>();
     }
 };
 
@@ -95,7 +95,7 @@ void setAmount(InvoicePaymentPanelDialog* dialog, const QString& text)
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
-    testinput::typeText(edit, text);
+    TestInput::typeText(edit, text);
 }
 
 bool waitReady(InvoicePaymentPanelDialog* dialog)
@@ -148,7 +148,7 @@ private Q_SLOTS:
         QVERIFY(!dialog->methodError()->isVisible());
         QCOMPARE(dialog->accountError()->text(), T::bankMissing);
 
-        QVERIFY(enginetest::chooseOption(dialog->accountChoice()->box(), dialog->accountChoice()->box()->itemText(0)));
+        QVERIFY(EngineTest::chooseOption(dialog->accountChoice()->box(), dialog->accountChoice()->box()->itemText(0)));
         const qint64 remaining = invoice.remainingAmount.wholePart();
         setAmount(dialog, QString::number(remaining + 1));
         dialog->submit();
@@ -225,7 +225,7 @@ private Q_SLOTS:
         dialog->pickMethod(QStringLiteral("bank"));
         QVERIFY(waitReady(dialog));
         dialog->pickAccount(dialog->accountChoice()->box()->itemData(0).toString());
-        QVERIFY(enginetest::chooseOption(dialog->methodChoice()->box(), T::cash));
+        QVERIFY(EngineTest::chooseOption(dialog->methodChoice()->box(), T::cash));
         QVERIFY(waitReady(dialog));
         QCOMPARE(dialog->accountChoice()->box()->currentIndex(), -1);
         const QString cashBox = dialog->accountChoice()->box()->itemData(1).toString();
@@ -251,7 +251,7 @@ private Q_SLOTS:
         QVERIFY(fillIn(dialog, QStringLiteral("bank"), QStringLiteral("1000")));
         // A press that fails leaves the dialog open with its entries.
         h.standin().failNext(paymentsPath(invoice), 1, 500, QJsonObject{{"message", "خطای سرور"}});
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         QTRY_COMPARE(h.standin().requestCount(paymentsPath(invoice)), 1);
         QTRY_VERIFY(!dialog->guard()->isBusy());
         QVERIFY(dialog->isVisible());
@@ -262,8 +262,8 @@ private Q_SLOTS:
         // A double press and Return while the answer is on its way: one request.
         h.standin().delayNext(paymentsPath(invoice), 1, 400ms);
         QPointer<InvoicePaymentPanelDialog> alive(dialog);
-        enginetest::click(dialog->submitButton());
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         QTest::keyClick(dialog->amountField()->edit(), Qt::Key_Return);
         QTRY_VERIFY(!alive);
         QTest::qWait(50);
@@ -284,7 +284,7 @@ private Q_SLOTS:
         h.connectivity().setOffline();
         QPointer<InvoicePaymentPanelDialog> alive(dialog);
         dialog->submit();
-        QPointer<NoInternetDialog> notice = enginetest::findDialog<NoInternetDialog>();
+        QPointer<NoInternetDialog> notice = EngineTest::findDialog<NoInternetDialog>();
         QVERIFY(notice);
         QVERIFY(dialog->guard()->isBusy());
         dialog->submit();
@@ -364,8 +364,8 @@ private Q_SLOTS:
         const QJsonObject body = invoicePaymentBody(QStringLiteral("cash"), cashBox, Decimal::fromInteger(1500));
         InvoiceRepository& repository = h.container().read(InvoiceRepositoryProvider);
         const QString key = QString::fromLatin1(newIdempotencyKey());
-        const SalesInvoice first = testasync::await(repository.addPaymentRequest(invoice.id, body, key));
-        const SalesInvoice again = testasync::await(repository.addPaymentRequest(invoice.id, body, key));
+        const SalesInvoice first = TestAsync::await(repository.addPaymentRequest(invoice.id, body, key));
+        const SalesInvoice again = TestAsync::await(repository.addPaymentRequest(invoice.id, body, key));
         QCOMPARE(again, first);
         QCOMPARE(h.stored("/cashregister", cashBox, "final_balance"), before + 1500);
         QCOMPARE(first.paidAmount, Decimal::fromInteger(1500));

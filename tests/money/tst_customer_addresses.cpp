@@ -205,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(form);
         QVERIFY(!form->defaultSwitch()->isChecked());
         QVERIFY(form->defaultSwitch()->isEnabled());
-        testinput::typeText(form->addressInput(), u"خیابان انقلاب، کوچه سرو"_qs);
+        TestInput::typeText(form->addressInput(), u"خیابان انقلاب، کوچه سرو"_qs);
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(sheet.finished);
         QVERIFY(sheet.result);
@@ -274,7 +274,7 @@ private Q_SLOTS:
         SheetRun sheet(h, customer);
         QTRY_VERIFY(sheet.panel->state().hasData());
         QVERIFY(sheet.panel->emptyLabel()->isVisible());
-        QCOMPARE(sheet.panel->emptyLabel()->text(), address_panel_texts::empty);
+        QCOMPARE(sheet.panel->emptyLabel()->text(), AddressPanelTexts::empty);
         sheet.panel->addButton()->setFocus();
         QTest::keyClick(sheet.panel->addButton(), Qt::Key_Space);
         CustomerAddressForm* form = waitForWidget<CustomerAddressForm>();
@@ -282,14 +282,14 @@ private Q_SLOTS:
         QVERIFY(form->defaultSwitch()->isChecked());
         QVERIFY(!form->defaultSwitch()->isEnabled());
         // Typed by keyboard, with Persian digits.
-        testinput::typeText(form->titleInput(), u"خانه"_qs);
-        testinput::typeText(form->provinceInput(), u"اصفهان"_qs);
-        testinput::typeText(form->cityInput(), u"کاشان"_qs);
-        testinput::typeText(form->addressInput(), u"خیابان امیرکبیر"_qs);
-        testinput::typeText(form->plateInput(), u"۱۲"_qs);
-        testinput::typeText(form->unitInput(), u"۳"_qs);
-        testinput::typeText(form->postalCodeInput(), u"۸۷۱۵۹۴۳۲۱۰"_qs);
-        testinput::typeText(form->receiverPhoneInput(), u"۰۹۱۲۳۴۵۶۷۸۹"_qs);
+        TestInput::typeText(form->titleInput(), u"خانه"_qs);
+        TestInput::typeText(form->provinceInput(), u"اصفهان"_qs);
+        TestInput::typeText(form->cityInput(), u"کاشان"_qs);
+        TestInput::typeText(form->addressInput(), u"خیابان امیرکبیر"_qs);
+        TestInput::typeText(form->plateInput(), u"۱۲"_qs);
+        TestInput::typeText(form->unitInput(), u"۳"_qs);
+        TestInput::typeText(form->postalCodeInput(), u"۸۷۱۵۹۴۳۲۱۰"_qs);
+        TestInput::typeText(form->receiverPhoneInput(), u"۰۹۱۲۳۴۵۶۷۸۹"_qs);
         h.saveShot(u"address_form"_qs, form->window());
         form->saveButton()->setFocus();
         QTest::keyClick(form->saveButton(), Qt::Key_Space);
@@ -311,9 +311,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("postal");
         QTest::addColumn<QString>("addressError");
         QTest::addColumn<QString>("postalError");
-        QTest::newRow("four letters and blanks") << u"  ابcد  "_qs << QString() << address_form_texts::addressTooShort << QString();
-        QTest::newRow("nine digits") << u"خیابان پنجم"_qs << u"۱۲۳۴۵۶۷۸۹"_qs << QString() << address_form_texts::postalCodeLength;
-        QTest::newRow("letters in the postal code") << u"خیابان پنجم"_qs << u"12345abcde"_qs << QString() << address_form_texts::postalCodeLength;
+        QTest::newRow("four letters and blanks") << u"  ابcد  "_qs << QString() << AddressFormTexts::addressTooShort << QString();
+        QTest::newRow("nine digits") << u"خیابان پنجم"_qs << u"۱۲۳۴۵۶۷۸۹"_qs << QString() << AddressFormTexts::postalCodeLength;
+        QTest::newRow("letters in the postal code") << u"خیابان پنجم"_qs << u"12345abcde"_qs << QString() << AddressFormTexts::postalCodeLength;
     }
     void formChecks()
     {
@@ -326,7 +326,7 @@ private Q_SLOTS:
         CustomerAddressForm form(customer, false, h.window());
         form.show();
         form.addressInput()->setPlainText(addressText);
-        testinput::typeText(form.postalCodeInput(), postal);
+        TestInput::typeText(form.postalCodeInput(), postal);
         form.save();
         QCOMPARE(form.addressError()->isVisibleTo(&form), !addressError.isEmpty());
         QCOMPARE(form.addressError()->text(), addressError);

@@ -68,7 +68,7 @@ void typeAmount(CustomerMoneyForm* form, const QString& text)
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
-    testinput::typeText(edit, text);
+    TestInput::typeText(edit, text);
 }
 
 QStringList entryValues(QComboBox* box)
@@ -147,12 +147,12 @@ private Q_SLOTS:
         QCOMPARE(form->methodChoice()->box()->currentIndex(), -1);
 
         h.takeSnackTexts();
-        enginetest::click(form->submitButton());   // untouched
+        EngineTest::click(form->submitButton());   // untouched
         QTRY_VERIFY(h.snacks()->isShowing());
         QCOMPARE(h.takeSnackTexts(), QStringList{C::amountRefused});
         typeAmount(form, u"1500000"_qs);
         QCOMPARE(form->amountField()->text(), u"1,500,000"_qs);
-        enginetest::click(form->submitButton());
+        EngineTest::click(form->submitButton());
         QTRY_VERIFY(h.snacks()->isShowing());
         QCOMPARE(h.takeSnackTexts(), QStringList{C::choosePayMethod});
 
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(entryValues(form->cashBoxChoice()->box()), QStringList{box});   // the empty one is not offered
         QCOMPARE(form->cashBoxChoice()->box()->itemText(0),
                  h.record(u"/cashregister"_qs, 0).value(u"name"_qs).toString() + u" — موجودی: "_qs + formatToman(200000));
-        enginetest::click(form->submitButton());
+        EngineTest::click(form->submitButton());
         QTRY_VERIFY(h.snacks()->isShowing());
         QCOMPARE(h.takeSnackTexts(), QStringList{C::chooseCashBox});
         form->pickAccount(box);
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(form->cashBoxChoice()->isHidden());
         QVERIFY(form->bankChoice()->isVisibleTo(dialog));
         QCOMPARE(form->bankChoice()->box()->currentIndex(), -1);
-        enginetest::click(form->submitButton());
+        EngineTest::click(form->submitButton());
         QTRY_VERIFY(h.snacks()->isShowing());
         QCOMPARE(h.takeSnackTexts(), QStringList{C::chooseBank});
         typeAmount(form, u"۱۲"_qs);
@@ -215,12 +215,12 @@ private Q_SLOTS:
         typeAmount(page, u"۳۰۰۰۰۰"_qs);
         page->pickMethod(u"bank"_qs);
         page->pickAccount(bankId);
-        testinput::typeText(page->descriptionField()->edit(), u"تسویه"_qs);
+        TestInput::typeText(page->descriptionField()->edit(), u"تسویه"_qs);
         QCOMPARE(page->summary()->lines().at(1), C::payAmountLine + formatToman(300000));
         h.saveShot(u"money_pay_page"_qs);
         QPointer<CustomerMoneyForm> alive(page);
         h.takeSnackTexts();
-        enginetest::click(page->submitButton());
+        EngineTest::click(page->submitButton());
         QTRY_VERIFY(page->submitButton()->isBusy());
         page->submit();
         QTest::keyClick(page->amountField()->edit(), Qt::Key_Return);
@@ -268,7 +268,7 @@ private Q_SLOTS:
         h.saveShot(u"money_receive_page"_qs);
         const QString path = u"/customer/"_qs + id + u"/receive"_qs;
 
-        enginetest::click(page->submitButton());
+        EngineTest::click(page->submitButton());
         QDialog* question = waitForConfirm();
         QVERIFY(question);
         bool found = false;
@@ -277,16 +277,16 @@ private Q_SLOTS:
                                                                                 Decimal::fromInteger(500000));
         QVERIFY(found);
         h.saveShot(u"money_receive_question"_qs);
-        enginetest::click(question->findChild<QPushButton*>(u"confirmNo"_qs));
+        EngineTest::click(question->findChild<QPushButton*>(u"confirmNo"_qs));
         QTRY_VERIFY(!page->guard()->isBusy());
         QCOMPARE(h.standin().requestCount(path), 0);
         QCOMPARE(page->amountField()->text(), u"600,000"_qs);
 
         QPointer<CustomerMoneyForm> alive(page);
-        enginetest::click(page->submitButton());
+        EngineTest::click(page->submitButton());
         question = waitForConfirm();
         QVERIFY(question);
-        enginetest::click(question->findChild<QPushButton*>(u"confirmYes"_qs));
+        EngineTest::click(question->findChild<QPushButton*>(u"confirmYes"_qs));
         QTRY_VERIFY(!alive);
         QCOMPARE(h.standin().requestCount(path), 1);
         QCOMPARE(h.standin().requests(path).last().body,
@@ -357,14 +357,14 @@ private Q_SLOTS:
         form->pickAccount(form->bankChoice()->box()->itemData(0).toString());
         h.standin().failNext(path, 1, 500, {{u"message"_qs, u"خطای سرور"_qs}});
         h.takeSnackTexts();
-        enginetest::click(form->submitButton());
+        EngineTest::click(form->submitButton());
         QTRY_VERIFY(h.snacks()->isShowing());
         QCOMPARE(h.takeSnackTexts(), QStringList{C::receiveFailed});
         QVERIFY(open);
         QCOMPARE(form->amountField()->text(), u"50,000"_qs);
 
         h.standin().delayNext(path, 1, std::chrono::milliseconds(300));
-        enginetest::click(form->submitButton());
+        EngineTest::click(form->submitButton());
         QTRY_VERIFY(form->submitButton()->isBusy() || !open);
         if (open)
             form->submit();
@@ -400,7 +400,7 @@ private Q_SLOTS:
         QVERIFY(!screen->nextButton()->isHidden());
         h.saveShot(u"money_customer_payments"_qs);
 
-        enginetest::click(screen->nextButton());
+        EngineTest::click(screen->nextButton());
         QTRY_COMPARE(screen->shown(), CustomerPaymentsScreen::Shown::list);
         QCOMPARE(screen->page(), 2);
         QCOMPARE(h.lastListQuery(path),
@@ -416,7 +416,7 @@ private Q_SLOTS:
         QVERIFY(screen->nextButton()->isHidden());
         // Page 1 without a type is kept: no new request.
         const int requests = h.standin().requestCount(path);
-        enginetest::click(screen->clearButton());
+        EngineTest::click(screen->clearButton());
         QTRY_COMPARE(screen->shown(), CustomerPaymentsScreen::Shown::list);
         QCOMPARE(screen->type(), std::nullopt);
         QCOMPARE(h.standin().requestCount(path), requests);

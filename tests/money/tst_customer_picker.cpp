@@ -36,7 +36,7 @@ struct PickerHost {
         page = new QWidget;
         auto* column = new QVBoxLayout(page);
         column->setContentsMargins(24, 24, 24, 24);
-        picker = new CustomerPicker(customer_picker_texts::customerLabel, std::move(initial),
+        picker = new CustomerPicker(CustomerPickerTexts::customerLabel, std::move(initial),
                                     [this](std::optional<QString> id, std::optional<QString> name) {
                                         changes.append({id, name});
                                     });
@@ -47,7 +47,7 @@ struct PickerHost {
     }
     QLineEdit* line() const { return picker->field()->lineEdit(); }
     // Types `text` at the end, a character at a time.
-    void type(const QString& text) const { testinput::typeText(line(), text); }
+    void type(const QString& text) const { TestInput::typeText(line(), text); }
 
     QWidget* page = nullptr;
     CustomerPicker* picker = nullptr;

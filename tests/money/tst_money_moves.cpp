@@ -86,7 +86,7 @@ void typeAmount(AccountMoveForm* form, const QString& text)
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
-    testinput::typeText(edit, text);
+    TestInput::typeText(edit, text);
 }
 
 template <typename T>
@@ -239,8 +239,8 @@ private Q_SLOTS:
         dialog->open();
         QVERIFY(waitForForm(dialog->form()));
         typeAmount(dialog->form(), u"1000000"_qs);
-        testinput::typeText(dialog->form()->descriptionField()->edit(), u" اجاره "_qs);
-        enginetest::click(dialog->form()->submitButton());
+        TestInput::typeText(dialog->form()->descriptionField()->edit(), u" اجاره "_qs);
+        EngineTest::click(dialog->form()->submitButton());
         QTRY_VERIFY(!open || !open->isVisible());
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QCOMPARE(h.lastBody(u"/bank/transfer"_qs),
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->form()->destinationChoice()->box()->count(), 0);
         h.takeSnackTexts();
         QVERIFY(dialog->form()->submitButton()->isEnabled());
-        enginetest::click(dialog->form()->submitButton());
+        EngineTest::click(dialog->form()->submitButton());
         QTRY_VERIFY(h.snacks()->isShowing());
         QCOMPARE(h.takeSnackTexts(), QStringList{T::chooseDestination});
         dialog->reject();
@@ -316,7 +316,7 @@ private Q_SLOTS:
         QVERIFY(waitForForm(form));
         typeAmount(form, u"5000"_qs);
         QPointer<AccountMoveForm> alive(form);
-        enginetest::click(form->submitButton());
+        EngineTest::click(form->submitButton());
         QTRY_VERIFY(form->submitButton()->isBusy());
         QVERIFY(!form->submitButton()->isEnabled());
         QCOMPARE(form->submitButton()->shownText(), T::sending);
@@ -382,11 +382,11 @@ private Q_SLOTS:
         h.connectivity().setOffline();
         h.standin().delayNext(route, 1, std::chrono::milliseconds(300));
         QPointer<AccountMoveForm> alive(page);
-        enginetest::click(page->submitButton());
+        EngineTest::click(page->submitButton());
         if (!page->setup().confirmTitle.isEmpty()) {
             QDialog* confirm = waitForConfirm();
             QVERIFY(confirm);
-            enginetest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
+            EngineTest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
         }
         QPointer<NoInternetDialog> notice = waitForTopLevel<NoInternetDialog>();
         QVERIFY(notice);
@@ -436,13 +436,13 @@ private Q_SLOTS:
         typeAmount(form, u"1500"_qs);
         QVERIFY(!form->amountError());
         h.takeSnackTexts();
-        enginetest::click(form->submitButton());
+        EngineTest::click(form->submitButton());
         QTRY_VERIFY(h.snacks()->isShowing());
         QCOMPARE(h.takeSnackTexts(), QStringList{T::chooseBank});
         form->destinationChoice()->box()->setCurrentIndex(2);
         Q_EMIT form->destinationChoice()->box()->activated(2);
         QCOMPARE(form->summary()->lines().at(1), T::toBank + bank.name);
-        enginetest::click(form->submitButton());
+        EngineTest::click(form->submitButton());
         QTRY_VERIFY(!open);
         QCOMPARE(h.lastBody(u"/cashregister/deposit-to-bank"_qs),
                  (u"{\"cash_register_id\":\""_qs + box.id + u"\",\"bank_id\":\""_qs + bank.id
@@ -482,22 +482,22 @@ private Q_SLOTS:
         QVERIFY(page->summary()->isVisibleTo(page));
         h.saveShot(u"money_deposit_page"_qs);
 
-        enginetest::click(page->submitButton());
+        EngineTest::click(page->submitButton());
         QDialog* confirm = waitForConfirm();
         QVERIFY(confirm);
         QVERIFY(dialogText(confirm).contains(T::amountPrefix + u"2,500"_qs + T::tomanSuffix + box.name + T::intoBank
                                              + bank.name + T::depositQuestionEnd));
-        enginetest::click(confirm->findChild<QPushButton*>(u"confirmNo"_qs));
+        EngineTest::click(confirm->findChild<QPushButton*>(u"confirmNo"_qs));
         QTRY_VERIFY(!page->guard()->isBusy());
         QVERIFY(page->submitButton()->isEnabled());
         QCOMPARE(h.standin().requestCount(u"/cashregister/deposit-to-bank"_qs), 0);
 
         QPointer<AccountMoveForm> alive(page);
         h.takeSnackTexts();
-        enginetest::click(page->submitButton());
+        EngineTest::click(page->submitButton());
         confirm = waitForConfirm();
         QVERIFY(confirm);
-        enginetest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
+        EngineTest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
         QTRY_VERIFY(!alive);
         QCOMPARE(h.standin().requestCount(u"/cashregister/deposit-to-bank"_qs), 1);
         QCOMPARE(h.navigator()->top()->metaObject()->className(), "CashBoxesScreen");
@@ -551,11 +551,11 @@ private Q_SLOTS:
         // Another user took the money meanwhile.
         h.setBalance(path, id, 500);
         h.takeSnackTexts();
-        enginetest::click(form->submitButton());
+        EngineTest::click(form->submitButton());
         if (!form->setup().confirmTitle.isEmpty()) {
             QDialog* confirm = waitForConfirm();
             QVERIFY(confirm);
-            enginetest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
+            EngineTest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
         }
         QTRY_COMPARE(h.standin().requestCount(bank ? u"/bank/withdraw"_qs : u"/cashregister/withdraw"_qs), 1);
         QTRY_VERIFY(!form->guard()->isBusy());
@@ -598,7 +598,7 @@ private Q_SLOTS:
         typeAmount(dialog->form(), u"1000"_qs);
         QVERIFY(!dialog->form()->amountError());
         h.saveShot(u"money_cash_withdraw_dialog"_qs, dialog);
-        enginetest::click(dialog->form()->submitButton());
+        EngineTest::click(dialog->form()->submitButton());
         QTRY_VERIFY(!open);
         QCOMPARE(h.lastBody(u"/cashregister/withdraw"_qs),
                  (u"{\"cash_register_id\":\""_qs + cash.id + u"\",\"amount\":1000,\"description\":\"\"}"_qs).toUtf8());
@@ -629,14 +629,14 @@ private Q_SLOTS:
         QVERIFY(page->submitButton()->isEnabled());
         h.saveShot(u"money_cash_withdraw_page"_qs);
         QPointer<AccountMoveForm> alive(page);
-        enginetest::click(page->submitButton());
+        EngineTest::click(page->submitButton());
         QDialog* confirm = waitForConfirm();
         QVERIFY(confirm);
         QVERIFY(confirm->windowTitle() == T::confirmWithdrawTitle || dialogText(confirm).contains(T::confirmWithdrawTitle));
         QVERIFY(dialogText(confirm).contains(T::amountPrefix + u"250,000"_qs + T::tomanSuffix + cash.name
                                              + T::withdrawQuestionEnd));
         h.saveShot(u"money_cash_withdraw_confirm"_qs);
-        enginetest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
+        EngineTest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
         QTRY_VERIFY(!alive);
         QCOMPARE(h.standin().requestCount(u"/cashregister/withdraw"_qs), 1);
         QCOMPARE(h.navigator()->top()->metaObject()->className(), "CashBoxesScreen");

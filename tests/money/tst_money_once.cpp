@@ -81,7 +81,7 @@ void typeInto(QLineEdit* edit, const QString& text)
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
-    testinput::typeText(edit, text);
+    TestInput::typeText(edit, text);
 }
 
 bool waitUntil(const std::function<bool()>& ready)
@@ -194,7 +194,7 @@ private Q_SLOTS:
         h.faults().failNext(open.path, 1, fault);
         h.takeSnackTexts();
 
-        enginetest::click(open.submit);
+        EngineTest::click(open.submit);
         QVERIFY(open.guard->isBusy());
         QTRY_VERIFY_WITH_TIMEOUT(!open.guard->isBusy(), 5000);
         // No answer: the outcome is unknown, the form says so and stays open
@@ -213,7 +213,7 @@ private Q_SLOTS:
         QVERIFY(h.standin().requestCount(open.path) <= 1);
 
         // The second press sends the same key; the press ends.
-        enginetest::click(open.submit);
+        EngineTest::click(open.submit);
         QTRY_VERIFY_WITH_TIMEOUT(!open.dialog, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(h.faults().pending(), 0, 5000);
         QTest::qWait(50);
@@ -238,12 +238,12 @@ private Q_SLOTS:
         QVERIFY(open.dialog);
         const double before = open.figure();
         h.faults().failNext(open.path, 1, Fault::cutBody);
-        enginetest::click(open.submit);
+        EngineTest::click(open.submit);
         QTRY_VERIFY_WITH_TIMEOUT(!open.guard->isBusy(), 5000);
         QVERIFY(open.guard->outcomeUnknown());
         const QByteArray first = open.guard->pressKey();
         typeInto(qobject_cast<AccountMoveForm*>(open.form)->amountField()->edit(), u"2000"_qs);
-        enginetest::click(open.submit);
+        EngineTest::click(open.submit);
         QTRY_VERIFY_WITH_TIMEOUT(!open.dialog, 5000);
         const QList<StandinRecord> received = h.standin().requests(open.path);
         QCOMPARE(received.size(), 2);   // the cut one and the changed one

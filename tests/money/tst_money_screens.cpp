@@ -203,8 +203,8 @@ private Q_SLOTS:
                                    Entry{5, MoneyTexts::banksTabTitle, "money_banks_panel"}}) {
             MenuGroupTile* tile = menu->tile(entry.tile);
             QTRY_VERIFY(tile->isVisible());
-            enginetest::click(tile->header());
-            enginetest::click(tile->item());
+            EngineTest::click(tile->header());
+            EngineTest::click(tile->item());
             QCOMPARE(shell->tabTitles().last(), entry.title);
             auto* view = qobject_cast<ResourceListView*>(shell->currentPage());
             QVERIFY(view);
@@ -243,32 +243,32 @@ private Q_SLOTS:
             return copyShaba && copyBoth;
         }());
         h.takeSnackTexts();
-        enginetest::click(copyShaba);
+        EngineTest::click(copyShaba);
         QCOMPARE(QGuiApplication::clipboard()->text(), first.shaba->trimmed());
         QCOMPARE(h.takeSnackTexts(), QStringList{MoneyTexts::shabaCopied});
-        enginetest::click(copyBoth);
+        EngineTest::click(copyBoth);
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  MoneyTexts::cardCellPrefix + *first.cardNumber + u'\n' + MoneyTexts::shabaCellPrefix + *first.shaba);
         QCOMPARE(h.takeSnackTexts(), QStringList{MoneyTexts::bothCopied});
 
         // Add an account: a short card number is refused in the form, then saved.
-        enginetest::click(panel->addButton());
+        EngineTest::click(panel->addButton());
         QPointer<ResourcePanelFormDialog> dialog = waitForTopLevel<ResourcePanelFormDialog>();
         QVERIFY(dialog);
         ResourceForm* form = dialog->form();
-        testinput::typeText(form->slot(u"name"_qs)->lineEdit(), u"بانک تجارت"_qs);
-        testinput::typeText(form->slot(u"account_number"_qs)->lineEdit(), u"1002003004"_qs);
-        testinput::typeText(form->slot(u"card_number"_qs)->lineEdit(), u"585983112233"_qs);
-        testinput::typeText(form->slot(u"balance"_qs)->lineEdit(), u"7500000"_qs);
-        enginetest::click(form->saveButton());
+        TestInput::typeText(form->slot(u"name"_qs)->lineEdit(), u"بانک تجارت"_qs);
+        TestInput::typeText(form->slot(u"account_number"_qs)->lineEdit(), u"1002003004"_qs);
+        TestInput::typeText(form->slot(u"card_number"_qs)->lineEdit(), u"585983112233"_qs);
+        TestInput::typeText(form->slot(u"balance"_qs)->lineEdit(), u"7500000"_qs);
+        EngineTest::click(form->saveButton());
         QTRY_COMPARE(form->slot(u"card_number"_qs)->errorLabel()->text(), MoneyTexts::cardInvalid);
         QTest::qWait(50);
         QVERIFY(h.stored(u"/bank"_qs, u"بانک تجارت"_qs).isEmpty());
         QLineEdit* card = form->slot(u"card_number"_qs)->lineEdit();
         card->selectAll();
         QTest::keyClick(card, Qt::Key_Delete);
-        testinput::typeText(card, u"5859831122334455"_qs);
-        enginetest::click(form->saveButton());
+        TestInput::typeText(card, u"5859831122334455"_qs);
+        EngineTest::click(form->saveButton());
         QTRY_VERIFY(!dialog || !dialog->isVisible());
         QJsonObject stored = h.stored(u"/bank"_qs, u"بانک تجارت"_qs);
         QCOMPARE(stored.value("balance").toDouble(), 7500000.0);
@@ -287,8 +287,8 @@ private Q_SLOTS:
         QCOMPARE(balance->text(), u"7,500,000"_qs);
         balance->selectAll();
         QTest::keyClick(balance, Qt::Key_Delete);
-        testinput::typeText(balance, u"8000000"_qs);
-        enginetest::click(dialog->form()->saveButton());
+        TestInput::typeText(balance, u"8000000"_qs);
+        EngineTest::click(dialog->form()->saveButton());
         QTRY_VERIFY(!dialog || !dialog->isVisible());
         stored = h.stored(u"/bank"_qs, u"بانک تجارت"_qs);
         QCOMPARE(stored.value("final_balance").toDouble(), 8000000.0);
@@ -303,7 +303,7 @@ private Q_SLOTS:
                     yes = top->findChild<QPushButton*>(u"confirmYes"_qs);
             return yes != nullptr;
         }());
-        enginetest::click(yes);
+        EngineTest::click(yes);
         QTRY_VERIFY(h.stored(u"/bank"_qs, u"بانک تجارت"_qs).isEmpty());
         QTRY_COMPARE(panel->grid()->rowCount(), 3);
     }
@@ -326,7 +326,7 @@ private Q_SLOTS:
         QPointer<BankWithdrawDialog> withdraw = waitForTopLevel<BankWithdrawDialog>();
         QVERIFY(withdraw);
         QCOMPARE(withdraw->titleLabel()->text(), MoneyFormTexts::bankWithdrawTitle);
-        enginetest::click(withdraw->closeButton());
+        EngineTest::click(withdraw->closeButton());
         QTRY_VERIFY(!withdraw);
         QTest::qWait(50);
         QCOMPARE(h.standin().requestCount(u"/bank"_qs), lists);
@@ -336,8 +336,8 @@ private Q_SLOTS:
         QPointer<BankTransferDialog> transfer = waitForTopLevel<BankTransferDialog>();
         QVERIFY(transfer);
         QTRY_COMPARE(transfer->form()->shown(), AccountMoveForm::Shown::form);
-        testinput::typeText(transfer->form()->amountField()->edit(), u"1000"_qs);
-        enginetest::click(transfer->form()->submitButton());
+        TestInput::typeText(transfer->form()->amountField()->edit(), u"1000"_qs);
+        EngineTest::click(transfer->form()->submitButton());
         QTRY_VERIFY(!transfer);
         QTRY_VERIFY(h.standin().requestCount(u"/bank"_qs) > lists);
         QTRY_VERIFY(h.snacks()->isShowing());
@@ -363,7 +363,7 @@ private Q_SLOTS:
         QVERIFY(history->pageCount() >= 3);
         QCOMPARE(history->pageLabel()->text(), u"صفحه ۱ از "_qs + formatFaNumber(history->pageCount()));
         QVERIFY(!history->previousButton()->isEnabled());
-        enginetest::click(history->nextButton());
+        EngineTest::click(history->nextButton());
         QVERIFY(waitForHistory(history));
         QCOMPARE(value(h.lastListQuery(path), u"page"_qs), u"2"_qs);
         QVERIFY(history->previousButton()->isEnabled());
@@ -383,7 +383,7 @@ private Q_SLOTS:
             QVERIFY2(row.dateText.contains(monthName), qPrintable(row.dateText));
         h.saveShot(u"money_bank_history_dialog"_qs, dialog);
         if (history->pageCount() >= 2) {
-            enginetest::click(history->nextButton());
+            EngineTest::click(history->nextButton());
             QVERIFY(waitForHistory(history));
             for (const TransactionRow& row : history->rows())
                 QVERIFY(row.dateText.contains(monthName));
@@ -402,7 +402,7 @@ private Q_SLOTS:
         choose(history->monthBox(), empty);
         QVERIFY(waitForHistory(history));
         QCOMPARE(history->state(), AccountHistoryView::State::empty);
-        enginetest::click(dialog->findChild<QToolButton*>(u"historyClose"_qs));
+        EngineTest::click(dialog->findChild<QToolButton*>(u"historyClose"_qs));
         QTRY_VERIFY(!dialog || !dialog->isVisible());
     }
 
@@ -419,7 +419,7 @@ private Q_SLOTS:
         QVERIFY(waitForHistory(history));
         QCOMPARE(history->state(), AccountHistoryView::State::error);
         QVERIFY(history->errorLabel()->text().startsWith(MoneyTexts::errorPrefix));
-        enginetest::click(history->retryButton());
+        EngineTest::click(history->retryButton());
         QVERIFY(waitForHistory(history));
         QCOMPARE(history->state(), AccountHistoryView::State::rows);
         QVERIFY(history->pager()->isVisible());
@@ -527,10 +527,10 @@ private Q_SLOTS:
         QVERIFY(dialog);
         CustomerMoneyForm* form = dialog->form();
         QTRY_COMPARE(form->shown(), CustomerMoneyForm::Shown::form);
-        testinput::typeText(form->amountField()->edit(), u"1000"_qs);
+        TestInput::typeText(form->amountField()->edit(), u"1000"_qs);
         form->pickMethod(u"cash"_qs);
         form->pickAccount(form->cashBoxChoice()->box()->itemData(0).toString());
-        enginetest::click(form->submitButton());
+        EngineTest::click(form->submitButton());
         QTRY_VERIFY(!dialog);
         QTRY_VERIFY(h.snacks()->isShowing());
         QCOMPARE(h.takeSnackTexts(), QStringList{MoneyTexts::receiveDone});

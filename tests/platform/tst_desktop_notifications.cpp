@@ -40,7 +40,7 @@ public:
 template <typename T>
 T run(QCoro::Task<T> task)
 {
-    return testasync::await(std::move(task));
+    return TestAsync::await(std::move(task));
 }
 
 ScheduledNotification note(int id, const QDateTime& at, const QString& title = QStringLiteral("سررسید چک"))

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using testasync::await;
+using TestAsync::await;
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include <functional>
 
-using namespace listtest;
+using namespace ListTest;
 using Screen = ResourceListScreen<Gadget>;
 using Area = ResourceListView::Area;
 
@@ -73,7 +73,7 @@ void typeNameAndSave(QFileDialog* dialog, const QString& name)
         return;
     }
     edit->selectAll();
-    testinput::typeText(edit, name);
+    TestInput::typeText(edit, name);
     auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
     QVERIFY(buttons);
     QPushButton* save = buttons->button(QDialogButtonBox::Save);
@@ -126,7 +126,7 @@ private Q_SLOTS:
             if (typed.isEmpty())
                 QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
         });
-        const std::optional<QString> path = testasync::await(
+        const std::optional<QString> path = TestAsync::await(
             saver.saveFile(&window, QStringLiteral("ذخیره فایل خروجی"), QStringLiteral("محصولات.xlsx"), "PK\x03\x04"));
         QVERIFY(path);
         QCOMPARE(QFileInfo(*path).canonicalFilePath(), QFileInfo(dir.filePath(written)).canonicalFilePath());
@@ -156,7 +156,7 @@ private Q_SLOTS:
                 QTest::keyClick(dialog, Qt::Key_Escape);
         });
         const std::optional<QString> path =
-            testasync::await(saver.saveFile(window, QStringLiteral("t"), QStringLiteral("x.csv"), "a"));
+            TestAsync::await(saver.saveFile(window, QStringLiteral("t"), QStringLiteral("x.csv"), "a"));
         QVERIFY(!path);
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
         if (!windowCloses)
@@ -173,7 +173,7 @@ private Q_SLOTS:
         ChosenPathSaver saver;
         saver.answer = dir.filePath(QStringLiteral("blocker/x.csv"));
         try {
-            testasync::await(saver.saveFile(nullptr, QStringLiteral("t"), QStringLiteral("x.csv"), "a"));
+            TestAsync::await(saver.saveFile(nullptr, QStringLiteral("t"), QStringLiteral("x.csv"), "a"));
             QFAIL("no failure");
         } catch (const FileSaveError& error) {
             const QString text = QString::fromUtf8(error.what());

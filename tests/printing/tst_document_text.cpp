@@ -266,7 +266,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, mapped);
         QFETCH(QString, restored);
-        QCOMPARE(doc::restoredLetters(mapped), restored);
+        QCOMPARE(Doc::restoredLetters(mapped), restored);
     }
 
     // Every code point the document font gives a substituted glyph stands
@@ -283,7 +283,7 @@ private Q_SLOTS:
                 continue;
             const char32_t code = line.split(' ').value(0).toUInt(nullptr, 16);
             QVERIFY2(code >= 0xE000 && code <= 0xF8FF, line.constData());
-            const QString restored = doc::restoredLetters(QString::fromUcs4(&code, 1));
+            const QString restored = Doc::restoredLetters(QString::fromUcs4(&code, 1));
             QVERIFY2(!restored.isEmpty(), line.constData());
             for (char32_t c : restored.toUcs4()) {
                 QVERIFY2(!(c >= 0xE000 && c <= 0xF8FF), line.constData());
@@ -306,7 +306,7 @@ private Q_SLOTS:
         QCOMPARE(phrases().size(), 32);
         QVERIFY(exactNeeded >= 22);
 
-        const doc::RenderedPdf pdf = renderInvoicePdf(phrasesInvoice(), phrasesStore(), InvoicePageFormat::a4());
+        const Doc::RenderedPdf pdf = renderInvoicePdf(phrasesInvoice(), phrasesStore(), InvoicePageFormat::a4());
         QTemporaryDir dir;
         const QString path = writeFile(dir, QStringLiteral("invoice.pdf"), pdf.bytes);
         QVERIFY(!path.isEmpty());
@@ -340,7 +340,7 @@ private Q_SLOTS:
     // the readers open it without repairing it.
     void mendedFileIsWellFormed()
     {
-        const doc::RenderedPdf pdf = renderInvoicePdf(phrasesInvoice(), phrasesStore(), InvoicePageFormat::a4());
+        const Doc::RenderedPdf pdf = renderInvoicePdf(phrasesInvoice(), phrasesStore(), InvoicePageFormat::a4());
         QVERIFY(pdf.bytes.contains("/ToUnicode"));
         QCOMPARE(checkCrossReference(pdf.bytes), QString());
         if (!hasTool("pdfinfo") || !hasTool("mutool"))
@@ -368,7 +368,7 @@ private Q_SLOTS:
     // length and every offset of the table follow.
     void rewritesATextMap()
     {
-        const QByteArray mended = doc::restoreTextMaps(pdfWithTextMap(lengthOf(kTextMap), kTextMap));
+        const QByteArray mended = Doc::restoreTextMaps(pdfWithTextMap(lengthOf(kTextMap), kTextMap));
         QCOMPARE(checkCrossReference(mended), QString());
         for (const char* entry : {"<0001> <0628>", "<0002> <0628>", "<0003> <0629>", "<0004> <0020>", "<0005> <FEFB>",
                                   "<0006> <0041>"})
@@ -408,7 +408,7 @@ private Q_SLOTS:
     void unknownStructureStaysAsItIs()
     {
         QFETCH(QByteArray, pdf);
-        QCOMPARE(doc::restoreTextMaps(pdf), pdf);
+        QCOMPARE(Doc::restoreTextMaps(pdf), pdf);
     }
 
     // What is drawn does not change: the pages with and without the mended
@@ -417,15 +417,15 @@ private Q_SLOTS:
     {
         if (!hasTool("pdftoppm"))
             QSKIP("pdftoppm (poppler-utils) is not installed");
-        doc::PageSetup page;
+        Doc::PageSetup page;
         page.size = InvoicePageFormat::a4().sizePt;
         page.margins = QMarginsF(28, 28, 28, 28);
         const SalesInvoice invoice = phrasesInvoice();
         const StoreInfo store = phrasesStore();
         const auto format = InvoicePageFormat::a4();
         const QString title = QStringLiteral("t");
-        const doc::RenderedPdf drawn = doc::drawPdf(page, invoicePdfBody(invoice, store, format), title);
-        const doc::RenderedPdf mended = doc::renderPdf(page, invoicePdfBody(invoice, store, format), title);
+        const Doc::RenderedPdf drawn = Doc::drawPdf(page, invoicePdfBody(invoice, store, format), title);
+        const Doc::RenderedPdf mended = Doc::renderPdf(page, invoicePdfBody(invoice, store, format), title);
         QVERIFY(drawn.bytes != mended.bytes);
         QTemporaryDir dir;
         const QString a = writeFile(dir, QStringLiteral("drawn.pdf"), drawn.bytes);

@@ -217,7 +217,7 @@ private Q_SLOTS:
         QVERIFY(!t.contains(QStringLiteral("باقیمانده")));
         QVERIFY(t.contains(QStringLiteral("وضعیت پرداخت: لغو شده")));
         // A broken stamp is left out; the document is still built.
-        const doc::RenderedPdf pdf = renderInvoicePdf(inv, onlyWebsite, InvoicePageFormat::a5());
+        const Doc::RenderedPdf pdf = renderInvoicePdf(inv, onlyWebsite, InvoicePageFormat::a5());
         QCOMPARE(pdf.pages, 1);
         QVERIFY(pdf.bytes.contains("/URI"));   // the website's icon is a link
     }
@@ -239,7 +239,7 @@ private Q_SLOTS:
         QFETCH(bool, a5);
         QFETCH(int, lines);
         const InvoicePageFormat format = a5 ? InvoicePageFormat::a5() : InvoicePageFormat::a4();
-        const doc::RenderedPdf pdf = renderInvoicePdf(invoiceOf(lines), fullStore(), format);
+        const Doc::RenderedPdf pdf = renderInvoicePdf(invoiceOf(lines), fullStore(), format);
         QCOMPARE(pdf.pageSize, format.sizePt);
         if (lines <= 5) {
             QCOMPARE(pdf.pages, 1);
@@ -298,7 +298,7 @@ private Q_SLOTS:
             store.address = text.join(u' ');
         else
             inv.items.first().name = text.join(u' ');
-        const doc::RenderedPdf pdf =
+        const Doc::RenderedPdf pdf =
             renderInvoicePdf(inv, store, a5 ? InvoicePageFormat::a5() : InvoicePageFormat::a4());
         QVERIFY(pdf.pages >= 2);
         // Every word once, in order, over the pages.
@@ -322,7 +322,7 @@ private Q_SLOTS:
     {
         if (tool("pdftotext").isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
-        const doc::RenderedPdf pdf = renderInvoicePdf(invoiceOf(3), fullStore(), InvoicePageFormat::a4());
+        const Doc::RenderedPdf pdf = renderInvoicePdf(invoiceOf(3), fullStore(), InvoicePageFormat::a4());
         const QString text = pdfToText(pdf.bytes);
         QString missing;
         QVERIFY2(inOrder(text, {"فروشگاه", "نمونه", "INV-1403-0042", "مریم", "۲۰٬۰۰۰", "۱٬۰۰۰٬۰۰۰", "تومان",
@@ -348,7 +348,7 @@ private Q_SLOTS:
         TestApp app;
         const QString path = buildInvoicePdf(invoiceOf(2), StoreInfo{});
         app.fakes.fileSaver->answer = QStringLiteral("/tmp/chosen.pdf");
-        ShareOutcome outcome = testasync::await(shareInvoicePdf(*app.container, nullptr, path));
+        ShareOutcome outcome = TestAsync::await(shareInvoicePdf(*app.container, nullptr, path));
         QVERIFY(outcome.saved() && outcome.opened);
         QCOMPARE(outcome.notice(), QString());
         QCOMPARE(app.fakes.fileSaver->lastName, QStringLiteral("INV-1403-0042.pdf"));
@@ -356,7 +356,7 @@ private Q_SLOTS:
         QCOMPARE(app.fakes.urlLauncher->launched.size(), 1);
         QCOMPARE(app.fakes.urlLauncher->launched.first().url, QUrl::fromLocalFile(QStringLiteral("/tmp/chosen.pdf")));
         app.fakes.fileSaver->answer.reset();
-        QVERIFY(!testasync::await(shareInvoicePdf(*app.container, nullptr, path)).saved());
+        QVERIFY(!TestAsync::await(shareInvoicePdf(*app.container, nullptr, path)).saved());
         QCOMPARE(app.fakes.urlLauncher->launched.size(), 1);
     }
 
@@ -370,7 +370,7 @@ private Q_SLOTS:
         for (const bool failing : {false, true}) {
             app.fakes.urlLauncher->launchAnswer = false;
             app.fakes.urlLauncher->fail = failing;
-            const ShareOutcome outcome = testasync::await(shareInvoicePdf(*app.container, nullptr, path));
+            const ShareOutcome outcome = TestAsync::await(shareInvoicePdf(*app.container, nullptr, path));
             QVERIFY(outcome.saved());
             QVERIFY(!outcome.opened);
             QCOMPARE(outcome.notice(), sharingSavedNotOpenedText(QStringLiteral("/tmp/chosen.pdf")));
@@ -382,7 +382,7 @@ private Q_SLOTS:
     void printGoesThroughTheDialog()
     {
         TestApp app;
-        testasync::await(printInvoicePdf(*app.container, nullptr, invoiceOf(2), InvoicePageFormat::a5()));
+        TestAsync::await(printInvoicePdf(*app.container, nullptr, invoiceOf(2), InvoicePageFormat::a5()));
         QCOMPARE(app.fakes.printing->dialogJobs.size(), 1);
         const PdfPrintJob job = app.fakes.printing->dialogJobs.first();
         QCOMPARE(job.title, QStringLiteral("INV-1403-0042"));
@@ -434,7 +434,7 @@ private Q_SLOTS:
     {
         QJsonObject noCustomer = summary(1, 1);
         noCustomer.remove("customer");
-        QVERIFY_THROWS_EXCEPTION(doc::DocumentError, customerHistoryBody(noCustomer, StoreInfo{}));
+        QVERIFY_THROWS_EXCEPTION(Doc::DocumentError, customerHistoryBody(noCustomer, StoreInfo{}));
         for (const auto& [key, value] : {std::pair<QString, QJsonValue>{"date", QJsonValue()},
                                          {"date", QJsonValue("yesterday")},
                                          {"total", QJsonValue("12,000")}}) {
@@ -445,7 +445,7 @@ private Q_SLOTS:
             else
                 inv.insert(key, value);
             s.insert("invoices", QJsonArray{inv});
-            QVERIFY_THROWS_EXCEPTION(doc::DocumentError, customerHistoryBody(s, StoreInfo{}));
+            QVERIFY_THROWS_EXCEPTION(Doc::DocumentError, customerHistoryBody(s, StoreInfo{}));
         }
     }
 
@@ -455,14 +455,14 @@ private Q_SLOTS:
         StoreInfo store = fullStore();
         store.logoBase64 = QStringLiteral("%%% not base64");
         store.stampBase64 = QStringLiteral("aGVsbG8=");
-        const doc::RenderedPdf pdf = renderCustomerHistoryPdf(summary(1, 2), store);
+        const Doc::RenderedPdf pdf = renderCustomerHistoryPdf(summary(1, 2), store);
         QCOMPARE(pdf.pages, 1);
         QVERIFY(pdf.pageTexts.front().contains(QStringLiteral("فروشگاه نمونه")));
     }
 
     void historyPages()
     {
-        const doc::RenderedPdf pdf = renderCustomerHistoryPdf(summary(12, 6), fullStore());
+        const Doc::RenderedPdf pdf = renderCustomerHistoryPdf(summary(12, 6), fullStore());
         QVERIFY(pdf.pages >= 3);
         int blocks = 0;
         for (int p = 0; p < pdf.pages; ++p) {

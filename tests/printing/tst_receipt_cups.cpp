@@ -170,7 +170,7 @@ private Q_SLOTS:
     void listsTheSystemPrinters()
     {
         CupsPrinting printing;
-        const QList<SystemPrinter> printers = testasync::await(printing.listPrinters());
+        const QList<SystemPrinter> printers = TestAsync::await(printing.listPrinters());
         QVERIFY(printers.contains(SystemPrinter{QStringLiteral("Receipt-80mm"), true}));
         QVERIFY(printers.contains(SystemPrinter{QStringLiteral("Kitchen-58mm"), false}));
     }
@@ -189,13 +189,13 @@ private Q_SLOTS:
         }
         QVERIFY(!id.isEmpty());
         const SalesInvoice invoice =
-            testasync::await(m_standin.container().read(InvoiceRepositoryProvider).fetchInvoice(id));
+            TestAsync::await(m_standin.container().read(InvoiceRepositoryProvider).fetchInvoice(id));
         auto& store = m_standin.container().read(storeInfoProvider);
         store.setStoreField(QStringLiteral("storeName"), QStringLiteral("فروشگاه زورول"));
         store.setStoreField(QStringLiteral("footer"), QStringLiteral("از خرید شما متشکریم"));
         setSettings(QStringLiteral("Receipt-80mm"), true, 2);
 
-        testasync::await(printReceipt(m_standin.container(), invoice));
+        TestAsync::await(printReceipt(m_standin.container(), invoice));
 
         QTRY_COMPARE_WITH_TIMEOUT(capturedJobs().size(), 2, 15000);
         for (const QString& file : capturedJobs()) {
@@ -235,7 +235,7 @@ private Q_SLOTS:
         printing->copies = 2;
         useCups(printing);
         setSettings(QString(), false, 1);
-        testasync::await(printTestReceipt(m_standin.container()));
+        TestAsync::await(printTestReceipt(m_standin.container()));
         QCOMPARE(printing->asked, 1);
         QTRY_COMPARE_WITH_TIMEOUT(capturedJobs().size(), 1, 15000);
         const Captured job = captured(capturedJobs().first());
@@ -256,7 +256,7 @@ private Q_SLOTS:
         run(tool("cupsreject"), {QStringLiteral("Receipt-80mm")});
         auto accept = qScopeGuard([] { run(tool("cupsaccept"), {QStringLiteral("Receipt-80mm")}); });
         try {
-            testasync::await(printTestReceipt(m_standin.container()));
+            TestAsync::await(printTestReceipt(m_standin.container()));
             QFAIL("a refused job was reported as printed");
         } catch (const ReceiptPrintError& error) {
             QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("ارسال به چاپگر ناموفق بود"));

@@ -136,14 +136,14 @@ private Q_SLOTS:
         QLineEdit* field = screen->customWidthField();
         field->setFocus();
         field->selectAll();
-        testinput::typeText(field, QStringLiteral("۳۵"));
+        TestInput::typeText(field, QStringLiteral("۳۵"));
         QCOMPARE(field->text(), QStringLiteral("۳۵"));
         QCOMPARE(h.settings().state().customWidthMm, 40.0);
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClick(field, Qt::Key_Backspace);
         QCOMPARE(field->text(), QString());
         QCOMPARE(h.settings().state().customWidthMm, 40.0);
-        testinput::typeText(field, QStringLiteral("ab"));
+        TestInput::typeText(field, QStringLiteral("ab"));
         QCOMPARE(field->text(), QString());
         QTest::mouseClick(screen->paperChips()->chip(int(ReceiptPaper::mm58)), Qt::LeftButton);
         QVERIFY(!screen->customWidthField()->isVisibleTo(screen));

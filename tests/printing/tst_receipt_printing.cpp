@@ -65,7 +65,7 @@ StoreInfo store()
 }
 
 // The texts of a layout, in order.
-QStringList texts(const doc::BlockPtr& block)
+QStringList texts(const Doc::BlockPtr& block)
 {
     return block->texts();
 }
@@ -239,8 +239,8 @@ private Q_SLOTS:
         auto& n = app.container->read(receiptPrinterSettingsProvider);
         QCOMPARE(n.state(), ReceiptPrinterSettings{});
         QVERIFY(!n.loadError().isEmpty());
-        testasync::await(printTestReceipt(*app.container));
-        testasync::await(printTestReceipt(*app.container));
+        TestAsync::await(printTestReceipt(*app.container));
+        TestAsync::await(printTestReceipt(*app.container));
         QCOMPARE(app.fakes.printing->dialogJobs.size(), 2);
     }
 
@@ -417,7 +417,7 @@ private Q_SLOTS:
         FakePrinting& printing = *app.fakes.printing;
         printing.printers = {{QStringLiteral("Kitchen"), false}, {QStringLiteral("Receipt-80mm"), true}};
         app.fakes.settings->values = {{"receipt_printer", saved}, {"receipt_silent", silent}, {"receipt_copies", copies}};
-        testasync::await(printReceipt(*app.container, invoice()));
+        TestAsync::await(printReceipt(*app.container, invoice()));
         QCOMPARE(printing.jobs.size(), directJobs);
         QCOMPARE(printing.dialogJobs.size(), dialogJobs);
         for (const PdfPrintJob& job : printing.jobs + printing.dialogJobs) {
@@ -440,7 +440,7 @@ private Q_SLOTS:
         printing.refuseJob = 2;
         app.fakes.settings->values = {{"receipt_printer", "Receipt-80mm"}, {"receipt_silent", true}, {"receipt_copies", 3}};
         try {
-            testasync::await(printReceipt(*app.container, invoice()));
+            TestAsync::await(printReceipt(*app.container, invoice()));
             QFAIL("the refused job was reported as printed");
         } catch (const ReceiptPrintError& error) {
             QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("ارسال به چاپگر ناموفق بود"));
@@ -453,14 +453,14 @@ private Q_SLOTS:
         TestApp app;
         app.fakes.printing->failListing = true;
         app.fakes.settings->values = {{"receipt_printer", "Receipt-80mm"}, {"receipt_silent", true}};
-        QVERIFY_THROWS_EXCEPTION(PrintingError, testasync::await(printTestReceipt(*app.container)));
+        QVERIFY_THROWS_EXCEPTION(PrintingError, TestAsync::await(printTestReceipt(*app.container)));
     }
 
     void cancelledDialogIsNoError()
     {
         TestApp app;
         app.fakes.printing->dialogChoice.reset();
-        testasync::await(printTestReceipt(*app.container));
+        TestAsync::await(printTestReceipt(*app.container));
         QCOMPARE(app.fakes.printing->dialogJobs.size(), 1);
         QCOMPARE(app.fakes.printing->dialogJobs.first().title, QStringLiteral("receipt-test"));
     }

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-namespace barcodetest {
+namespace BarcodeTest {
 
 QImage barcodeImage(ZXing::BarcodeFormat format, const QString& text, QSize code, QSize canvas)
 {
@@ -25,4 +25,4 @@ QImage barcodeImage(ZXing::BarcodeFormat format, const QString& text, QSize code
     return frame;
 }
 
-} // namespace barcodetest
+} // namespace BarcodeTest

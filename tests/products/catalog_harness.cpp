@@ -6,7 +6,7 @@
 #include <QJsonArray>
 #include <QUrl>
 
-namespace catalogtest {
+namespace CatalogTest {
 
 CatalogHarness::CatalogHarness(QSize windowSize) : StandinScreenHarness(windowSize) {}
 
@@ -31,4 +31,4 @@ bool waitForArea(const ResourceListView* view, ResourceListView::Area area)
     return view->area() == area;
 }
 
-} // namespace catalogtest
+} // namespace CatalogTest

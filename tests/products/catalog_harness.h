@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace catalogtest {
+namespace CatalogTest {
 
 // The stand-in, started, before the window that talks to it.
 // A window like the program's over a running stand-in (with its seeded
@@ -52,4 +52,4 @@ T* waitForTopLevel()
     return nullptr;
 }
 
-} // namespace catalogtest
+} // namespace CatalogTest

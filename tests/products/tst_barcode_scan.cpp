@@ -26,8 +26,8 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
-using namespace catalogtest;
-using barcodetest::barcodeImage;
+using namespace CatalogTest;
+using BarcodeTest::barcodeImage;
 using Format = ZXing::BarcodeFormat;
 
 Q_DECLARE_METATYPE(ZXing::BarcodeFormat)
@@ -120,7 +120,7 @@ private Q_SLOTS:
         CatalogHarness h(QSize(1024, 700));
         FakeBarcodeScanner* scanner = registerScanner(h.container());
         ScanHost host(h);
-        enginetest::click(host.button);
+        EngineTest::click(host.button);
         QPointer<BarcodeScanPage> page = host.scanPage(h);
         QVERIFY(page);
         FakeBarcodeScannerController* controller = scanner->lastController();
@@ -156,7 +156,7 @@ private Q_SLOTS:
         CatalogHarness h(QSize(1024, 700));
         FakeBarcodeScanner* scanner = registerScanner(h.container());
         ScanHost host(h);
-        enginetest::click(host.button);
+        EngineTest::click(host.button);
         FakeBarcodeScannerController* controller = scanner->lastController();
         QSignalSpy done(host.scanPage(h), &BarcodeScanPage::done);
         controller->reportDetection({kCode128, kEan});
@@ -165,7 +165,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(host.codes, QStringList{kCode128});
         // A second tap opens a new page with a new controller.
-        enginetest::click(host.button);
+        EngineTest::click(host.button);
         QVERIFY(host.scanPage(h));
         QCOMPARE(scanner->createdCount(), 2);
         QCOMPARE(scanner->lastController()->startCount(), 1);
@@ -184,13 +184,13 @@ private Q_SLOTS:
         CatalogHarness h(QSize(1024, 700));
         registerScanner(h.container());
         ScanHost host(h);
-        enginetest::click(host.button);
+        EngineTest::click(host.button);
         BarcodeScanPage* page = host.scanPage(h);
         QVERIFY(page);
         if (escape)
             QTest::keyClick(page, Qt::Key_Escape);
         else
-            enginetest::click(page->closeButton());
+            EngineTest::click(page->closeButton());
         QTRY_VERIFY(h.navigator()->top() == host.page);
         QVERIFY(host.codes.isEmpty());
     }
@@ -201,11 +201,11 @@ private Q_SLOTS:
         CatalogHarness h(QSize(1024, 700));
         registerScanner(h.container(), false);
         ScanHost host(h);
-        enginetest::click(host.button);
+        EngineTest::click(host.button);
         BarcodeScanPage* page = host.scanPage(h);
         QVERIFY(page);
         QTRY_VERIFY(page->messageLabel()->isVisible());
-        QCOMPARE(page->messageLabel()->text(), barcode_texts::noCamera);
+        QCOMPARE(page->messageLabel()->text(), BarcodeTexts::noCamera);
         h.saveShot(QStringLiteral("barcode_no_camera"));
         auto* close = page->findChild<QPushButton*>(QStringLiteral("scanMessageClose"));
         QVERIFY(close && close->isVisible());
@@ -223,12 +223,12 @@ private Q_SLOTS:
         FakeBarcodeScanner* scanner = registerScanner(h.container());
         auto* panel = h.show(new ProductsPanel);
         QTRY_VERIFY(panel->addButton()->isVisible());
-        enginetest::click(panel->addButton());
+        EngineTest::click(panel->addButton());
         QPointer<ResourcePanelFormDialog> dialog = waitForTopLevel<ResourcePanelFormDialog>();
         QVERIFY(dialog);
         ResourceFieldSlot* slot = dialog->form()->slot(QStringLiteral("barcode"));
         QVERIFY(qobject_cast<BarcodeScanButton*>(slot->scanButton()));
-        enginetest::click(slot->scanButton());
+        EngineTest::click(slot->scanButton());
         FakeBarcodeScannerController* controller = scanner->lastController();
         QVERIFY(controller);
         // Over the form's dialog the page has a window of its own.

@@ -400,10 +400,10 @@ private Q_SLOTS:
 
     void brandAndCategoryOptions()
     {
-        const FieldOptions brands = load(productFormLookups::brands);
+        const FieldOptions brands = load(ProductFormLookups::brands);
         QVERIFY(brands.size() >= 12);   // every brand, not a page of them
         QVERIFY(!brands.first().value.isEmpty() && !brands.first().label.isEmpty());
-        const FieldOptions categories = load(productFormLookups::categories);
+        const FieldOptions categories = load(ProductFormLookups::categories);
         QVERIFY(categories.size() >= 10);
         QCOMPARE(m_standin.server().requests(u"/brand"_qs).last().target, QByteArray("/api/v1/brand"));
     }
@@ -426,7 +426,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         m_standin.server().scriptNext(u"/category"_qs, 1, StandinReply::raw(status, body, "application/json"));
-        QTEST(labelsOf(load(productFormLookups::categories)), "labels");
+        QTEST(labelsOf(load(ProductFormLookups::categories)), "labels");
     }
 
     void unitGroupOptions_data()
@@ -452,7 +452,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         if (!body.isEmpty())
             m_standin.server().scriptNext(u"/product/unit-groups"_qs, 1, StandinReply::raw(status, body, "application/json"));
-        const FieldOptions options = load(productFormLookups::unitGroups);
+        const FieldOptions options = load(ProductFormLookups::unitGroups);
         QTEST(valuesOf(options), "values");
         QTEST(labelsOf(options), "labels");
     }

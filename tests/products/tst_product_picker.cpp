@@ -51,7 +51,7 @@ struct PickerHost {
         page = new QWidget;
         auto* column = new QVBoxLayout(page);
         column->setContentsMargins(24, 24, 24, 24);
-        picker = new ProductPicker(product_picker_texts::label,
+        picker = new ProductPicker(ProductPickerTexts::label,
                                    [this](const QJsonObject& product) { chosen.append(product); }, page);
         column->addWidget(picker);
         column->addStretch(1);
@@ -146,7 +146,7 @@ private Q_SLOTS:
         host.line()->setFocus();
         QTRY_VERIFY(host.picker->field()->isListOpen());
         QCOMPARE(host.picker->suggestedNames().size(), 5);
-        testinput::typeText(host.line(), u"برنج"_qs);
+        TestInput::typeText(host.line(), u"برنج"_qs);
         QStringList offered = host.picker->suggestedNames();
         QVERIFY(offered.size() >= 2);
         for (const QString& name : std::as_const(offered))
@@ -170,7 +170,7 @@ private Q_SLOTS:
         PickerHost host(h);
         QTRY_VERIFY(!host.picker->isLoading());
         host.line()->setFocus();
-        testinput::typeText(host.line(), u"چای"_qs);
+        TestInput::typeText(host.line(), u"چای"_qs);
         QTRY_VERIFY(host.picker->field()->isListOpen());
         QListView* view = host.picker->field()->optionsView();
         const QString first = host.picker->suggestedNames().first();
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(host.chosen[0].value(u"name").toString(), first);
 
         host.line()->setFocus();
-        testinput::typeText(host.line(), u"xyz"_qs);
+        TestInput::typeText(host.line(), u"xyz"_qs);
         QVERIFY(host.picker->suggestedNames().isEmpty());
         QTest::mouseClick(host.picker->field()->clearButton(), Qt::LeftButton);
         QVERIFY(host.line()->text().isEmpty());
@@ -197,7 +197,7 @@ private Q_SLOTS:
         QTRY_VERIFY(host.picker->hasFailed());
         QVERIFY(!host.picker->isLoading());
         QVERIFY(host.picker->errorLabel()->isVisible());
-        QCOMPARE(host.picker->errorLabel()->text(), product_picker_texts::loadFailed);
+        QCOMPARE(host.picker->errorLabel()->text(), ProductPickerTexts::loadFailed);
         QVERIFY(host.picker->retryButton()->isVisible());
         h.saveShot(u"product_picker_failed"_qs);
         host.picker->retryButton()->setFocus();
@@ -255,7 +255,7 @@ private Q_SLOTS:
         auto task = run();
         VariantPickerSheet* sheet = nullptr;
         QTRY_VERIFY((sheet = h.window()->findChild<VariantPickerSheet*>()));
-        QCOMPARE(sheet->heading()->text(), variant_picker_texts::headingPrefix + product.value(u"name").toString());
+        QCOMPARE(sheet->heading()->text(), VariantPickerTexts::headingPrefix + product.value(u"name").toString());
         QTRY_COMPARE(sheet->state(), VariantPickerSheet::State::failed);
         QVERIFY(sheet->retryButton()->isVisible());
         h.saveShot(u"variant_sheet_failed"_qs, sheet);
@@ -292,7 +292,7 @@ private Q_SLOTS:
         QVERIFY(sheet->findChild<QLabel*>() != nullptr);
         bool shown = false;
         for (QLabel* label : sheet->findChildren<QLabel*>())
-            shown = shown || (label->text() == variant_picker_texts::empty && label->isVisible());
+            shown = shown || (label->text() == VariantPickerTexts::empty && label->isVisible());
         QVERIFY(shown);
         QTest::keyClick(sheet, Qt::Key_Escape);
         QTRY_VERIFY(result.has_value());

@@ -34,7 +34,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-using namespace catalogtest;
+using namespace CatalogTest;
 using Area = ResourceListView::Area;
 
 namespace {
@@ -103,7 +103,7 @@ ResourcePanelFormDialog* openAddForm(ProductsPanel* panel)
 {
     for (int i = 0; i < 200 && !panel->addButton()->isVisible(); ++i)
         QTest::qWait(10);
-    enginetest::click(panel->addButton());
+    EngineTest::click(panel->addButton());
     return waitForTopLevel<ResourcePanelFormDialog>();
 }
 
@@ -134,8 +134,8 @@ private Q_SLOTS:
         menu->setAnimated(false);
         MenuGroupTile* products = menu->tile(3);
         QTRY_VERIFY(products->isVisible());
-        enginetest::click(products->header());
-        enginetest::click(products->item());
+        EngineTest::click(products->header());
+        EngineTest::click(products->item());
         auto* panel = qobject_cast<ProductsPanel*>(shell->currentPage());
         QVERIFY(panel);
         QVERIFY(waitForArea(panel, Area::content));
@@ -199,15 +199,15 @@ private Q_SLOTS:
         QVERIFY(dialog);
         ResourceForm* form = dialog->form();
         setAccessibly(form->slot(u"name"_qs)->lineEdit(), u"زعفران سرگل"_qs);
-        testinput::typeText(form->slot(u"sell_price"_qs)->lineEdit(), u"۲۵۰۰۰۰"_qs);
-        testinput::typeText(form->slot(u"current_stock"_qs)->lineEdit(), u"۱۲٫۵"_qs);
+        TestInput::typeText(form->slot(u"sell_price"_qs)->lineEdit(), u"۲۵۰۰۰۰"_qs);
+        TestInput::typeText(form->slot(u"current_stock"_qs)->lineEdit(), u"۱۲٫۵"_qs);
         setAccessibly(form->slot(u"buy_price"_qs)->lineEdit(), u"۱۸۰۰۰۰"_qs);
         // What the user sees stays in their digits.
         QCOMPARE(form->slot(u"sell_price"_qs)->lineEdit()->text(), u"۲۵۰٬۰۰۰"_qs);
         QCOMPARE(form->slot(u"current_stock"_qs)->lineEdit()->text(), u"۱۲٫۵"_qs);
         h.saveShot(u"product_form_persian_digits"_qs, dialog);
 
-        enginetest::click(form->saveButton());
+        EngineTest::click(form->saveButton());
         QTRY_VERIFY_WITH_TIMEOUT(!dialog || !dialog->isVisible(), 3000);
         const QJsonObject stored = h.storedProduct(u"زعفران سرگل"_qs);
         QVERIFY(!stored.isEmpty());
@@ -262,7 +262,7 @@ private Q_SLOTS:
         QVERIFY(dialog);
         setAccessibly(dialog->form()->slot(u"name"_qs)->lineEdit(), u"<b>x</b>"_qs);
         setAccessibly(dialog->form()->slot(u"sell_price"_qs)->lineEdit(), u"1000"_qs);
-        enginetest::click(dialog->form()->saveButton());
+        EngineTest::click(dialog->form()->saveButton());
         QTRY_VERIFY_WITH_TIMEOUT(!dialog || !dialog->isVisible(), 3000);
         QVERIFY(!h.storedProduct(u"<b>x</b>"_qs).isEmpty());
 

@@ -36,7 +36,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
-using namespace catalogtest;
+using namespace CatalogTest;
 using Area = ResourceListView::Area;
 
 namespace {
@@ -108,7 +108,7 @@ private Q_SLOTS:
 
         QTRY_VERIFY(panel->addButton()->isVisible());
         QCOMPARE(panel->addButton()->text(), u"افزودن محصول"_qs);
-        enginetest::click(panel->addButton());
+        EngineTest::click(panel->addButton());
         QPointer<ResourcePanelFormDialog> dialog = waitForTopLevel<ResourcePanelFormDialog>();
         QVERIFY(dialog);
         ResourceForm* form = dialog->form();
@@ -116,22 +116,22 @@ private Q_SLOTS:
         QVERIFY(form->slot(u"current_stock"_qs)->isShown());
         QVERIFY(!form->slot(u"base_unit_key"_qs)->isShown());
 
-        testinput::typeText(form->slot(u"name"_qs)->lineEdit(), u"برنج نیم‌دانه"_qs);
-        testinput::typeText(form->slot(u"sell_price"_qs)->lineEdit(), u"95000"_qs);
-        testinput::typeText(form->slot(u"buy_price"_qs)->lineEdit(), u"81000"_qs);
-        testinput::typeText(form->slot(u"current_stock"_qs)->lineEdit(), u"40.5"_qs);
+        TestInput::typeText(form->slot(u"name"_qs)->lineEdit(), u"برنج نیم‌دانه"_qs);
+        TestInput::typeText(form->slot(u"sell_price"_qs)->lineEdit(), u"95000"_qs);
+        TestInput::typeText(form->slot(u"buy_price"_qs)->lineEdit(), u"81000"_qs);
+        TestInput::typeText(form->slot(u"current_stock"_qs)->lineEdit(), u"40.5"_qs);
         QTRY_COMPARE(form->slot(u"unit_group"_qs)->options(), ResourceFieldSlot::Options::ready);
-        QVERIFY(enginetest::chooseOption(form->slot(u"unit_group"_qs)->comboBox(), u"وزنی"_qs));
+        QVERIFY(EngineTest::chooseOption(form->slot(u"unit_group"_qs)->comboBox(), u"وزنی"_qs));
         QVERIFY(form->slot(u"base_unit_key"_qs)->isShown());
-        QVERIFY(enginetest::chooseOption(form->slot(u"base_unit_key"_qs)->comboBox(), u"کیلوگرم"_qs));
+        QVERIFY(EngineTest::chooseOption(form->slot(u"base_unit_key"_qs)->comboBox(), u"کیلوگرم"_qs));
         QTRY_COMPARE(form->slot(u"brand"_qs)->options(), ResourceFieldSlot::Options::ready);
-        QVERIFY(enginetest::chooseOption(form->slot(u"brand"_qs)->comboBox(), u"دشت طلایی"_qs));
+        QVERIFY(EngineTest::chooseOption(form->slot(u"brand"_qs)->comboBox(), u"دشت طلایی"_qs));
         QTRY_COMPARE(form->slot(u"category"_qs)->options(), ResourceFieldSlot::Options::ready);
-        QVERIFY(enginetest::chooseOption(form->slot(u"category"_qs)->comboBox(), u"برنج و حبوبات"_qs));
+        QVERIFY(EngineTest::chooseOption(form->slot(u"category"_qs)->comboBox(), u"برنج و حبوبات"_qs));
         QCOMPARE(form->fieldText(u"sell_price"_qs), u"95,000"_qs);
         h.saveShot(u"product_form"_qs, dialog);
 
-        enginetest::click(form->saveButton());
+        EngineTest::click(form->saveButton());
         QTRY_VERIFY(!dialog || !dialog->isVisible());   // closed (and deleted)
         const QJsonObject stored = h.storedProduct(u"برنج نیم‌دانه"_qs);
         QCOMPARE(stored.value("unit_group").toString(), u"weight"_qs);
@@ -192,7 +192,7 @@ private Q_SLOTS:
                  QString(StockTexts::variantsOf + panel->shownRows().at(0).name));
         QCOMPARE(invalidations(spy), 0);
         h.saveShot(u"product_variants_dialog"_qs, dialog);
-        enginetest::click(dialog->closeButton());
+        EngineTest::click(dialog->closeButton());
         QTRY_COMPARE(invalidations(spy), 1);
         QTRY_VERIFY(h.standin().requestCount(kProductsPath) > fetches);
     }
@@ -296,7 +296,7 @@ private Q_SLOTS:
         QVERIFY(button->focusPolicy() & Qt::TabFocus);
         if (panel) {
             QCOMPARE(qobject_cast<QPushButton*>(button)->text(), u"ویژگی‌های محصول"_qs);
-            enginetest::click(button);
+            EngineTest::click(button);
             auto* dialog = waitForTopLevel<ProductLargeDialog>();
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), u"ویژگی‌های محصول"_qs);
@@ -304,7 +304,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(button->toolTip(), u"ویژگی‌های محصول"_qs);
             QCOMPARE(button->accessibleName(), u"ویژگی‌های محصول"_qs);
-            enginetest::click(button);
+            EngineTest::click(button);
             QTRY_VERIFY(qobject_cast<PageFrame*>(h.navigator()->top()));
         }
     }
@@ -361,7 +361,7 @@ private Q_SLOTS:
         QTRY_COMPARE(menu->count(), 4);
         QCOMPARE(menu->selectedIndex(), 0);
         h.saveShot(brands ? u"brands_page"_qs : u"categories_page"_qs);
-        enginetest::click(menu->itemAt(3));
+        EngineTest::click(menu->itemAt(3));
         QTRY_COMPARE(h.topStandIn(), u"/support"_qs);
     }
 };

@@ -30,7 +30,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-using namespace catalogtest;
+using namespace CatalogTest;
 using Area = ResourceListView::Area;
 
 namespace {
@@ -68,7 +68,7 @@ bool answer(bool yes)
             auto* button = top->findChild<QPushButton*>(yes ? QStringLiteral("confirmYes") : QStringLiteral("confirmNo"));
             if (!button)
                 return false;
-            enginetest::click(button);
+            EngineTest::click(button);
             return true;
         }
         QTest::qWait(10);
@@ -96,20 +96,20 @@ private Q_SLOTS:
         QTest::keyClick(panel->searchField(), Qt::Key_Return);
         QTRY_COMPARE(panel->grid()->rowCount(), 1);
 
-        enginetest::click(panel->addButton());
+        EngineTest::click(panel->addButton());
         QPointer<ResourcePanelFormDialog> dialog = waitForTopLevel<ResourcePanelFormDialog>();
         QVERIFY(dialog);
         ResourceForm* form = dialog->form();
-        testinput::typeText(form->slot(u"name"_qs)->lineEdit(), u"گلاب دو آتشه"_qs);
-        testinput::typeText(form->slot(u"sell_price"_qs)->lineEdit(), u"90000"_qs);
+        TestInput::typeText(form->slot(u"name"_qs)->lineEdit(), u"گلاب دو آتشه"_qs);
+        TestInput::typeText(form->slot(u"sell_price"_qs)->lineEdit(), u"90000"_qs);
         const qsizetype postsBefore = h.standin().requests(kProductsPath).size();
-        enginetest::click(form->saveButton());
+        EngineTest::click(form->saveButton());
         QTRY_VERIFY(!dialog || !dialog->isVisible());
         QVERIFY(!h.storedProduct(u"گلاب دو آتشه"_qs).isEmpty());
         QVERIFY(h.standin().requests(kProductsPath).size() > postsBefore);
 
         const qsizetype before = h.standin().requests(kProductsPath).size();
-        enginetest::click(panel->clearButton());
+        EngineTest::click(panel->clearButton());
         QTRY_VERIFY(h.standin().requests(kProductsPath).size() > before);   // fetched, not the cached page
         QCOMPARE(value(h.lastListQuery(kProductsPath), u"search"_qs), u"<none>"_qs);
         QTRY_COMPARE(panel->shownRows().value(0).name, u"گلاب دو آتشه"_qs);
@@ -142,9 +142,9 @@ private Q_SLOTS:
         menu->setAnimated(false);
         MenuGroupTile* products = menu->tile(3);
         QTRY_VERIFY(products->isVisible());
-        enginetest::click(products->header());
+        EngineTest::click(products->header());
         QCOMPARE(products->item()->text(), u"لیست محصولات"_qs);
-        enginetest::click(products->item());
+        EngineTest::click(products->item());
         QCOMPARE(shell->tabTitles().last(), u"محصولات"_qs);
         auto* panel = qobject_cast<ProductsPanel*>(shell->currentPage());
         QVERIFY(panel);
@@ -156,7 +156,7 @@ private Q_SLOTS:
         panel->searchField()->setText(u"روغن"_qs);
         QTest::keyClick(panel->searchField(), Qt::Key_Return);
         QTRY_COMPARE(panel->grid()->rowCount(), 4);
-        enginetest::click(panel->clearButton());
+        EngineTest::click(panel->clearButton());
         QTRY_COMPARE(panel->grid()->rowCount(), 20);
 
         // Sort by the sell price, then the other way.
@@ -169,10 +169,10 @@ private Q_SLOTS:
         QTRY_COMPARE(value(h.lastListQuery(kProductsPath), u"order"_qs), u"desc"_qs);
 
         // Filter: the inactive ones.
-        enginetest::click(panel->chipRow()->control(1));
+        EngineTest::click(panel->chipRow()->control(1));
         QTRY_COMPARE(panel->grid()->rowCount(), 2);
         QCOMPARE(value(h.lastListQuery(kProductsPath), u"status"_qs), u"inactive"_qs);
-        enginetest::click(panel->chipRow()->control(1));
+        EngineTest::click(panel->chipRow()->control(1));
         QTRY_COMPARE(panel->grid()->rowCount(), 20);
 
         // What the owner reads in the list: every stock in Persian digits,
@@ -193,28 +193,28 @@ private Q_SLOTS:
 
         // Page.
         QCOMPARE(panel->pager()->text(), u"صفحه ۱ از ۴"_qs);
-        enginetest::click(panel->pager()->nextButton());
+        EngineTest::click(panel->pager()->nextButton());
         QTRY_COMPARE(value(h.lastListQuery(kProductsPath), u"page"_qs), u"2"_qs);
         QTRY_COMPARE(panel->pager()->text(), u"صفحه ۲ از ۴"_qs);
-        enginetest::click(panel->pager()->previousButton());
+        EngineTest::click(panel->pager()->previousButton());
         QTRY_COMPARE(panel->pager()->text(), u"صفحه ۱ از ۴"_qs);
 
         // Add honey in kilograms with a brand and a category.
-        enginetest::click(panel->addButton());
+        EngineTest::click(panel->addButton());
         QPointer<ResourcePanelFormDialog> dialog = waitForTopLevel<ResourcePanelFormDialog>();
         QVERIFY(dialog);
         ResourceForm* form = dialog->form();
-        testinput::typeText(form->slot(u"name"_qs)->lineEdit(), u"عسل کنار"_qs);
-        testinput::typeText(form->slot(u"sell_price"_qs)->lineEdit(), u"620000"_qs);
-        testinput::typeText(form->slot(u"current_stock"_qs)->lineEdit(), u"12.5"_qs);
+        TestInput::typeText(form->slot(u"name"_qs)->lineEdit(), u"عسل کنار"_qs);
+        TestInput::typeText(form->slot(u"sell_price"_qs)->lineEdit(), u"620000"_qs);
+        TestInput::typeText(form->slot(u"current_stock"_qs)->lineEdit(), u"12.5"_qs);
         QTRY_COMPARE(form->slot(u"unit_group"_qs)->options(), ResourceFieldSlot::Options::ready);
-        QVERIFY(enginetest::chooseOption(form->slot(u"unit_group"_qs)->comboBox(), u"وزنی"_qs));
-        QVERIFY(enginetest::chooseOption(form->slot(u"base_unit_key"_qs)->comboBox(), u"کیلوگرم"_qs));
+        QVERIFY(EngineTest::chooseOption(form->slot(u"unit_group"_qs)->comboBox(), u"وزنی"_qs));
+        QVERIFY(EngineTest::chooseOption(form->slot(u"base_unit_key"_qs)->comboBox(), u"کیلوگرم"_qs));
         QTRY_COMPARE(form->slot(u"brand"_qs)->options(), ResourceFieldSlot::Options::ready);
-        QVERIFY(enginetest::chooseOption(form->slot(u"brand"_qs)->comboBox(), u"نیک‌آوا"_qs));
+        QVERIFY(EngineTest::chooseOption(form->slot(u"brand"_qs)->comboBox(), u"نیک‌آوا"_qs));
         QTRY_COMPARE(form->slot(u"category"_qs)->options(), ResourceFieldSlot::Options::ready);
-        QVERIFY(enginetest::chooseOption(form->slot(u"category"_qs)->comboBox(), u"خشکبار"_qs));
-        enginetest::click(form->saveButton());
+        QVERIFY(EngineTest::chooseOption(form->slot(u"category"_qs)->comboBox(), u"خشکبار"_qs));
+        EngineTest::click(form->saveButton());
         QTRY_VERIFY(!dialog || !dialog->isVisible());   // closed (and deleted)
         QJsonObject stored = h.storedProduct(u"عسل کنار"_qs);
         QCOMPARE(stored.value("sell_price").toDouble(), 620.0);
@@ -237,8 +237,8 @@ private Q_SLOTS:
         QLineEdit* price = form->slot(u"sell_price"_qs)->lineEdit();
         price->selectAll();
         QTest::keyClick(price, Qt::Key_Delete);
-        testinput::typeText(price, u"650000"_qs);
-        enginetest::click(form->saveButton());
+        TestInput::typeText(price, u"650000"_qs);
+        EngineTest::click(form->saveButton());
         QTRY_VERIFY(!dialog || !dialog->isVisible());   // closed (and deleted)
         stored = h.storedProduct(u"عسل کنار"_qs);
         QCOMPARE(stored.value("sell_price").toDouble(), 650.0);
@@ -259,10 +259,10 @@ private Q_SLOTS:
 
         // Export the list to Excel.
         FakeFileSaver& saver = *h.net().app.fakes.fileSaver;
-        enginetest::click(panel->clearButton());
+        EngineTest::click(panel->clearButton());
         QTRY_COMPARE(panel->grid()->rowCount(), 20);
         QVERIFY(panel->exportExcelButton()->isVisible());
-        enginetest::click(panel->exportExcelButton());
+        EngineTest::click(panel->exportExcelButton());
         QTRY_COMPARE(saver.calls, 1);
         QCOMPARE(saver.lastName, u"محصول.xlsx"_qs);
         QVERIFY(saver.lastBytes.startsWith("PK"));

@@ -34,8 +34,8 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
-using namespace catalogtest;
-using testinput::typeText;
+using namespace CatalogTest;
+using TestInput::typeText;
 using Area = ResourceListView::Area;
 
 namespace {
@@ -136,7 +136,7 @@ private Q_SLOTS:
         typeText(dialog->deltaEdit(), u"-۰٫۲۵"_qs);
         dialog->noteEdit()->setPlainText(u"  کیسه پاره شد "_qs);
         h.saveShot(u"stock_adjust_filled"_qs, dialog);
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         {
             QPointer<QDialog> guard(dialog);
             QTRY_VERIFY(!guard || !guard->isVisible());
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog->reasonsLoaded() && dialog->unitsLoaded());
         QVERIFY(choose(dialog->reasonBox(), u"مصرف داخلی"_qs));
         typeText(dialog->deltaEdit(), u"-۷"_qs);
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         QTRY_VERIFY(!dialog->errorLine()->isHidden());
         QCOMPARE(dialog->errorLine()->text(), u"موجودی کافی نیست؛ موجودی فعلی 6750 است"_qs);
         QVERIFY(dialog->isVisible());
@@ -205,7 +205,7 @@ private Q_SLOTS:
         dialog->noteEdit()->setPlainText(u"قفسه پشتی"_qs);
         const int before = h.standin().requestCount(adjustmentPath(productNamed(h, u"نمک یددار"_qs).id, std::nullopt));
         h.container().read(apiClientProvider).setInterceptor(std::make_unique<BrokenInterceptor>());
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         QTRY_COMPARE(dialog->errorLine()->text(), StockTexts::adjustFailed);
         QVERIFY(!dialog->isSaving());
         QVERIFY(dialog->isVisible());
@@ -224,12 +224,12 @@ private Q_SLOTS:
         const ProductRecord salt = productNamed(h, u"نمک یددار"_qs);
         auto* dialog = openAdjustment(h, salt);
         QTRY_VERIFY(dialog->reasonsLoaded());
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         QCOMPARE(dialog->reasonField()->error(), StockTexts::reasonRequired);
         QCOMPARE(dialog->deltaField()->error(), StockTexts::deltaInvalid);
         QVERIFY(choose(dialog->reasonBox(), u"سایر"_qs));
         typeText(dialog->deltaEdit(), u"1.5"_qs);
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         QCOMPARE(dialog->reasonField()->error(), QString());
         QCOMPARE(dialog->deltaField()->error(), StockTexts::deltaWhole);
         QCOMPARE(dialog->noteField()->error(), StockTexts::noteRequired);
@@ -248,7 +248,7 @@ private Q_SLOTS:
         auto* dialog = openAdjustment(h, salt);
         QVERIFY(!dialog->reasonsLoaded());
         typeText(dialog->deltaEdit(), u"3"_qs);
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         QVERIFY(dialog->errorLine()->isVisible());
         QCOMPARE(dialog->errorLine()->text(), StockTexts::reasonRequired);
         QTRY_VERIFY(dialog->reasonsLoaded());
@@ -272,7 +272,7 @@ private Q_SLOTS:
         QVERIFY(!dialog->unitField());   // no unit group
         QCOMPARE(dialog->deltaField()->captionLabel()->text(), StockTexts::deltaLabel);
         typeText(dialog->deltaEdit(), u"3"_qs);
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         QTRY_VERIFY(!dialog->errorLine()->text().isEmpty());
         QCOMPARE(dialog->errorLine()->text(), u"دلیل اصلاح موجودی نامعتبر است"_qs);
         const QJsonObject sent = h.standin().requests(adjustmentPath(lighter.id, std::nullopt)).last().json();
@@ -297,7 +297,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->total(), 23);
         QCOMPARE(sheet->list()->count(), 20);
         QVERIFY(sheet->height() <= h.window()->height() * 0.8 + 1);
-        enginetest::click(sheet->moreButton());
+        EngineTest::click(sheet->moreButton());
         QTRY_COMPARE(sheet->received(), 23);
         QTRY_VERIFY(sheet->moreButton()->isHidden());
         QCOMPARE(sheet->list()->count(), 23);
@@ -359,10 +359,10 @@ private Q_SLOTS:
         QCOMPARE(page->cards().size(), StandinStock::seedAttributes().size());
         h.saveShot(u"attributes_page"_qs);
 
-        enginetest::click(page->newButton());
+        EngineTest::click(page->newButton());
         auto* dialog = waitForTopLevel<AttributeDialog>();
         QVERIFY(dialog);
-        enginetest::click(dialog->saveButton());
+        EngineTest::click(dialog->saveButton());
         QCOMPARE(dialog->errorLine()->text(), StockTexts::attributeNameRequired);
         typeText(dialog->nameEdit(), u"  جنس بدنه "_qs);
         typeText(dialog->valueEdit(), u"فلز، چوب,فلز , ،پلاستیک"_qs);
@@ -373,7 +373,7 @@ private Q_SLOTS:
         dialog->removeValue(u"چوب"_qs);
         typeText(dialog->valueEdit(), u"شیشه"_qs);   // still typed when saving
         h.saveShot(u"attribute_dialog"_qs, dialog);
-        enginetest::click(dialog->saveButton());
+        EngineTest::click(dialog->saveButton());
         QTRY_COMPARE(page->cards().size(), StandinStock::seedAttributes().size() + 1);
         QJsonObject posted;
         for (const StandinRecord& request : h.standin().requests(u"/attribute"_qs)) {
@@ -401,13 +401,13 @@ private Q_SLOTS:
         const int deletes = h.standin().requestCount(u"/attribute/"_qs + created.id);
         page->menuButton(created.id)->menu()->actions().at(2)->trigger();
         QDialog* confirm = nullptr;
-        QTRY_VERIFY((confirm = enginetest::findDialog<QDialog>()) && confirm->findChild<QPushButton*>(u"confirmNo"_qs));
-        enginetest::click(confirm->findChild<QPushButton*>(u"confirmNo"_qs));
+        QTRY_VERIFY((confirm = EngineTest::findDialog<QDialog>()) && confirm->findChild<QPushButton*>(u"confirmNo"_qs));
+        EngineTest::click(confirm->findChild<QPushButton*>(u"confirmNo"_qs));
         QTest::qWait(50);
         QCOMPARE(h.standin().requestCount(QString(u"/attribute/"_qs + created.id)), deletes);
         page->menuButton(created.id)->menu()->actions().at(2)->trigger();
-        QTRY_VERIFY((confirm = enginetest::findDialog<QDialog>()) && confirm->findChild<QPushButton*>(u"confirmYes"_qs));
-        enginetest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
+        QTRY_VERIFY((confirm = EngineTest::findDialog<QDialog>()) && confirm->findChild<QPushButton*>(u"confirmYes"_qs));
+        EngineTest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
         QVERIFY(sawSnack(h, StockTexts::attributeDeleted));
         QTRY_COMPARE(page->cards().size(), StandinStock::seedAttributes().size());
     }
@@ -426,7 +426,7 @@ private Q_SLOTS:
         QVERIFY(dialog->usedNote());
         dialog->removeValue(u"سفید"_qs);
         QVERIFY(!dialog->values().contains(u"سفید"_qs));
-        enginetest::click(dialog->saveButton());
+        EngineTest::click(dialog->saveButton());
         QTRY_VERIFY(!dialog->errorLine()->text().isEmpty());
         QVERIFY(dialog->errorLine()->text().contains(u"سفید"_qs));
         QVERIFY(dialog->isVisible());
@@ -435,8 +435,8 @@ private Q_SLOTS:
         h.takeSnackTexts();
         page->menuButton(colour.id)->menu()->actions().at(2)->trigger();
         QDialog* confirm = nullptr;
-        QTRY_VERIFY((confirm = enginetest::findDialog<QDialog>()) && confirm->findChild<QPushButton*>(u"confirmYes"_qs));
-        enginetest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
+        QTRY_VERIFY((confirm = EngineTest::findDialog<QDialog>()) && confirm->findChild<QPushButton*>(u"confirmYes"_qs));
+        EngineTest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
         QVERIFY(sawSnack(h));
         QCOMPARE(page->cards().size(), StandinStock::seedAttributes().size());
     }
@@ -448,7 +448,7 @@ private Q_SLOTS:
         auto* page = h.show(new ProductAttributesPage(h.container()));
         QTRY_COMPARE(page->area(), ProductAttributesPage::Area::error);
         QCOMPARE(page->errorText()->text(), StockTexts::attributesFailed);
-        enginetest::click(page->retryButton());
+        EngineTest::click(page->retryButton());
         QTRY_COMPARE(page->area(), ProductAttributesPage::Area::list);
     }
 };

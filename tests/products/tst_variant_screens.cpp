@@ -31,8 +31,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
-using namespace catalogtest;
-using testinput::typeText;
+using namespace CatalogTest;
+using TestInput::typeText;
 
 namespace {
 
@@ -95,7 +95,7 @@ private Q_SLOTS:
         auto* browser = h.show(new ProductVariantsBrowser(h.container(), peas));
         QTRY_COMPARE(browser->area(), ProductVariantsBrowser::Area::error);
         QCOMPARE(browser->errorText()->text(), u"خطای سرور"_qs);
-        enginetest::click(browser->retryButton());
+        EngineTest::click(browser->retryButton());
         QTRY_COMPARE(browser->area(), ProductVariantsBrowser::Area::empty);
         QVERIFY(browser->summaryLabel()->text().isEmpty());
     }
@@ -107,7 +107,7 @@ private Q_SLOTS:
         const ProductRecord peas = productNamed(h, u"لپه"_qs);
         auto* browser = h.show(new ProductVariantsBrowser(h.container(), peas));
         QTRY_COMPARE(browser->area(), ProductVariantsBrowser::Area::empty);
-        enginetest::click(browser->newButton());
+        EngineTest::click(browser->newButton());
         auto* sheet = waitForDialog<NewVariantSheet>();
         QVERIFY(sheet);
         // Both entries read in full: each as tall as its title and hint need.
@@ -119,20 +119,20 @@ private Q_SLOTS:
                 QVERIFY2(label->height() >= label->sizeHint().height(), qPrintable(label->text()));
         }
         h.saveShot(u"variant_new_sheet"_qs);
-        enginetest::click(sheet->generateEntry());
+        EngineTest::click(sheet->generateEntry());
         auto* dialog = waitForDialog<VariantGeneratorDialog>();
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->allButton(attributeId(0)));
         QCOMPARE(dialog->actionButton()->label(), u"ساخت"_qs);
         // Nothing chosen: refused before any request.
-        enginetest::click(dialog->actionButton());
+        EngineTest::click(dialog->actionButton());
         QTRY_COMPARE(dialog->errorText(), StockTexts::chooseOneValue);
         // Three colours (all but one) and all four sizes.
-        enginetest::click(dialog->chip(attributeId(0), u"سفید"_qs));
-        enginetest::click(dialog->chip(attributeId(0), u"آبی"_qs));
-        enginetest::click(dialog->chip(attributeId(0), u"مشکی"_qs));
+        EngineTest::click(dialog->chip(attributeId(0), u"سفید"_qs));
+        EngineTest::click(dialog->chip(attributeId(0), u"آبی"_qs));
+        EngineTest::click(dialog->chip(attributeId(0), u"مشکی"_qs));
         QCOMPARE(dialog->allButton(attributeId(0))->text(), StockTexts::selectAll);
-        enginetest::click(dialog->allButton(attributeId(1)));
+        EngineTest::click(dialog->allButton(attributeId(1)));
         QCOMPARE(dialog->allButton(attributeId(1))->text(), StockTexts::selectNone);
         QCOMPARE(dialog->actionButton()->label(), u"ساخت 12 تنوع"_qs);
         QCOMPARE(dialog->preview()->countLabel()->text(), u"12 تنوع"_qs);
@@ -142,7 +142,7 @@ private Q_SLOTS:
         typeText(dialog->sellPriceEdit(), u"۱۲۵۰۰۰"_qs);
         QCOMPARE(dialog->sellPriceEdit()->text(), u"125,000"_qs);
         h.saveShot(u"variant_generator"_qs, dialog);
-        enginetest::click(dialog->actionButton());
+        EngineTest::click(dialog->actionButton());
         QVERIFY(sawSnack(h, u"12 تنوع ساخته شد"_qs));
         QTRY_COMPARE(browser->area(), ProductVariantsBrowser::Area::list);
         QTRY_COMPARE(browser->cards().size(), 12);
@@ -176,7 +176,7 @@ private Q_SLOTS:
         dialog->titleEdit()->selectAll();
         typeText(dialog->titleEdit(), u"سیب سبز"_qs);
         h.saveShot(u"variant_edit"_qs, dialog);
-        enginetest::click(dialog->actionButton());
+        EngineTest::click(dialog->actionButton());
         {
             QPointer<QDialog> guard(dialog);
             QTRY_VERIFY(!guard || !guard->isVisible());
@@ -219,14 +219,14 @@ private Q_SLOTS:
         QCOMPARE(dialog->titleLabel()->text(), QString(StockTexts::purchaseTitle + first.value(u"title"_qs).toString()));
         QCOMPARE(dialog->priceField()->captionLabel()->text(), StockTexts::pricePerUnit);
         QTRY_VERIFY(dialog->unitSelector()->comboBox()->isVisible());
-        QVERIFY(enginetest::chooseOption(dialog->unitSelector()->comboBox(), u"کارتن ۳۰تایی"_qs));
+        QVERIFY(EngineTest::chooseOption(dialog->unitSelector()->comboBox(), u"کارتن ۳۰تایی"_qs));
         QCOMPARE(dialog->unitKey().value_or(QString()), u"carton_30"_qs);
-        enginetest::click(dialog->actionButton());
+        EngineTest::click(dialog->actionButton());
         QTRY_COMPARE(dialog->errorText(), StockTexts::purchaseInvalid);
         typeText(dialog->quantityEdit(), u"۱۰"_qs);
         typeText(dialog->priceEdit(), u"۹۰۰۰۰"_qs);
         h.saveShot(u"variant_purchase"_qs, dialog);
-        enginetest::click(dialog->actionButton());
+        EngineTest::click(dialog->actionButton());
         {
             QPointer<QDialog> guard(dialog);
             QTRY_VERIFY(!guard || !guard->isVisible());
@@ -260,7 +260,7 @@ private Q_SLOTS:
         dialog->reasonBox()->setCurrentIndex(index);
         Q_EMIT dialog->reasonBox()->activated(index);
         typeText(dialog->deltaEdit(), u"-۲"_qs);
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         {
             QPointer<QDialog> guard(dialog);
             QTRY_VERIFY(!guard || !guard->isVisible());
@@ -285,8 +285,8 @@ private Q_SLOTS:
         const QString id = browser->cards().first()->objectName();
         browser->menuActions(id).at(4)->trigger();
         QDialog* confirm = nullptr;
-        QTRY_VERIFY((confirm = enginetest::findDialog<QDialog>()) && confirm->findChild<QPushButton*>(u"confirmYes"_qs));
-        enginetest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
+        QTRY_VERIFY((confirm = EngineTest::findDialog<QDialog>()) && confirm->findChild<QPushButton*>(u"confirmYes"_qs));
+        EngineTest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
         QTRY_COMPARE(browser->cards().size(), before - 1);
         QVERIFY(sawSnack(h, StockTexts::variantDeleted));
     }
@@ -303,14 +303,14 @@ private Q_SLOTS:
         runDetached(browser->openVariantDialog(dialog), "test");
         QTRY_VERIFY(dialog->valueBox(attributeId(2)));
         QComboBox* scent = dialog->valueBox(attributeId(2));
-        QVERIFY(enginetest::chooseOption(scent, u"نعنا"_qs));
-        QVERIFY(enginetest::chooseOption(scent, StockTexts::noValue));
-        enginetest::click(dialog->actionButton());
+        QVERIFY(EngineTest::chooseOption(scent, u"نعنا"_qs));
+        QVERIFY(EngineTest::chooseOption(scent, StockTexts::noValue));
+        EngineTest::click(dialog->actionButton());
         QTRY_COMPARE(dialog->errorText(), StockTexts::chooseOneAttribute);
-        QVERIFY(enginetest::chooseOption(scent, u"نعنا"_qs));
+        QVERIFY(EngineTest::chooseOption(scent, u"نعنا"_qs));
         typeText(dialog->skuEdit(), u"   "_qs);
         typeText(dialog->initialStockEdit(), u"۵"_qs);
-        enginetest::click(dialog->actionButton());
+        EngineTest::click(dialog->actionButton());
         QTRY_COMPARE(browser->cards().size(), before + 1);
         QJsonObject sent;
         for (const StandinRecord& request : h.standin().requests(u"/product/"_qs + shampoo.id + u"/variants"_qs)) {

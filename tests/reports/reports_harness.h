@@ -27,7 +27,7 @@
 
 #include <cmath>
 
-namespace reportstest {
+namespace ReportsTest {
 
 class ReportsHarness : public StandinScreenHarness {
 public:
@@ -82,6 +82,6 @@ inline bool showsText(QWidget* root, const QString& text)
     return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(text); });
 }
 
-} // namespace reportstest
+} // namespace ReportsTest
 
-using namespace reportstest;
+using namespace ReportsTest;

@@ -13,7 +13,7 @@
 
 #include <stdexcept>
 
-namespace enginetest {
+namespace EngineTest {
 
 QJsonObject SampleProduct::toJson() const
 {
@@ -169,4 +169,4 @@ void dialTime(TimePickerDialog* picker, int hour, int minute)
     QTest::mouseClick(dial, Qt::LeftButton, {}, dial->positionOf(minute).toPoint());
 }
 
-} // namespace enginetest
+} // namespace EngineTest

@@ -17,7 +17,7 @@ class QComboBox;
 class JalaliDatePickerDialog;
 class TimePickerDialog;
 
-namespace enginetest {
+namespace EngineTest {
 
 // A record of the test-only definition: a product with one field of every kind.
 struct SampleProduct {
@@ -89,4 +89,4 @@ bool tapDay(JalaliDatePickerDialog* picker, int year, int month, int day);
 // In an open time picker: taps the hour, then the minute on the dial.
 void dialTime(TimePickerDialog* picker, int hour, int minute);
 
-} // namespace enginetest
+} // namespace EngineTest

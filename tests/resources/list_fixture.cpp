@@ -14,7 +14,7 @@
 
 #include <map>
 
-namespace listtest {
+namespace ListTest {
 
 QJsonObject Gadget::toJson() const
 {
@@ -206,4 +206,4 @@ QPushButton* cardButton(QWidget* card, const QString& label)
     return nullptr;
 }
 
-} // namespace listtest
+} // namespace ListTest

@@ -15,7 +15,7 @@
 class FakeConnectivity;
 class FakeFileSaver;
 
-namespace listtest {
+namespace ListTest {
 
 // A record of the test-only resource: a shop's gadget.
 struct Gadget {
@@ -105,4 +105,4 @@ bool answerConfirmation(bool yes);
 // The buttons of a card of the card list, by label.
 QPushButton* cardButton(QWidget* card, const QString& label);
 
-} // namespace listtest
+} // namespace ListTest

@@ -30,7 +30,7 @@
 Q_DECLARE_METATYPE(ListPresentation)
 Q_DECLARE_METATYPE(std::exception_ptr)
 
-namespace listtest {
+namespace ListTest {
 
 using Ops = ResourceOperations<Gadget>;
 
@@ -86,4 +86,4 @@ inline FormValues gadgetValues()
             {QStringLiteral("note"), std::nullopt}};
 }
 
-} // namespace listtest
+} // namespace ListTest

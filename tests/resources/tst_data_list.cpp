@@ -9,7 +9,7 @@
 
 #include <memory>
 
-using namespace enginetest;
+using namespace EngineTest;
 
 namespace {
 

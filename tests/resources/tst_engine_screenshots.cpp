@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-using namespace enginetest;
+using namespace EngineTest;
 
 namespace {
 

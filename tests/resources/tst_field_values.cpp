@@ -23,7 +23,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-using namespace enginetest;
+using namespace EngineTest;
 
 namespace {
 
@@ -91,7 +91,7 @@ void enter(QLineEdit* line, const QString& text, Way way)
     switch (way) {
     case Way::typed:
         line->setFocus();
-        testinput::typeText(line, text);
+        TestInput::typeText(line, text);
         break;
     case Way::setText:
         line->setText(text);

@@ -19,7 +19,7 @@
 
 #include <memory>
 
-using namespace enginetest;
+using namespace EngineTest;
 using namespace std::chrono_literals;
 
 namespace {
@@ -217,7 +217,7 @@ private Q_SLOTS:
         h.setPause(1h);
         QLineEdit* field = h.field(Name);
         field->setFocus();
-        testinput::typeText(field, QStringLiteral("علی "));
+        TestInput::typeText(field, QStringLiteral("علی "));
         QCoreApplication::processEvents();
         // Stored at once, as typed (not trimmed), but not reported yet.
         QCOMPARE(h.values(), (Entries{{QStringLiteral("name"), QStringLiteral("علی ")}}));
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QCOMPARE(h.reports.last(),
                  (Entries{{QStringLiteral("name"), QStringLiteral("علی ")}, {kStatus, QStringLiteral("active")}}));
 
-        testinput::typeText(field, QStringLiteral("رضا"));
+        TestInput::typeText(field, QStringLiteral("رضا"));
         QCOMPARE(h.reports.size(), 1);
         h.setPause(0ms); // ends the pause now
         QTRY_COMPARE(h.reports.size(), 2);
@@ -269,7 +269,7 @@ private Q_SLOTS:
         h.setPause(1ms);
         QLineEdit* field = h.field(Name);
         field->setFocus();
-        testinput::typeText(field, QStringLiteral("ab"));
+        TestInput::typeText(field, QStringLiteral("ab"));
         QTRY_COMPARE(h.reports.size(), 1);
         h.setPause(1h);
         QTest::keyClick(field, Qt::Key_Backspace);
@@ -290,7 +290,7 @@ private Q_SLOTS:
         h->setPause(5ms);
         QLineEdit* field = h->field(Name);
         field->setFocus();
-        testinput::typeText(field, QStringLiteral("x"));
+        TestInput::typeText(field, QStringLiteral("x"));
         QList<Entries> seen;
         // The handler outlives the control here; it must not be called.
         h->widget.reset();

@@ -15,7 +15,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-using namespace enginetest;
+using namespace EngineTest;
 
 namespace {
 

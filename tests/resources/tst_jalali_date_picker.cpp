@@ -16,8 +16,8 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
-using enginetest::click;
-using enginetest::findDialog;
+using EngineTest::click;
+using EngineTest::findDialog;
 
 
 namespace {
@@ -256,7 +256,7 @@ private Q_SLOTS:
         QCOMPARE(picker->selected().date, (JalaliDate{1403, 1, 1}));
         const JalaliDateTime now = JalaliDateTime::now();
         QVERIFY(picker->selected().time == QTime(0, 0));
-        QVERIFY(enginetest::tapDay(picker, 1403, 1, 5));
+        QVERIFY(EngineTest::tapDay(picker, 1403, 1, 5));
         click(picker->confirmButton());
         QTRY_COMPARE(changes, 1);
         QCOMPARE(from, std::optional<QString>(QStringLiteral("2024-03-24")));
@@ -296,7 +296,7 @@ private Q_SLOTS:
         click(field->tomorrowChip());
         auto* time = findDialog<TimePickerDialog>();
         QVERIFY(time);
-        enginetest::dialTime(time, 9, 5);
+        EngineTest::dialTime(time, 9, 5);
         QCOMPARE(time->time(), QTime(9, 5));
         click(time->confirmButton());
         QTRY_COMPARE(changed.size(), 1);
@@ -325,12 +325,12 @@ private Q_SLOTS:
         auto* picker = findDialog<JalaliDatePickerDialog>();
         QVERIFY(picker);
         QCOMPARE(picker->selected().date, (JalaliDate{1403, 1, 6}));
-        QVERIFY(enginetest::tapDay(picker, 1403, 1, 1));
+        QVERIFY(EngineTest::tapDay(picker, 1403, 1, 1));
         click(picker->confirmButton());
         auto* time = findDialog<TimePickerDialog>();
         QVERIFY(time);
         QCOMPARE(time->time(), QTime(15, 15));
-        enginetest::dialTime(time, 10, 0);
+        EngineTest::dialTime(time, 10, 0);
         click(time->confirmButton());
         QTRY_COMPARE(changed.size(), 1);
         QCOMPARE(field->text(), QStringLiteral("2024-03-20T06:30:00.000Z"));
@@ -340,7 +340,7 @@ private Q_SLOTS:
         click(field->box());
         picker = findDialog<JalaliDatePickerDialog>();
         QVERIFY(picker);
-        QVERIFY(enginetest::tapDay(picker, 1403, 1, 9));
+        QVERIFY(EngineTest::tapDay(picker, 1403, 1, 9));
         click(picker->confirmButton());
         time = findDialog<TimePickerDialog>();
         QVERIFY(time);
@@ -384,7 +384,7 @@ private Q_SLOTS:
         QCOMPARE(picker->hourButton()->text(), QStringLiteral("08"));
         QCOMPARE(picker->minuteButton()->text(), QStringLiteral("20"));
         QCOMPARE(picker->dial()->mode(), ClockDial::Mode::Hours);
-        enginetest::dialTime(picker, hour, minute);
+        EngineTest::dialTime(picker, hour, minute);
         QCOMPARE(picker->dial()->mode(), ClockDial::Mode::Minutes);
         QCOMPARE(picker->hourButton()->text(), twoDigits(hour));
         QCOMPARE(picker->minuteButton()->text(), twoDigits(minute));

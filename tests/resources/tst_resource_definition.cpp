@@ -11,7 +11,7 @@
 
 #include <stdexcept>
 
-using enginetest::SampleProduct;
+using EngineTest::SampleProduct;
 
 static_assert(ResourceRecord<SampleProduct>);
 static_assert(!ResourceRecord<QString>);
@@ -25,11 +25,11 @@ struct ProductPages : QObject {
     bool fail = false;
 };
 
-QCoro::Task<PagedResult<SampleProduct>> fetchPage(QPointer<ProductPages> pages, enginetest::OptionGate* gate,
+QCoro::Task<PagedResult<SampleProduct>> fetchPage(QPointer<ProductPages> pages, EngineTest::OptionGate* gate,
                                                   ListQuery query)
 {
     pages->asked.append(query);
-    co_await qCoro(gate, &enginetest::OptionGate::released);
+    co_await qCoro(gate, &EngineTest::OptionGate::released);
     if (pages->fail)
         throw std::runtime_error("خطای داخلی سرور");
     QJsonArray data;
@@ -78,7 +78,7 @@ private Q_SLOTS:
 
     void aVariantIsACopyWithMembersReplaced()
     {
-        const auto original = enginetest::sampleDefinition(enginetest::immediateLoader({}));
+        const auto original = EngineTest::sampleDefinition(EngineTest::immediateLoader({}));
         auto variant = original;
         variant.exportable = true;
         variant.rowActions.append({.label = QStringLiteral("چاپ")});
@@ -172,7 +172,7 @@ private Q_SLOTS:
     {
         TestApp app;
         ProductPages pages;
-        enginetest::OptionGate gate;
+        EngineTest::OptionGate gate;
         const ResourceListProvider<SampleProduct> provider = makeResourceListProvider<SampleProduct>(
             [&pages, &gate](AppContainer&, ListQuery query) { return fetchPage(&pages, &gate, std::move(query)); });
 

@@ -26,7 +26,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
-using namespace enginetest;
+using namespace EngineTest;
 
 namespace {
 
@@ -205,13 +205,13 @@ private Q_SLOTS:
         QLineEdit* price = host.slot(QStringLiteral("price"))->lineEdit();
         QCOMPARE(price->text(), QStringLiteral("1,234,567"));
         price->clear();
-        testinput::typeText(price, QStringLiteral("12345"));
+        TestInput::typeText(price, QStringLiteral("12345"));
         QCOMPARE(price->text(), QStringLiteral("12,345"));
         QCOMPARE(price->cursorPosition(), 6);
         QCOMPARE(heard.last(), QStringLiteral("12345"));
         QCOMPARE(host.form->fieldText(QStringLiteral("price")), QStringLiteral("12,345"));
         // Not a whole number: left ungrouped.
-        testinput::typeText(price, QStringLiteral(".5"));
+        TestInput::typeText(price, QStringLiteral(".5"));
         QCOMPARE(price->text(), QStringLiteral("12345.5"));
         QCOMPARE(host.form->collectValues().value(QStringLiteral("price")), FormValue(QStringLiteral("12345.5")));
     }
@@ -224,9 +224,9 @@ private Q_SLOTS:
         FormHost host(FormPresentation::page, {count}, {{QStringLiteral("count"), 12.0}});
         QLineEdit* input = host.slot(QStringLiteral("count"))->lineEdit();
         QCOMPARE(input->text(), QStringLiteral("12"));
-        testinput::typeText(input, QStringLiteral(",5"));
+        TestInput::typeText(input, QStringLiteral(",5"));
         QCOMPARE(input->text(), QStringLiteral("125"));
-        testinput::typeText(input, QStringLiteral(".25"));
+        TestInput::typeText(input, QStringLiteral(".25"));
         QCOMPARE(input->text(), QStringLiteral("125.25"));
     }
 
@@ -333,15 +333,15 @@ private Q_SLOTS:
         QCOMPARE(input->text(), QStringLiteral("پارس‌خزر"));
         input->setFocus();
         input->clear();
-        testinput::typeText(input, QStringLiteral("ایرا"));
+        TestInput::typeText(input, QStringLiteral("ایرا"));
         QCOMPARE(host.form->fieldText(QStringLiteral("brand")), QString());
-        testinput::typeText(input, QStringLiteral("ن"));
+        TestInput::typeText(input, QStringLiteral("ن"));
         QCOMPARE(host.form->fieldText(QStringLiteral("brand")), QStringLiteral("b3"));
         QVERIFY(heard.isEmpty()); // typing does not call onChanged
 
         // Suggestions: the options whose label contains the typed text.
         input->clear();
-        testinput::typeText(input, QStringLiteral("پارس"));
+        TestInput::typeText(input, QStringLiteral("پارس"));
         QAbstractItemView* popup = slot->completer()->popup();
         QTRY_VERIFY(popup->isVisible());
         QCOMPARE(slot->completer()->completionCount(), 2);
@@ -447,7 +447,7 @@ private Q_SLOTS:
         QVERIFY(dim && dim->isEnabled());
         QCOMPARE(dim->opacity(), 0.55);
         QVERIFY(!name->lineEdit()->isEnabled());
-        testinput::typeText(name->lineEdit(), QStringLiteral("x"));
+        TestInput::typeText(name->lineEdit(), QStringLiteral("x"));
         QCOMPARE(name->lineEdit()->text(), QStringLiteral("قند"));
         QVERIFY(host.slot(QStringLiteral("category"))->isDimmed());
         QVERIFY(!host.slot(QStringLiteral("category"))->isLocked());
@@ -478,7 +478,7 @@ private Q_SLOTS:
         QVERIFY(host.slot(QStringLiteral("fixed"))->comboBox()->isEnabled());
         QLineEdit* nameInput = host.slot(QStringLiteral("name"))->lineEdit();
         QVERIFY(nameInput->isEnabled());
-        testinput::typeText(nameInput, QStringLiteral("قند"));
+        TestInput::typeText(nameInput, QStringLiteral("قند"));
         QCOMPARE(host.form->fieldText(QStringLiteral("name")), QStringLiteral("قند"));
     }
 
@@ -544,7 +544,7 @@ private Q_SLOTS:
         QCOMPARE(slot->lineEdit()->text(), QStringLiteral("6260000000012"));
         QCOMPARE(host.form->fieldText(QStringLiteral("barcode")), QStringLiteral("6260000000012"));
         QCOMPARE(rebuilt.size(), 1);
-        testinput::typeText(slot->lineEdit(), QStringLiteral("7"));
+        TestInput::typeText(slot->lineEdit(), QStringLiteral("7"));
         QCOMPARE(calls, 0);
     }
 
@@ -590,7 +590,7 @@ private Q_SLOTS:
         QCOMPARE(values.value(QStringLiteral("related_id_bank")), FormValue(QStringLiteral("b1")));
         QCOMPARE(values.value(QStringLiteral("related_id_cash")), std::nullopt);
 
-        testinput::typeText(host.slot(QStringLiteral("title"))->lineEdit(), QStringLiteral("اجاره"));
+        TestInput::typeText(host.slot(QStringLiteral("title"))->lineEdit(), QStringLiteral("اجاره"));
         QCOMPARE(host.slot(QStringLiteral("note"))->lineEdit()->text(), QStringLiteral("برای اجاره"));
         QCOMPARE(host.form->fieldText(QStringLiteral("note")), QStringLiteral("برای اجاره"));
     }

@@ -23,7 +23,7 @@
 
 #include <stdexcept>
 
-using namespace enginetest;
+using namespace EngineTest;
 
 namespace {
 
@@ -170,7 +170,7 @@ private Q_SLOTS:
         TestApp app;
         Server server;
         FormHost host(FormPresentation::panel, sampleDefinition(immediateLoader(kBrands)).formFields, submitTo(&server));
-        testinput::typeText(host.slot(QStringLiteral("name"))->lineEdit(), QStringLiteral("   "));
+        TestInput::typeText(host.slot(QStringLiteral("name"))->lineEdit(), QStringLiteral("   "));
         // The panel does not validate while the user edits.
         QVERIFY(host.slot(QStringLiteral("price"))->errorLabel()->isHidden());
         host.save();
@@ -189,11 +189,11 @@ private Q_SLOTS:
         TestApp app;
         FormHost host(FormPresentation::page, sampleDefinition(immediateLoader(kBrands)).formFields, {});
         QVERIFY(host.slot(QStringLiteral("price"))->errorLabel()->isHidden());
-        testinput::typeText(host.slot(QStringLiteral("name"))->lineEdit(), QStringLiteral("چ"));
+        TestInput::typeText(host.slot(QStringLiteral("name"))->lineEdit(), QStringLiteral("چ"));
         QVERIFY(host.slot(QStringLiteral("name"))->errorLabel()->isHidden());
         QCOMPARE(host.slot(QStringLiteral("price"))->errorLabel()->text(), QStringLiteral("فیلد قیمت فروش الزامی است"));
         QVERIFY(host.slot(QStringLiteral("price"))->errorLabel()->isVisible());
-        testinput::typeText(host.slot(QStringLiteral("price"))->lineEdit(), QStringLiteral("5"));
+        TestInput::typeText(host.slot(QStringLiteral("price"))->lineEdit(), QStringLiteral("5"));
         QVERIFY(host.slot(QStringLiteral("price"))->errorLabel()->isHidden());
     }
 
@@ -226,11 +226,11 @@ private Q_SLOTS:
         TestApp app;
         Server server;
         FormHost host(FormPresentation::page, sampleDefinition(immediateLoader(kBrands)).formFields, submitTo(&server));
-        testinput::typeText(host.slot(QStringLiteral("name"))->lineEdit(), QStringLiteral("چای، سبز, ممتاز"));
-        testinput::typeText(host.slot(QStringLiteral("price"))->lineEdit(), QStringLiteral("12500"));
+        TestInput::typeText(host.slot(QStringLiteral("name"))->lineEdit(), QStringLiteral("چای، سبز, ممتاز"));
+        TestInput::typeText(host.slot(QStringLiteral("price"))->lineEdit(), QStringLiteral("12500"));
         QCOMPARE(host.slot(QStringLiteral("price"))->lineEdit()->text(), QStringLiteral("12,500"));
         QVERIFY(chooseOption(host.slot(QStringLiteral("category"))->comboBox(), QStringLiteral("خوراکی")));
-        testinput::typeText(host.slot(QStringLiteral("code"))->lineEdit(), QStringLiteral("A,1"));
+        TestInput::typeText(host.slot(QStringLiteral("code"))->lineEdit(), QStringLiteral("A,1"));
 
         click(host.slot(QStringLiteral("expires"))->box());
         auto* picker = findDialog<JalaliDatePickerDialog>();
@@ -253,11 +253,11 @@ private Q_SLOTS:
 
         auto* notes = host.slot(QStringLiteral("notes"))->textArea();
         notes->setFocus();
-        testinput::typeText(notes, QStringLiteral("تحویل: شنبه, یکشنبه"));
+        TestInput::typeText(notes, QStringLiteral("تحویل: شنبه, یکشنبه"));
         click(host.slot(QStringLiteral("active"))->toggleSwitch());
         QLineEdit* brand = host.slot(QStringLiteral("brand"))->lineEdit();
-        testinput::typeText(brand, QStringLiteral("ایران"));
-        testinput::typeText(host.slot(QStringLiteral("barcode"))->lineEdit(), QStringLiteral("123,456"));
+        TestInput::typeText(brand, QStringLiteral("ایران"));
+        TestInput::typeText(host.slot(QStringLiteral("barcode"))->lineEdit(), QStringLiteral("123,456"));
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
 
@@ -319,7 +319,7 @@ private Q_SLOTS:
         server.fieldErrors = QJsonObject{{QStringLiteral("name"), QJsonArray{QStringLiteral("این نام قبلاً ثبت شده است")}}};
         FormHost host(presentation, {textField(QStringLiteral("name"), QStringLiteral("نام"))}, submitTo(&server));
         QLineEdit* name = host.slot(QStringLiteral("name"))->lineEdit();
-        testinput::typeText(name, QStringLiteral("چای"));
+        TestInput::typeText(name, QStringLiteral("چای"));
         host.save();
         QTRY_COMPARE(server.received.size(), 1);
         QTRY_VERIFY(!host.form->isSaving());
@@ -327,7 +327,7 @@ private Q_SLOTS:
         QCOMPARE(error->text(), QStringLiteral("این نام قبلاً ثبت شده است"));
         QVERIFY(error->isVisible());
         if (page) {
-            testinput::typeText(name, QStringLiteral("ی"));
+            TestInput::typeText(name, QStringLiteral("ی"));
             QVERIFY(error->isHidden());
         }
     }

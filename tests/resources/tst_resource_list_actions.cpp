@@ -24,7 +24,7 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
-using namespace listtest;
+using namespace ListTest;
 using Screen = ResourceListScreen<Gadget>;
 using Area = ResourceListView::Area;
 
@@ -49,7 +49,7 @@ private Q_SLOTS:
         QVERIFY(waitForArea(screen, Area::content));
         const int gets = h.standin().requestCount(kQueryPath);
 
-        testinput::typeText(screen->searchField(), QStringLiteral("  "));
+        TestInput::typeText(screen->searchField(), QStringLiteral("  "));
         QCoreApplication::processEvents();
         QCOMPARE(h.standin().requestCount(kQueryPath), gets); // typing alone sends nothing
         QCOMPARE(screen->listState().page, 2);
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("افزودن کالای آزمایشی"));
 
         // Saved through the form: the dialog closes and the new record shows.
-        testinput::typeText(dialog->form()->slot(QStringLiteral("name"))->lineEdit(), QStringLiteral("قوری"));
+        TestInput::typeText(dialog->form()->slot(QStringLiteral("name"))->lineEdit(), QStringLiteral("قوری"));
         QTest::mouseClick(dialog->form()->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(!shownDialogOf<ResourceFormDialog>());
         QTRY_COMPARE(screen->dataList()->cardCount(), 2);
@@ -200,7 +200,7 @@ private Q_SLOTS:
         auto* dialog = shownDialogOf<ResourceFormDialog>();
         QVERIFY(dialog);
         h.standin().scriptNext(kQueryPath, 1, StandinReply::raw(422, body, "application/json"));
-        testinput::typeText(dialog->form()->slot(QStringLiteral("name"))->lineEdit(), QStringLiteral("قوری"));
+        TestInput::typeText(dialog->form()->slot(QStringLiteral("name"))->lineEdit(), QStringLiteral("قوری"));
         QTest::mouseClick(dialog->form()->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(!dialog->form()->isSaving());
         QVERIFY(dialog->isVisible());

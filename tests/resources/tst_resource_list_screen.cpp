@@ -24,7 +24,7 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
-using namespace listtest;
+using namespace ListTest;
 using Screen = ResourceListScreen<Gadget>;
 using Area = ResourceListView::Area;
 

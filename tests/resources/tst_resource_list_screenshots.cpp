@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-using namespace listtest;
+using namespace ListTest;
 using Area = ResourceListView::Area;
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/util/number_format.h"
 #include "tests/support/test_main.h"
 
-using namespace listtest;
+using namespace ListTest;
 
 namespace {
 
@@ -159,7 +159,7 @@ private Q_SLOTS:
             QVERIFY(!action.pathBuilder);
             QVERIFY(!action.permissionKey);
             QCOMPARE(action.method, QStringLiteral("POST"));
-            testasync::await(action.onTap(Gadget{}));
+            TestAsync::await(action.onTap(Gadget{}));
         }
         // The colour goes by the tone: the definition's own, edit and danger for the engine's two.
         for (const auto& action : offered) {

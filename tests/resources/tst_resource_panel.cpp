@@ -19,7 +19,7 @@
 #include <QTableView>
 #include <QToolButton>
 
-using namespace listtest;
+using namespace ListTest;
 using Panel = ResourcePanel<Gadget>;
 using Area = ResourceListView::Area;
 

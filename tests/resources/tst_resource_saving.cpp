@@ -5,7 +5,7 @@
 #include "tests/resources/operations_rig.h"
 #include "tests/support/test_main.h"
 
-using namespace listtest;
+using namespace ListTest;
 
 class ResourceSavingTest : public QObject {
     Q_OBJECT

@@ -112,7 +112,7 @@ QPushButton* payButton(StaffEarningsScreen* screen, int row)
 
 StaffPayoutDialog* openPayoutOf(StaffEarningsScreen* screen, int row)
 {
-    enginetest::click(payButton(screen, row));
+    EngineTest::click(payButton(screen, row));
     return waitForTop<StaffPayoutDialog>();
 }
 
@@ -122,7 +122,7 @@ void typeAmount(StaffPayoutDialog* dialog, const QString& text)
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
-    testinput::typeText(edit, text);
+    TestInput::typeText(edit, text);
 }
 
 QStringList entries(QComboBox* box)
@@ -188,7 +188,7 @@ private Q_SLOTS:
         h.standin().failNext(kEarnings, 1, 500);
         StaffEarningsScreen* screen = h.openEarnings();
         QVERIFY(screen->retryButton()->isVisible());
-        enginetest::click(screen->retryButton());
+        EngineTest::click(screen->retryButton());
         QTRY_COMPARE(screen->rowCards().size(), 3);
     }
 
@@ -220,7 +220,7 @@ private Q_SLOTS:
         h.saveShot(u"staff_payout"_qs, dialog);
         typeAmount(dialog, u"۱۲۰۰۰۰"_qs);
         const int asked = h.standin().requestCount(kEarnings);
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         QTRY_VERIFY(isClosedNow(tracked));
         QCOMPARE(h.balance(u"/cashregister"_qs, h.box), 880000.0);
         QCOMPARE(h.paidOf(u"a"_qs), 120000.0);
@@ -253,7 +253,7 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QPointer tracked(dialog);
         const QString path = u"/appointment/staff-earnings/a/pay"_qs;
-        enginetest::click(dialog->submitButton());   // 300,000 against 100,000
+        EngineTest::click(dialog->submitButton());   // 300,000 against 100,000
         QCOMPARE(h.waitForSnacks(), QStringList{T::payoutFailed});
         QVERIFY(dialog->isVisible());
         QVERIFY(!dialog->guard()->isBusy());
@@ -261,7 +261,7 @@ private Q_SLOTS:
         QCOMPARE(h.paidOf(u"a"_qs), 0.0);
         QCOMPARE(dialog->amount()->text(), u"300,000"_qs);
         typeAmount(dialog, u"100,000"_qs);
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         QTRY_VERIFY(isClosedNow(tracked));
         QCOMPARE(h.balance(u"/cashregister"_qs, h.box), 0.0);
         QCOMPARE(h.paidOf(u"a"_qs), 100000.0);
@@ -283,7 +283,7 @@ private Q_SLOTS:
         const QString path = u"/appointment/staff-earnings/a/pay"_qs;
         h.standin().delayNext(path, 1, std::chrono::milliseconds(300));
         QPointer<StaffPayoutDialog> alive(dialog);
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         QVERIFY(dialog->guard()->isBusy());
         QVERIFY(!dialog->submitButton()->isEnabled());
         dialog->submit();
@@ -306,7 +306,7 @@ private Q_SLOTS:
         const QString path = u"/appointment/staff-earnings/a/pay"_qs;
         QPointer<StaffPayoutDialog> alive(dialog);
         h.net().app.fakes.connectivity->setOffline();
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         QPointer<NoInternetDialog> notice = waitForTop<NoInternetDialog>();
         QVERIFY(notice);
         QVERIFY(dialog->guard()->isBusy());
@@ -333,8 +333,8 @@ private Q_SLOTS:
         RequestOptions options;
         options.headers = {{"Idempotency-Key", "a-1"}};
         const QString path = u"/appointment/staff-earnings/a/pay"_qs;
-        testasync::await(client.post(path, body, options));
-        testasync::await(client.post(path, body, options));
+        TestAsync::await(client.post(path, body, options));
+        TestAsync::await(client.post(path, body, options));
         QCOMPARE(h.balance(u"/cashregister"_qs, h.box), 950000.0);
         QCOMPARE(h.paidOf(u"a"_qs), 50000.0);
         QCOMPARE(h.money()->transactions(StandinMoney::Account::cashBox, h.box).first().value(u"amount"_qs).toDouble(),
@@ -352,12 +352,12 @@ private Q_SLOTS:
         const QStringList refused{u"300001"_qs, u"0"_qs, QString(), u"abc"_qs, u"-5"_qs};
         for (const QString& typed : refused) {
             typeAmount(dialog, typed);
-            enginetest::click(dialog->submitButton());
+            EngineTest::click(dialog->submitButton());
             QCOMPARE(h.takeSnackTexts(), QStringList{T::amountRefused});
             QVERIFY2(dialog->isVisible(), qPrintable(typed));
         }
         QCOMPARE(h.standin().requestCount(u"/appointment/staff-earnings/a/pay"_qs), 0);
-        enginetest::click(dialog->cancelButton());
+        EngineTest::click(dialog->cancelButton());
         QTRY_VERIFY(isClosedNow(tracked));
         QCOMPARE(h.standin().requestCount(u"/appointment/staff-earnings/a/pay"_qs), 0);
     }
@@ -378,7 +378,7 @@ private Q_SLOTS:
         QCOMPARE(entries(dialog->methodChoice()->box()), QStringList{T::bankMethod});
         QCOMPARE(dialog->accountChoice()->box()->accessibleName(), T::chooseBank);
         QCOMPARE(dialog->accountId(), bank);
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         QTRY_VERIFY(isClosedNow(tracked));
         QCOMPARE(h.balance(u"/bank"_qs, bank), 100000.0);
     }
@@ -402,7 +402,7 @@ private Q_SLOTS:
         else
             h.setBalance(u"/cashregister"_qs, h.box, 0);
         StaffEarningsScreen* screen = h.openEarnings();
-        enginetest::click(payButton(screen, 0));
+        EngineTest::click(payButton(screen, 0));
         QCOMPARE(h.waitForSnacks(), QStringList{snack});
         QTest::qWait(50);
         for (QWidget* top : QApplication::topLevelWidgets())

@@ -71,7 +71,7 @@ QString dialogText(QDialog* dialog)
 void typeInto(QLineEdit* edit, const QString& text)
 {
     edit->setFocus();
-    testinput::typeText(edit, text);
+    TestInput::typeText(edit, text);
 }
 
 // The names another screen shows, fed by the shared staff list.
@@ -137,7 +137,7 @@ private Q_SLOTS:
         auto& client = h.net().client();
         bool refused = false;
         try {
-            testasync::await(client.post(u"/staff"_qs, QJsonObject{{u"phone"_qs, u"09125556677"_qs}}));
+            TestAsync::await(client.post(u"/staff"_qs, QJsonObject{{u"phone"_qs, u"09125556677"_qs}}));
         } catch (const ApiError& error) {
             refused = error.status == 403;
         }
@@ -158,19 +158,19 @@ private Q_SLOTS:
         QVERIFY(waitForList(list, 1));
         h.staff().addMember(u"09125550000"_qs, u"رضا"_qs, {});
 
-        enginetest::click(list->addButton());
+        EngineTest::click(list->addButton());
         auto* dialog = waitForTop<StaffAddDialog>();
         QVERIFY(dialog);
         QPointer tracked(dialog);
         typeInto(dialog->phone()->edit(), u"09121112233"_qs);
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         QTRY_COMPARE(h.standin().requestCount(u"/staff"_qs), 2);   // the load and the refused add
         QTRY_VERIFY(!dialog->isBusy());
         QCOMPARE(h.takeSnackTexts(), QStringList{u"سقف تعداد کارمندان (۲ نفر) پر شده است"_qs});
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->phone()->text(), u"09121112233"_qs);
         QCOMPARE(h.staff().staff().size(), 2);
-        enginetest::click(dialog->cancelButton());
+        EngineTest::click(dialog->cancelButton());
         QTRY_VERIFY(isClosedNow(tracked));
 
         // Shown again: two of two, the add button disabled, the notice.
@@ -187,7 +187,7 @@ private Q_SLOTS:
         StaffNotifier& notifier = h.container().read(staffNotifierProvider);
         QString refusal;
         try {
-            testasync::await(notifier.addStaff(u"09121112233"_qs, {}, {}));
+            TestAsync::await(notifier.addStaff(u"09121112233"_qs, {}, {}));
         } catch (const StaffError& error) {
             refusal = error.message();
         }
@@ -208,14 +208,14 @@ private Q_SLOTS:
         StaffListScreen* list = screen->list();
         QVERIFY(waitForList(list, 1));
 
-        enginetest::click(list->addButton());
+        EngineTest::click(list->addButton());
         auto* dialog = waitForTop<StaffAddDialog>();
         QVERIFY(dialog);
         QPointer tracked(dialog);
         // A bad number first: the field says so, nothing is sent.
         const int loads = h.standin().requestCount(u"/staff"_qs);
         typeInto(dialog->phone()->edit(), u"۰۹۱۲ ۳۴۵"_qs);
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         QCOMPARE(dialog->phone()->error().value_or(QString()), T::phoneInvalid);
         QCOMPARE(h.standin().requestCount(u"/staff"_qs), loads);
         dialog->phone()->edit()->clear();
@@ -223,7 +223,7 @@ private Q_SLOTS:
         typeInto(dialog->name()->edit(), u" مینا "_qs);
         typeInto(dialog->lastname()->edit(), u"کاظمی"_qs);
         h.saveShot(u"staff_add_dialog"_qs, dialog);
-        enginetest::click(dialog->submitButton());
+        EngineTest::click(dialog->submitButton());
         QTRY_VERIFY(isClosedNow(tracked));
         QJsonObject sent;
         for (const StandinRecord& request : h.standin().requests(u"/staff"_qs))
@@ -249,33 +249,33 @@ private Q_SLOTS:
         QVERIFY(waitForList(list, 1));
         const QString path = u"/staff/665f1c2a9b1e4a0012ab0002/status"_qs;
 
-        enginetest::click(switchOf(list, 0));
+        EngineTest::click(switchOf(list, 0));
         QDialog* confirm = waitForConfirm();
         QVERIFY(confirm);
         QVERIFY(switchOf(list, 0)->isChecked());
         QVERIFY(dialogText(confirm).contains(T::deactivateTitle));
         QVERIFY(dialogText(confirm).contains(u"سارا احمدی "_qs + T::deactivateText + T::rateNotice));
-        enginetest::click(confirm->findChild<QPushButton*>(u"confirmNo"_qs));
+        EngineTest::click(confirm->findChild<QPushButton*>(u"confirmNo"_qs));
         QTest::qWait(100);
         QCOMPARE(h.standin().requestCount(path), 0);
         QVERIFY(switchOf(list, 0)->isChecked());
 
-        enginetest::click(switchOf(list, 0));
+        EngineTest::click(switchOf(list, 0));
         confirm = waitForConfirm();
         QVERIFY(confirm);
-        enginetest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
+        EngineTest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
         QTRY_COMPARE(cardTexts(list, "staffSubtitle"), QStringList{u"09120000002 • غیرفعال"_qs});
         QVERIFY(!switchOf(list, 0)->isChecked());
         QCOMPARE(h.standin().requests(path).last().json(), (QJsonObject{{u"is_active"_qs, false}}));
         QTRY_COMPARE(other.names, QStringList{u"سارا احمدی (off)"_qs});
         QCOMPARE(h.staff().staff().first().value(u"is_active"_qs).toBool(), false);
 
-        enginetest::click(switchOf(list, 0));
+        EngineTest::click(switchOf(list, 0));
         confirm = waitForConfirm();
         QVERIFY(confirm);
         QVERIFY(dialogText(confirm).contains(T::activateTitle));
         QVERIFY(dialogText(confirm).contains(u"سارا احمدی "_qs + T::activateText));
-        enginetest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
+        EngineTest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
         QTRY_COMPARE(cardTexts(list, "staffSubtitle"), QStringList{u"09120000002 • فعال"_qs});
         QVERIFY(switchOf(list, 0)->isChecked());
         QTRY_COMPARE(other.names, QStringList{u"سارا احمدی"_qs});
@@ -301,10 +301,10 @@ private Q_SLOTS:
                 h.standin().failNext(path, 1, c.status, QJsonObject{{u"message"_qs, u"کارمند قفل است"_qs}});
             else
                 h.standin().stop();
-            enginetest::click(switchOf(list, 0));
+            EngineTest::click(switchOf(list, 0));
             QDialog* confirm = waitForConfirm();
             QVERIFY(confirm);
-            enginetest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
+            EngineTest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
             QCOMPARE(h.waitForSnacks(), QStringList{c.snack});
             QVERIFY(switchOf(list, 0)->isChecked());
             QCOMPARE(cardTexts(list, "staffSubtitle"), QStringList{u"09120000002 • فعال"_qs});
@@ -318,10 +318,10 @@ private Q_SLOTS:
         auto& client = h.net().client();
         const QString path = u"/staff/665f1c2a9b1e4a0012ab0002/status"_qs;
         for (int i = 0; i < StandinStaff::kStatusChangesPerDay; ++i)
-            testasync::await(client.patch(path, QJsonObject{{u"is_active"_qs, i % 2 == 1}}));
+            TestAsync::await(client.patch(path, QJsonObject{{u"is_active"_qs, i % 2 == 1}}));
         int refused = 0;
         try {
-            testasync::await(client.patch(path, QJsonObject{{u"is_active"_qs, true}}));
+            TestAsync::await(client.patch(path, QJsonObject{{u"is_active"_qs, true}}));
         } catch (const ApiError& error) {
             refused = error.status.value_or(0);
         }
@@ -341,7 +341,7 @@ private Q_SLOTS:
         QCOMPARE(error->message(), u"خطای سرور"_qs);
         QVERIFY(error->button());
         QCOMPARE(error->button()->text(), T::retry);
-        enginetest::click(error->button());
+        EngineTest::click(error->button());
         QVERIFY(waitForList(list, 1));
     }
 };

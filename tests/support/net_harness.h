@@ -22,7 +22,7 @@
 template <typename T>
 T await(QCoro::Task<T>&& task)
 {
-    return testasync::await(std::move(task));
+    return TestAsync::await(std::move(task));
 }
 
 // The ApiError a task ends with; fails the test when it succeeds or throws

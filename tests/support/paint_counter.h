@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QWidget>
 
-namespace testenv {
+namespace TestEnv {
 // Counts the paint events a widget gets.
 class PaintCounter : public QObject {
 public:
@@ -19,4 +19,4 @@ protected:
         return false;
     }
 };
-} // namespace testenv
+} // namespace TestEnv

@@ -7,7 +7,7 @@
 #include <optional>
 #include <type_traits>
 
-namespace testasync {
+namespace TestAsync {
 
 // Runs the event loop until the task ends and returns its result, rethrowing
 // its exception. (QCoro::waitFor never returns when the task throws.)
@@ -42,4 +42,4 @@ T await(QCoro::Task<T> task)
         return std::move(*value);
 }
 
-} // namespace testasync
+} // namespace TestAsync

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace testenv {
+namespace TestEnv {
 
 void isolateEnvironment()
 {
@@ -28,4 +28,4 @@ void isolateEnvironment()
         qputenv("TZ", "Asia/Tehran");
 }
 
-} // namespace testenv
+} // namespace TestEnv

@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-namespace testinput {
+namespace TestInput {
 
 void typeText(QWidget* widget, const QString& text)
 {
@@ -10,4 +10,4 @@ void typeText(QWidget* widget, const QString& text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-} // namespace testinput
+} // namespace TestInput

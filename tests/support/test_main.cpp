@@ -3,7 +3,7 @@
 #include "core/util/time_zone.h"
 #include "widgets/theme/theme.h"
 
-namespace testenv {
+namespace TestEnv {
 
 void initTestApplication()
 {
@@ -12,4 +12,4 @@ void initTestApplication()
     QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
 }
 
-} // namespace testenv
+} // namespace TestEnv

@@ -2,18 +2,18 @@
 
 #include "tests/support/test_env.h"
 
-namespace testenv {
+namespace TestEnv {
 // Loads the application fonts, as the program does.
 void initTestApplication();
-} // namespace testenv
+} // namespace TestEnv
 
 // main() for a QtTest class with an isolated home and the program's defaults.
 #define ZORVEL_TEST_MAIN(TestObject)                                                                          \
     int main(int argc, char** argv)                                                                          \
     {                                                                                                        \
-        testenv::isolateEnvironment();                                                                       \
+        TestEnv::isolateEnvironment();                                                                       \
         QApplication app(argc, argv);                                                                        \
-        testenv::initTestApplication();                                                                      \
+        TestEnv::initTestApplication();                                                                      \
         TestObject tc;                                                                                       \
         return QTest::qExec(&tc, argc, argv);                                                                \
     }

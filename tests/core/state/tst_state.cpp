@@ -41,7 +41,7 @@ QCoro::Task<int> after(int ms, int value, bool fail = false)
     co_return value;
 }
 
-using testasync::await;
+using TestAsync::await;
 
 } // namespace
 

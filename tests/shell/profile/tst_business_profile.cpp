@@ -263,9 +263,9 @@ private Q_SLOTS:
         QFETCH(QStringList, errors);
         QFETCH(QStringList, sent);
         QVERIFY(openForm());
-        testinput::typeText(field("referCodeField")->lineEdit(), referCode);
-        testinput::typeText(field("jobField")->lineEdit(), job);
-        testinput::typeText(field("businessNameField")->lineEdit(), businessName);
+        TestInput::typeText(field("referCodeField")->lineEdit(), referCode);
+        TestInput::typeText(field("jobField")->lineEdit(), job);
+        TestInput::typeText(field("businessNameField")->lineEdit(), businessName);
         clickWidget(button("saveButton"));
         const bool refused = errors != QStringList{"", "", ""};
         QStringList shown;
@@ -287,7 +287,7 @@ private Q_SLOTS:
         QVERIFY(openForm());
         m_server.scriptNext(QStringLiteral("/auth/complete-profile"), 1,
                             StandinReply::json({{"success", true}, {"message", "خوش آمدید!"}}));
-        testinput::typeText(field("jobField")->lineEdit(), QStringLiteral("کافه"));
+        TestInput::typeText(field("jobField")->lineEdit(), QStringLiteral("کافه"));
         clickWidget(button("saveButton"));
         QTRY_COMPARE(m_ui->topStandIn(), QStringLiteral("/dashboard"));
         QCOMPARE(m_ui->navigator()->depth(), 2);
@@ -303,7 +303,7 @@ private Q_SLOTS:
         m_server.delayNext(QStringLiteral("/auth/complete-profile"), 1, std::chrono::milliseconds(300));
         m_server.scriptNext(QStringLiteral("/auth/complete-profile"), 1,
                             StandinReply::failure(422, QStringLiteral("کد معرف پیدا نشد")));
-        testinput::typeText(field("referCodeField")->lineEdit(), QStringLiteral("ZZ9"));
+        TestInput::typeText(field("referCodeField")->lineEdit(), QStringLiteral("ZZ9"));
         clickWidget(button("saveButton"));
         // Saving: ring in the save button, both buttons disabled.
         auto* save = qobject_cast<BusyButton*>(button("saveButton"));
@@ -324,7 +324,7 @@ private Q_SLOTS:
     void skipSendsNothing()
     {
         QVERIFY(openForm());
-        testinput::typeText(field("jobField")->lineEdit(), QStringLiteral("نانوایی"));
+        TestInput::typeText(field("jobField")->lineEdit(), QStringLiteral("نانوایی"));
         clickWidget(button("skipButton"));
         QCOMPARE(m_ui->topStandIn(), QStringLiteral("/dashboard"));
         QCOMPARE(m_ui->navigator()->depth(), 2);
@@ -336,8 +336,8 @@ private Q_SLOTS:
     void screenshots()
     {
         QVERIFY(openForm());
-        testinput::typeText(field("jobField")->lineEdit(), QStringLiteral("گل"));
-        testinput::typeText(field("businessNameField")->lineEdit(), QStringLiteral("گل‌فروشی رز"));
+        TestInput::typeText(field("jobField")->lineEdit(), QStringLiteral("گل"));
+        TestInput::typeText(field("businessNameField")->lineEdit(), QStringLiteral("گل‌فروشی رز"));
         clickWidget(button("saveButton"));
         QVERIFY(m_ui->saveShot(QStringLiteral("profile-business-form")));
     }

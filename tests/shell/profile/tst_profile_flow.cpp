@@ -61,7 +61,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!profile->isLoading());
         QCOMPARE(profile->errorText(), std::nullopt);
         auto* name = profile->findChild<ProfileField*>(QStringLiteral("businessNameField"));
-        testinput::typeText(name->lineEdit(), QStringLiteral("لوازم التحریر مهر"));
+        TestInput::typeText(name->lineEdit(), QStringLiteral("لوازم التحریر مهر"));
         clickWidget(profile->findChild<BusyButton*>(QStringLiteral("saveButton")));
         QTRY_VERIFY(snacks->isShowing());
         QCOMPARE(snacks->currentText(), ProfileScreenTexts::updated);

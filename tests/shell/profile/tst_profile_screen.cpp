@@ -190,7 +190,7 @@ private Q_SLOTS:
 
         clearField(field("referCodeField")->lineEdit());
         clearField(field("businessNameField")->lineEdit());
-        testinput::typeText(field("businessNameField")->lineEdit(), QStringLiteral("  سالن مهتاب "));
+        TestInput::typeText(field("businessNameField")->lineEdit(), QStringLiteral("  سالن مهتاب "));
         clickWidget(saveButton());
         QTRY_COMPARE(m_server.requestCount(QStringLiteral("/auth/complete-profile")), 2);
         QCOMPARE(sentFields(m_server), (QStringList{"businessname=سالن مهتاب", "job=آرایشگاه", "refer_code="}));
@@ -240,7 +240,7 @@ private Q_SLOTS:
         m_server.scriptNext(QStringLiteral("/auth/complete-profile"), 1,
                             StandinReply::failure(422, QStringLiteral("نام کسب‌وکار تکراری است")));
         m_server.delayNext(QStringLiteral("/auth/complete-profile"), 1, std::chrono::milliseconds(300));
-        testinput::typeText(field("referCodeField")->lineEdit(), QStringLiteral("R-1"));
+        TestInput::typeText(field("referCodeField")->lineEdit(), QStringLiteral("R-1"));
         clickWidget(saveButton());
         // While it runs both buttons are disabled.
         QVERIFY(saveButton()->isBusy());
@@ -260,7 +260,7 @@ private Q_SLOTS:
     {
         QVERIFY(openProfile(StandinAuth::ownerPhone));
         clearField(field("jobField")->lineEdit());
-        testinput::typeText(field("jobField")->lineEdit(), QStringLiteral(" کف "));
+        TestInput::typeText(field("jobField")->lineEdit(), QStringLiteral(" کف "));
         clickWidget(saveButton());
         QCOMPARE(field("jobField")->error(), std::optional<QString>(QStringLiteral("حوزه فعالیت باید دست‌کم ۳ حرف باشد")));
         QCOMPARE(field("businessNameField")->error(), std::nullopt);
@@ -345,7 +345,7 @@ private Q_SLOTS:
         QVERIFY(openProfile(StandinAuth::ownerPhone));
         QVERIFY(m_ui->saveShot(QStringLiteral("profile-screen")));
         clearField(field("jobField")->lineEdit());
-        testinput::typeText(field("jobField")->lineEdit(), QStringLiteral("کف"));
+        TestInput::typeText(field("jobField")->lineEdit(), QStringLiteral("کف"));
         clickWidget(saveButton());
         QVERIFY(m_ui->saveShot(QStringLiteral("profile-screen-check")));
         LogoutConfirmDialog* dialog = pressLogout();

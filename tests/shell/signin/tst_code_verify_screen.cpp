@@ -105,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), box(screen, 1));
         // A dropped character moves nothing.
         box(screen, 2)->setFocus();
-        testinput::typeText(box(screen, 2), QStringLiteral("x"));
+        TestInput::typeText(box(screen, 2), QStringLiteral("x"));
         QCOMPARE(box(screen, 2)->text(), QString());
         QCOMPARE(QApplication::focusWidget(), box(screen, 2));
         // Backspace in an empty box: only the registration variant goes back and clears.
@@ -123,11 +123,11 @@ private Q_SLOTS:
     void boxesTakeOneDigitOfAnyScript()
     {
         auto* screen = openCode(false, kNewPhone);
-        testinput::typeText(box(screen, 0), QStringLiteral("a"));
+        TestInput::typeText(box(screen, 0), QStringLiteral("a"));
         QCOMPARE(box(screen, 0)->text(), QString());
-        testinput::typeText(box(screen, 0), QStringLiteral("۱"));
+        TestInput::typeText(box(screen, 0), QStringLiteral("۱"));
         QCOMPARE(box(screen, 0)->text(), QStringLiteral("1"));
-        testinput::typeText(box(screen, 1), QStringLiteral("٢"));
+        TestInput::typeText(box(screen, 1), QStringLiteral("٢"));
         QCOMPARE(box(screen, 1)->text(), QStringLiteral("2"));
         box(screen, 0)->clear();
         box(screen, 1)->clear();
@@ -249,12 +249,12 @@ private Q_SLOTS:
         auto* screen = openCode(true, kOwner);
         QTRY_COMPARE(QApplication::focusWidget(), box(screen, 0));
         for (QChar digit : QStringLiteral("۰۴۵۲"))
-            testinput::typeText(QApplication::focusWidget(), QString(digit));
+            TestInput::typeText(QApplication::focusWidget(), QString(digit));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::qWait(100);
         QVERIFY(m_ui->topStandIn() != SigninRoutes::dashboard);   // four digits are not a code
         QVERIFY(m_server.requests(QStringLiteral("/auth/verify-otp")).isEmpty());
-        testinput::typeText(QApplication::focusWidget(), QStringLiteral("١"));
+        TestInput::typeText(QApplication::focusWidget(), QStringLiteral("١"));
         QCOMPARE(screen->codeBoxes()->code(), kStandinTestCode);
         QCOMPARE(box(screen, 0)->accessibleName(), QStringLiteral("کد تأیید پیامک‌شده را وارد کنید 1"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);

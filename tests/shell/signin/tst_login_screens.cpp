@@ -64,7 +64,7 @@ private Q_SLOTS:
         auto* input = screen->phoneField()->lineEdit();
         QCOMPARE(screen->phoneField()->prefixText(), QStringLiteral("+98"));
         // Persian and Arabic-Indic digits (a Persian keyboard layout) are the same number.
-        testinput::typeText(input, QStringLiteral("۹۱٢ab"));
+        TestInput::typeText(input, QStringLiteral("۹۱٢ab"));
         QCOMPARE(input->text(), QStringLiteral("912"));
         input->clear();
         QTest::keyClicks(input, "91200000011");

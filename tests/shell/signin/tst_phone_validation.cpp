@@ -132,10 +132,10 @@ private Q_SLOTS:
         edit.setValidator(new DigitsValidator(10, &edit));
         edit.show();
         // Persian and Arabic-Indic digits are kept as the ASCII digit of the same value.
-        testinput::typeText(&edit, QStringLiteral("۹a ٩-"));
+        TestInput::typeText(&edit, QStringLiteral("۹a ٩-"));
         QCOMPARE(edit.text(), QStringLiteral("99"));
         edit.clear();
-        testinput::typeText(&edit, QStringLiteral("x9"));
+        TestInput::typeText(&edit, QStringLiteral("x9"));
         QCOMPARE(edit.text(), QStringLiteral("9"));
         QTest::keyClicks(&edit, "123456789");
         QCOMPARE(edit.text(), QStringLiteral("9123456789"));

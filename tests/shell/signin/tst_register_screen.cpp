@@ -75,14 +75,14 @@ private Q_SLOTS:
     {
         auto* screen = openRouted();
         QTRY_COMPARE(QApplication::focusWidget(), input(screen));
-        testinput::typeText(QApplication::focusWidget(), QStringLiteral("۹۱۲۳۴۵۶۷۸۹"));
+        TestInput::typeText(QApplication::focusWidget(), QStringLiteral("۹۱۲۳۴۵۶۷۸۹"));
         QCOMPARE(input(screen)->text(), QStringLiteral("9123456789"));
     }
 
     void routedFieldTakesDigitsOfAnyScriptAndDropsAnEleventhDigit()
     {
         auto* screen = openRouted();
-        testinput::typeText(input(screen), QStringLiteral("۹۱٢x "));
+        TestInput::typeText(input(screen), QStringLiteral("۹۱٢x "));
         QCOMPARE(input(screen)->text(), QStringLiteral("912"));
         input(screen)->clear();
         QTest::keyClicks(input(screen), "91234567891");
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(bool, sent);
         auto* screen = openFirstStart();
-        testinput::typeText(input(screen), typed);
+        TestInput::typeText(input(screen), typed);
         QCOMPARE(input(screen)->text(), shown);   // any characters are taken, digits as ASCII
         QCOMPARE(fieldError(screen), std::nullopt);
         clickOn(screen->sendButton());

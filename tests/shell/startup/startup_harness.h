@@ -12,7 +12,7 @@
 #include <QCoroSignal>
 #include <QDateTime>
 
-namespace starttest {
+namespace StartTest {
 
 inline const QString kRefresh = QStringLiteral("/auth/refresh-token");
 
@@ -77,4 +77,4 @@ inline bool isPageOf(const QWidget* page, const QString& route)
     return !a || !b || a->title() == b->title();
 }
 
-} // namespace starttest
+} // namespace StartTest

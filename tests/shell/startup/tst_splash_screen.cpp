@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-using namespace starttest;
+using namespace StartTest;
 
 class SplashScreenTest : public QObject {
     Q_OBJECT

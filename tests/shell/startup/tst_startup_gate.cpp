@@ -8,7 +8,7 @@
 #include "tests/shell/startup/startup_harness.h"
 #include "tests/support/test_main.h"
 
-using namespace starttest;
+using namespace StartTest;
 
 class StartupGateTest : public QObject {
     Q_OBJECT

@@ -9,7 +9,7 @@
 #include "tests/shell/workspace/workspace_test_util.h"
 #include "tests/support/test_main.h"
 
-using namespace wstest;
+using namespace WorkspaceTest;
 
 namespace {
 const QStringList kOwnerItems{QStringLiteral("خانه"), QStringLiteral("ثبت فاکتور"), QStringLiteral("تنظیمات"),

@@ -18,7 +18,7 @@
 
 #include <QToolButton>
 
-using namespace wstest;
+using namespace WorkspaceTest;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QToolButton>
 
-using namespace wstest;
+using namespace WorkspaceTest;
 
 namespace {
 

@@ -39,7 +39,7 @@ QCoro::Task<void> never(QObject* keeper)
 
 int main(int argc, char** argv)
 {
-    testenv::isolateEnvironment();
+    TestEnv::isolateEnvironment();
     QApplication app(argc, argv);
     Theme::apply(app);
     QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     if (!server.start())
         return 1;
     NetApp netApp(server.origin());
-    wstest::scriptProfile(server, wstest::ownerUser());
+    WorkspaceTest::scriptProfile(server, WorkspaceTest::ownerUser());
     bool ok = true;
 
     {

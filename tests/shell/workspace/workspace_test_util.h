@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QtTest>
 
-namespace wstest {
+namespace WorkspaceTest {
 
 inline const QString kProfile = QStringLiteral("/user/profile");
 
@@ -56,4 +56,4 @@ inline void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-} // namespace wstest
+} // namespace WorkspaceTest

@@ -168,9 +168,9 @@ private Q_SLOTS:
         page.page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page.page));
         QWidget* backdrop = backdropOf(&page.page);
-        testenv::PaintCounter changed(changing);
-        testenv::PaintCounter sibling(other);
-        testenv::PaintCounter shadow(backdrop);
+        TestEnv::PaintCounter changed(changing);
+        TestEnv::PaintCounter sibling(other);
+        TestEnv::PaintCounter shadow(backdrop);
         changing->setText(QStringLiteral("فروش دیروز"));
         QTRY_VERIFY(changed.count > 0);
         QTest::qWait(50);

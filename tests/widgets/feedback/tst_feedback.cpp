@@ -63,7 +63,7 @@ private Q_SLOTS:
     void exportSaveFileAsksWithTitleAndName()
     {
         TestApp app;
-        auto path = testasync::await(exportSaveFile(nullptr, QByteArrayLiteral("x"), QStringLiteral("محصولات.csv")));
+        auto path = TestAsync::await(exportSaveFile(nullptr, QByteArrayLiteral("x"), QStringLiteral("محصولات.csv")));
         QCOMPARE(path, std::optional<QString>(QStringLiteral("/tmp/saved")));
         QCOMPARE(app.fakes.fileSaver->lastTitle, QStringLiteral("ذخیره فایل خروجی"));
         QCOMPARE(app.fakes.fileSaver->lastName, QStringLiteral("محصولات.csv"));
@@ -74,7 +74,7 @@ private Q_SLOTS:
     {
         TestApp app;
         app.fakes.fileSaver->answer = std::nullopt;
-        QCOMPARE(testasync::await(exportSaveFile(nullptr, "x", QStringLiteral("a.xlsx"))), std::nullopt);
+        QCOMPARE(TestAsync::await(exportSaveFile(nullptr, "x", QStringLiteral("a.xlsx"))), std::nullopt);
     }
 
     void cardLookAndDialogClosers()

@@ -31,7 +31,7 @@ struct Field {
     {
         QStringList seen;
         for (QChar c : keys) {
-            testinput::typeText(&edit, QString(c));
+            TestInput::typeText(&edit, QString(c));
             seen << edit.text();
         }
         return seen;
