@@ -123,6 +123,7 @@ const ResourceDefinition<CustomerRecord>& customersResource()
                 action(MoneyActionId::receive, txt::receiveAction, MoneyIcon::Deposit, customerRowActions::receive),
                 action(MoneyActionId::pay, txt::payAction, MoneyIcon::Withdraw, customerRowActions::pay, ActionTone::pay),
                 action(MoneyActionId::history, txt::historyAction, MoneyIcon::History, customerRowActions::history),
+                action(MoneyActionId::payments, txt::paymentsAction, MoneyIcon::Transfer, customerRowActions::payments),
             },
             .crudActions = true,
             .exportable = true,
