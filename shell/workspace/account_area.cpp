@@ -109,7 +109,6 @@ AccountArea::AccountArea(QWidget* parent)
     m_avatar->setObjectName(QStringLiteral("accountAvatar"));
     m_avatar->setFixedSize(32, 32);
     m_avatar->setAlignment(Qt::AlignCenter);
-    m_avatar->setPixmap(lineIconPixmap(LineIcon::Person, 20, {Theme::colors().primary}));
     who->addWidget(m_avatar);
     m_nameLabel->setObjectName(QStringLiteral("accountName"));
     m_nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -142,6 +141,12 @@ void AccountArea::render(const CurrentUser& user)
     m_nameLabel->setToolTip(m_name);
     m_avatar->setToolTip(m_name);
     m_avatar->setAccessibleName(m_name);
+    // The first letter of the name in the disc; the person icon without a name.
+    const QString name = user.name.trimmed();
+    if (name.isEmpty())
+        m_avatar->setPixmap(lineIconPixmap(LineIcon::Person, 20, {Theme::colors().primary}));
+    else
+        m_avatar->setText(name.left(1));
 }
 
 QString AccountArea::shownName() const

@@ -177,6 +177,8 @@ private Q_SLOTS:
         QFETCH(QString, list);
         m_standin.resetApp();
         m_standin.start();
+        // The row actions show once the owner's profile has arrived.
+        QTRY_VERIFY(!m_standin.container().read(currentPermissionsProvider).state().isStaff);
         QStringList expected;
         for (const QLatin1String name : RouteName::all) {
             const auto door = GoToPage::doorOf(name);
