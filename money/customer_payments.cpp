@@ -11,6 +11,7 @@
 #include "money/money_form_kit.h"
 #include "money/money_form_texts.h"
 #include "money/money_icons.h"
+#include "money/money_texts.h"
 #include "widgets/common/page_app_bar.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/feedback/feedback.h"
@@ -247,4 +248,28 @@ void CustomerPaymentsScreen::render()
         m_shown = shown;
         Q_EMIT shownChanged();
     }
+}
+
+CustomerPaymentsDialog::CustomerPaymentsDialog(AppContainer& container, const CustomerRecord& customer,
+                                               QWidget* parent)
+    : QDialog(parent)
+    , m_screen(new CustomerPaymentsScreen(container, customer, this))
+    , m_close(new QPushButton(MoneyTexts::closeLabel, this))
+{
+    setObjectName(QStringLiteral("customerPaymentsDialog"));
+    setWindowTitle(C::paymentsTitle + customer.name);
+    setAccessibleName(C::paymentsTitle + customer.name);
+    resize(640, 640);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 12);
+    column->addWidget(m_screen, 1);
+    m_close->setProperty("variant", QStringLiteral("outlined"));
+    m_close->setAccessibleName(MoneyTexts::closeLabel);
+    m_close->setAutoDefault(false);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(16, 0, 16, 0);
+    buttons->addStretch(1);
+    buttons->addWidget(m_close);
+    column->addLayout(buttons);
 }

@@ -6,6 +6,7 @@
 #include "core/state/provider.h"
 #include "money/money_records.h"
 
+#include <QDialog>
 #include <QJsonObject>
 #include <QPointer>
 #include <QWidget>
@@ -72,7 +73,7 @@ QList<CustomerPaymentRow> readCustomerPayments(const QJsonObject& answer);
 // "meta"."pages", 1 when absent or below 1.
 int customerPaymentPages(const QJsonObject& answer);
 
-// The page of "/customer/payment": "سوابق پرداخت‌های " + the name; the kind
+// The page of "/customer/payment" (and the body of CustomerPaymentsDialog): "سوابق پرداخت‌های " + the name; the kind
 // filter ("نوع تراکنش": "دریافت", "پرداخت") with "حذف فیلتر", the movements
 // as cards, and the pager ("قبلی", "صفحه n از m", "بعدی").
 class CustomerPaymentsScreen : public QWidget {
@@ -124,4 +125,19 @@ private:
     QPushButton* m_previous = nullptr;
     QPushButton* m_next = nullptr;
     QLabel* m_pageLabel = nullptr;
+};
+
+// The customer's payments list in the workspace: the page's content in a
+// dialog, closed by "بستن" or Escape.
+class CustomerPaymentsDialog : public QDialog {
+    Q_OBJECT
+public:
+    CustomerPaymentsDialog(AppContainer& container, const CustomerRecord& customer, QWidget* parent = nullptr);
+
+    CustomerPaymentsScreen* screen() const { return m_screen; }
+    QPushButton* closeButton() const { return m_close; }
+
+private:
+    CustomerPaymentsScreen* m_screen;
+    QPushButton* m_close;
 };

@@ -123,6 +123,7 @@ const ResourceDefinition<CustomerRecord>& customersResource()
                 action(MoneyActionId::receive, txt::receiveAction, MoneyIcon::Deposit, CustomerRowActions::receive),
                 action(MoneyActionId::pay, txt::payAction, MoneyIcon::Withdraw, CustomerRowActions::pay, ActionTone::pay),
                 action(MoneyActionId::history, txt::historyAction, MoneyIcon::History, CustomerRowActions::history),
+                action(MoneyActionId::payments, txt::paymentsAction, MoneyIcon::Transfer, CustomerRowActions::payments),
             },
             .crudActions = true,
             .exportable = true,

@@ -6,7 +6,7 @@
 #include "resources/resource_operations.h"
 
 inline const QString kCustomersPath = QStringLiteral("/customer");
-// Who sees the customer row actions (receive, pay, history).
+// Who sees the customer row actions (receive, pay, history, payments).
 inline const QString kCustomerUpdatePermission = QStringLiteral("customer.update");
 
 // The customers' list pages (GET "/customer" with the query), one cached entry
@@ -18,7 +18,7 @@ inline const ResourceListProvider<CustomerRecord> customersProvider =
 // Customers as the engine presents them: title "مشتری", path "/customer",
 // columns name / phone / balance, the form of six fields, the toggles
 // "بدهکار" (balance >0) and "طلبکار" (balance <0), the row actions
-// "دریافت", "پرداخت", "سوابق" (each needs "customer.update"; dialogs in the
+// "دریافت", "پرداخت", "سوابق", "پرداخت‌ها" (each needs "customer.update"; dialogs in the
 // workspace, pages on the full-screen list: money_row_actions.h), edit,
 // delete, export.
 const ResourceDefinition<CustomerRecord>& customersResource();

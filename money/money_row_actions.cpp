@@ -4,6 +4,7 @@
 #include "money/account_move_form.h"
 #include "money/customer_money_form.h"
 #include "money/customer_history_screen.h"
+#include "money/customer_payments.h"
 #include "money/accounts_resource.h"
 #include "money/customers_resource.h"
 #include "money/money_actions.h"
@@ -156,6 +157,15 @@ QCoro::Task<void> history(const RowActionContext& context, const CustomerRecord&
         openDialog(new CustomerHistoryDialog(*context.container, customer, context.view));
     else
         pushRoute(context, QString(RouteName::CustomerHistory), customer);
+    co_return;
+}
+
+QCoro::Task<void> payments(const RowActionContext& context, const CustomerRecord& customer)
+{
+    if (inPanel(context))
+        openDialog(new CustomerPaymentsDialog(*context.container, customer, context.view));
+    else
+        pushRoute(context, QString(RouteName::CustomerPayment), customer);
     co_return;
 }
 

@@ -12,6 +12,7 @@ inline const QString transfer = QStringLiteral("transfer"); // for a cash box: t
 inline const QString history = QStringLiteral("history");
 inline const QString receive = QStringLiteral("receive");
 inline const QString pay = QStringLiteral("pay");
+inline const QString payments = QStringLiteral("payments");
 } // namespace MoneyActionId
 
 // The handlers of those actions (the definitions' `run`), each opening its
@@ -38,4 +39,6 @@ namespace CustomerRowActions {
 QCoro::Task<void> receive(const RowActionContext& context, const CustomerRecord& customer);
 QCoro::Task<void> pay(const RowActionContext& context, const CustomerRecord& customer);
 QCoro::Task<void> history(const RowActionContext& context, const CustomerRecord& customer);
+// The customer's payments list: a dialog in the panel, "/customer/payment" on the page.
+QCoro::Task<void> payments(const RowActionContext& context, const CustomerRecord& customer);
 } // namespace CustomerRowActions

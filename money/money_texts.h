@@ -41,6 +41,8 @@ inline const QString debtorFilter = QStringLiteral("بدهکار");
 inline const QString creditorFilter = QStringLiteral("طلبکار");
 inline const QString receiveAction = QStringLiteral("دریافت");
 inline const QString payAction = QStringLiteral("پرداخت");
+inline const QString paymentsAction = QStringLiteral("پرداخت‌ها");
+inline const QString closeLabel = QStringLiteral("بستن");
 inline const QString receiveDone = QStringLiteral("دریافت با موفقیت ثبت شد");
 inline const QString payDone = QStringLiteral("پرداخت با موفقیت ثبت شد");
 

@@ -86,6 +86,8 @@ inline const QString brandNameTooShort = QStringLiteral("نام برند بای�
 
 // Categories (the list's title has a plain space, the product form's field a ZWNJ)
 inline const QString categoriesTitle = QStringLiteral("دسته بندی");
+// The page "/category" as "رفتن به صفحه" lists it.
+inline const QString categoriesPageTitle = QStringLiteral("دسته‌بندی‌ها");
 inline const QString categoryNameLabel = QStringLiteral("نام");
 inline const QString categoryNameHint = QStringLiteral("نام دسته بندی");
 inline const QString categoryNameRequired = QStringLiteral("نام دسته بندی الزامی است");

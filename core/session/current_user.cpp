@@ -33,6 +33,13 @@ CurrentUser CurrentUser::fromJson(const QJsonObject& user)
     } else if (!permissions.isNull() && !permissions.isUndefined()) {
         throw JsonFormatError("\"permissions\" is not a list");
     }
+    for (const char* key : {"name", "businessname", "phone"}) {
+        const QJsonValue value = user.value(QLatin1String(key));
+        if (value.isString() && !value.toString().trimmed().isEmpty()) {
+            result.name = value.toString().trimmed();
+            break;
+        }
+    }
     for (const char* key : {"_id", "id"}) {
         const QJsonValue id = user.value(QLatin1String(key));
         if (!id.isNull() && !id.isUndefined()) {
@@ -45,7 +52,7 @@ CurrentUser CurrentUser::fromJson(const QJsonObject& user)
 
 const CurrentUser& denyAllUser()
 {
-    static const CurrentUser user{true, {}, std::nullopt};
+    static const CurrentUser user{true, {}, std::nullopt, {}};
     return user;
 }
 

@@ -20,6 +20,9 @@ struct CurrentUser {
     bool isStaff = true;
     QSet<QString> permissions;
     std::optional<QString> id;
+    // The name the workspace shows: "name", else "businessname", else
+    // "phone" (the first that is a non-blank text); empty without any.
+    QString name;
 
     // Reads the "user" object of GET /user/profile; throws JsonFormatError
     // when "permissions" is neither a list nor null.

@@ -26,8 +26,30 @@ bool FeatureRegistry::setRoute(QLatin1String name, RouteTable::PageFactory page,
         qWarning("FeatureRegistry: no route is named \"%s\"", qPrintable(QString(name)));
         return false;
     }
-    m_routes.append({QString(name), std::move(page), keepSettings});
+    m_routes.append({QString(name), std::move(page), keepSettings, std::nullopt});
     return true;
+}
+
+bool FeatureRegistry::setRoute(QLatin1String name, RouteTable::PageFactory page, RouteDoor door, bool keepSettings)
+{
+    if (!setRoute(name, std::move(page), keepSettings))
+        return false;
+    m_routes.last().door = std::move(door);
+    return true;
+}
+
+bool FeatureRegistry::hasRoute(QLatin1String name) const
+{
+    return std::any_of(m_routes.begin(), m_routes.end(), [name](const Route& route) { return route.name == name; });
+}
+
+std::optional<RouteDoor> FeatureRegistry::routeDoor(QLatin1String name) const
+{
+    // The last registration of a name is the one the route table keeps.
+    for (auto it = m_routes.crbegin(); it != m_routes.crend(); ++it)
+        if (it->name == name)
+            return it->door;
+    return std::nullopt;
 }
 
 bool FeatureRegistry::setWorkspacePanel(QLatin1String menuId, WorkspaceTab::PageFactory page)

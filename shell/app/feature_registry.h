@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/app/app_slots.h"
+#include "shell/app/route_door.h"
 #include "shell/workspace/workspace_tab.h"
 #include "widgets/nav/route_table.h"
 
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class AppContainer;
 
@@ -33,6 +35,10 @@ public:
     // that is not one of them is refused (false, with a warning) and the
     // route table stays as it was.
     bool setRoute(QLatin1String name, RouteTable::PageFactory page, bool keepSettings = false);
+    // As above, with the door by which the desktop reaches the page (its
+    // title and who may open it, or the page whose rows open it): the page
+    // then appears in "رفتن به صفحه" by itself.
+    bool setRoute(QLatin1String name, RouteTable::PageFactory page, RouteDoor door, bool keepSettings = false);
     // The page that the side-menu group `menuId` (one of MenuId) opens as a
     // workspace tab; an unknown id is refused as above.
     bool setWorkspacePanel(QLatin1String menuId, WorkspaceTab::PageFactory page);
@@ -44,6 +50,10 @@ public:
 
     // Puts the registered pages into `table`, in place of the stand-ins.
     void applyRoutes(RouteTable& table) const;
+    // Whether a feature registered the page of route `name`.
+    bool hasRoute(QLatin1String name) const;
+    // The door registered with route `name`, if any.
+    std::optional<RouteDoor> routeDoor(QLatin1String name) const;
     // The registered panel of `menuId`, or an empty factory.
     WorkspaceTab::PageFactory workspacePanel(const QString& menuId) const;
     const QList<StartupStep>& startupSteps() const { return m_startupSteps; }
@@ -58,6 +68,7 @@ private:
         QString name;
         RouteTable::PageFactory page;
         bool keepSettings = false;
+        std::optional<RouteDoor> door;
     };
     QList<Route> m_routes;
     QHash<QString, WorkspaceTab::PageFactory> m_panels;

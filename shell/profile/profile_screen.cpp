@@ -38,7 +38,7 @@
 
 namespace {
 
-enum ContentPage { LoadingPage = 0, ErrorPage = 1, FormPage = 2 };
+enum ContentPage { ProfileLoadingPage = 0, ProfileErrorPage = 1, ProfileFormPage = 2 };
 
 // A field's value to send: its trimmed text; when that is empty, an empty
 // value if the server holds something to clear, else nothing.
@@ -363,12 +363,12 @@ void ProfileScreen::render()
 {
     const bool saving = m_notifier->state().isLoading();
     if (m_loading) {
-        m_content->setCurrentIndex(LoadingPage);
+        m_content->setCurrentIndex(ProfileLoadingPage);
     } else if (m_error) {
         m_errorText->setText(*m_error);
-        m_content->setCurrentIndex(ErrorPage);
+        m_content->setCurrentIndex(ProfileErrorPage);
     } else {
-        m_content->setCurrentIndex(FormPage);
+        m_content->setCurrentIndex(ProfileFormPage);
     }
     m_save->setBusy(saving);
     m_save->setEnabled(!saving);

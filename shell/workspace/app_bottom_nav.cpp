@@ -7,6 +7,7 @@
 #include "core/state/app_container.h"
 #include "widgets/theme/theme.h"
 #include "shell/app/app_slots.h"
+#include "shell/workspace/workspace_shell.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -191,8 +192,15 @@ void openBottomNavTab(QWidget* context, AppContainer& container, int position)
     const QStringList routes = bottomNavRoutes(container.read(currentPermissionsProvider).state());
     if (position < 0 || position >= routes.size())
         return;
-    if (auto* navigator = Navigator::of(context))
-        navigator->pushNamed(routes[position]);
+    auto* navigator = Navigator::of(context);
+    if (!navigator)
+        return;
+    // "خانه" goes back to the workspace below, whose tabs are as they were;
+    // only a page with no workspace under it opens a new one.
+    const auto isWorkspace = [](QWidget* page) { return qobject_cast<WorkspaceShell*>(page) != nullptr; };
+    if (routes[position] == RouteName::Dashboard && navigator->popUntil(isWorkspace))
+        return;
+    navigator->pushNamed(routes[position]);
 }
 
 void MainMenuNavigation::operator()(int position) const

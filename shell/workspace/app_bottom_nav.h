@@ -51,7 +51,8 @@ QStringList bottomNavRoutes(const CurrentUser& user);
 
 // Pushes the route of the bar's item at `position` on top of `context`'s page,
 // for the current user of `container` (a user still loading counts as staff).
-// A position outside the bar does nothing.
+// "خانه" instead goes back to the workspace when one is below the page (its
+// tabs as they were). A position outside the bar does nothing.
 void openBottomNavTab(QWidget* context, AppContainer& container, int position);
 
 // Makes AppBottomNav the main menu of full-screen pages (widgets/common/

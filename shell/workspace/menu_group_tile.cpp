@@ -9,12 +9,6 @@
 
 namespace {
 
-QColor withAlpha(QColor color, int alpha)
-{
-    color.setAlpha(alpha);
-    return color;
-}
-
 // `rect` given as in a left-to-right layout, placed for the widget's direction.
 QRect visual(const QWidget* widget, const QRect& rect)
 {
@@ -64,11 +58,11 @@ void MenuGroupHeader::paintEvent(QPaintEvent*)
     const QRect area = rect().adjusted(10, 3, -10, -3);
     const bool active = m_open && !m_narrow;
     if (isDown())
-        painter.setBrush(withAlpha(c.primary, 40));
+        painter.setBrush(Theme::withAlpha(c.primary, 40));
     else if (underMouse())
-        painter.setBrush(withAlpha(c.primary, 22));
+        painter.setBrush(Theme::withAlpha(c.primary, 22));
     else if (active)
-        painter.setBrush(withAlpha(c.primaryContainer, 110));
+        painter.setBrush(Theme::withAlpha(c.primaryContainer, 110));
     else
         painter.setBrush(Qt::NoBrush);
     // The keyboard focus shows as a ring.
@@ -85,7 +79,7 @@ void MenuGroupHeader::paintEvent(QPaintEvent*)
     paintLineIcon(painter, iconRect, m_icon, {iconColor});
 
     const QRect chevronRect = visual(this, QRect(area.right() - 12 - 16, (height() - 16) / 2, 16, 16));
-    LineIconStyle chevron{withAlpha(c.onSurfaceVariant, 200)};
+    LineIconStyle chevron{Theme::withAlpha(c.onSurfaceVariant, 200)};
     chevron.strokeWidth = 2.0;
     paintLineIcon(painter, chevronRect, m_open ? LineIcon::ChevronUp : LineIcon::ChevronDown, chevron);
 
@@ -137,7 +131,7 @@ void MenuItemRow::paintEvent(QPaintEvent*)
     const QRect area = rect().adjusted(10, 2, -10, -2);
     if (isDown() || underMouse()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(c.primary, isDown() ? 40 : 22));
+        painter.setBrush(Theme::withAlpha(c.primary, isDown() ? 40 : 22));
         painter.drawRoundedRect(area, 10, 10);
     }
     if (hasFocus()) {
@@ -148,10 +142,10 @@ void MenuItemRow::paintEvent(QPaintEvent*)
     // A guide line under the header's icon, then a dot before the label.
     const int guideX = area.left() + 12 + 11;
     const QRect guide = visual(this, QRect(guideX, 0, 1, height()));
-    painter.fillRect(guide, withAlpha(c.outlineVariant, 200));
+    painter.fillRect(guide, Theme::withAlpha(c.outlineVariant, 200));
     const QRect dotRect = visual(this, QRect(area.left() + 12 + 22 + 12, (height() - 6) / 2, 6, 6));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(underMouse() ? c.primary : withAlpha(c.onSurfaceVariant, 150));
+    painter.setBrush(underMouse() ? c.primary : Theme::withAlpha(c.onSurfaceVariant, 150));
     painter.drawEllipse(dotRect);
 
     const int textStart = area.left() + 12 + 22 + 12 + 6 + 10;

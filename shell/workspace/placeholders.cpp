@@ -10,6 +10,11 @@ namespace {
 using Kind = PlaceholderPage::Kind;
 using Bar = PlaceholderPage::BottomBar;
 
+RouteDoor permission(const char* key)
+{
+    return RouteDoor::forPermission({}, QString::fromLatin1(key));
+}
+
 PlaceholderPage* make(const QList<PlaceholderSlot>& table, QLatin1String slot)
 {
     for (const PlaceholderSlot& row : table)
@@ -36,21 +41,21 @@ const QList<PlaceholderSlot>& routes()
         {RouteName::VerifyLoginOtp, "تأیید کد", Kind::Screen},
         {RouteName::Verify, "تأیید کد", Kind::Screen},
         {RouteName::CompleteProfile, "اطلاعات کسب‌وکار", Kind::Screen},
-        // The sections' pages.
+        // The sections' pages; those still to be built say who "رفتن به صفحه" offers them to.
         {RouteName::Banks, "بانک‌ها", Kind::Screen},
         {RouteName::Brand, "برندها", Kind::Screen},
         {RouteName::Cash, "صندوق‌ها", Kind::Screen},
-        {RouteName::Appointments, "نوبت‌ها", Kind::Screen, Bar::BottomNavTab},
-        {RouteName::Calendar, "تقویم", Kind::Screen},
+        {RouteName::Appointments, "نوبت‌ها", Kind::Screen, Bar::BottomNavTab, permission("appointment.browse")},
+        {RouteName::Calendar, "تقویم", Kind::Screen, Bar::None, permission("callender.browse")},
         {RouteName::Customers, "مشتریان", Kind::Screen},
         {RouteName::Expense, "هزینه‌ها", Kind::Screen, Bar::MainMenu},
         {RouteName::Staff, "کارمندان", Kind::Screen},
         {RouteName::Products, "محصولات", Kind::Screen},
-        {RouteName::Invoice, "لیست فاکتورها", Kind::Screen},
-        {RouteName::PurchaseInvoices, "فاکتورهای خرید", Kind::Screen},
+        {RouteName::Invoice, "لیست فاکتورها", Kind::Screen, Bar::None, permission("invoice.browse")},
+        {RouteName::PurchaseInvoices, "فاکتورهای خرید", Kind::Screen, Bar::None, RouteDoor::forOwner({})},
         {RouteName::Reports, "گزارش‌ها", Kind::Screen},
-        {RouteName::AddInvoice, "ایجاد فاکتور", Kind::Screen},
-        {RouteName::Settings, "تنظیمات", Kind::Screen},
+        {RouteName::AddInvoice, "ایجاد فاکتور", Kind::Screen, Bar::None, permission("invoice.add")},
+        {RouteName::Settings, "تنظیمات", Kind::Screen, Bar::None, RouteDoor::forOwner({})},
         {RouteName::Category, "دسته‌بندی‌ها", Kind::Screen},
         {RouteName::Cheques, "چک‌ها", Kind::Screen, Bar::MainMenu},
         // Pages of one record, the route's argument.
@@ -96,6 +101,17 @@ PlaceholderPage* forRoute(QLatin1String route, const QVariant& argument)
     if (page && argument.isValid())
         page->setArgument(argument);
     return page;
+}
+
+std::optional<RouteDoor> doorForRoute(QLatin1String route)
+{
+    for (const PlaceholderSlot& row : routes())
+        if (row.slot == route && row.door) {
+            RouteDoor door = *row.door;
+            door.title = QString::fromUtf8(row.title);
+            return door;
+        }
+    return std::nullopt;
 }
 
 PlaceholderPage* forPanel(QLatin1String menuId)

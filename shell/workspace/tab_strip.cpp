@@ -124,6 +124,12 @@ TabStrip::TabStrip(IndexCallback onSelect, IndexCallback onClose, QWidget* paren
     layout->addWidget(m_scroll);
 }
 
+void TabStrip::setEndWidget(QWidget* widget)
+{
+    widget->setParent(this);
+    static_cast<QHBoxLayout*>(layout())->addWidget(widget, 0, Qt::AlignVCenter);
+}
+
 void TabStrip::setTabs(const QStringList& titles, int selected)
 {
     // The old tabs go later: this may run inside one of their own clicks.

@@ -47,6 +47,8 @@ public:
     TabStrip(IndexCallback onSelect, IndexCallback onClose, QWidget* parent = nullptr);
 
     void setTabs(const QStringList& titles, int selected);
+    // Places `widget` after the tabs, outside their scrolling row.
+    void setEndWidget(QWidget* widget);
 
     int count() const { return static_cast<int>(m_tabs.size()); }
     int selectedIndex() const { return m_selected; }

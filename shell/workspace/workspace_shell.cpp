@@ -3,13 +3,17 @@
 #include "core/async/detached.h"
 #include "core/session/current_user.h"
 #include "core/state/app_container.h"
+#include "widgets/nav/navigator.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/line_icons.h"
+#include "shell/workspace/go_to_page.h"
 #include "shell/workspace/tab_strip.h"
 #include "shell/workspace/workspace_menu.h"
 #include "shell/workspace/workspace_side_menu.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QLabel>
 #include <QPainter>
 #include <QRadialGradient>
@@ -48,6 +52,7 @@ WorkspaceShell::WorkspaceShell(QWidget* parent)
       m_menu(new WorkspaceSideMenu([this](const WorkspaceTab& tab) { openTab(tab); }, this)),
       m_strip(new TabStrip([this](int position) { selectTab(position); },
                            [this](int position) { closeTab(position); }, this)),
+      m_goToPageAction(new QAction(GoToPage::title, this)), m_goToPageButton(new QPushButton(GoToPage::title)),
       m_pageArea(new QWidget(this)), m_pageLayout(new QVBoxLayout(m_pageArea)), m_empty(emptyView(m_pageArea))
 {
     setObjectName(QStringLiteral("WorkspaceShell"));
@@ -65,6 +70,20 @@ WorkspaceShell::WorkspaceShell(QWidget* parent)
     m_pageLayout->addWidget(m_empty);
     column->addWidget(m_pageArea, 1);
     row->addLayout(column, 1);
+
+    // "رفتن به صفحه": Ctrl+K anywhere in the workspace's window, and the button beside the tabs.
+    m_goToPageAction->setObjectName(QStringLiteral("goToPageAction"));
+    m_goToPageAction->setShortcut(QKeySequence(GoToPage::shortcutText));
+    m_goToPageAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_goToPageAction);
+    connect(m_goToPageAction, &QAction::triggered, this, &WorkspaceShell::openGoToPage);
+    m_goToPageButton->setObjectName(QStringLiteral("goToPageButton"));
+    m_goToPageButton->setAccessibleName(GoToPage::title);
+    m_goToPageButton->setToolTip(GoToPage::title + QStringLiteral(" (") + GoToPage::shortcutText + QStringLiteral(")"));
+    m_goToPageButton->setCursor(Qt::PointingHandCursor);
+    m_goToPageButton->setIcon(lineIconIcon(LineIcon::Search, 18, {Theme::colors().primary}));
+    connect(m_goToPageButton, &QPushButton::clicked, m_goToPageAction, &QAction::trigger);
+    m_strip->setEndWidget(m_goToPageButton);
     render();
 
     // After the first frame: offer openTab to the other panels.
@@ -96,6 +115,21 @@ QCoro::Task<void> WorkspaceShell::openFirstWorkspaceTab(QPointer<WorkspaceShell>
     if (!shell)
         co_return;
     shell->openTab(firstTabFor(user));
+}
+
+void WorkspaceShell::openGoToPage()
+{
+    // One list at a time.
+    for (const GoToPageDialog* open : findChildren<GoToPageDialog*>(QString(), Qt::FindDirectChildrenOnly))
+        if (open->isVisible())
+            return;
+    auto* dialog = new GoToPageDialog(GoToPage::entriesFor(currentPermissions()), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &GoToPageDialog::pageChosen, this, [this](const QString& route) {
+        if (auto* navigator = Navigator::of(this))
+            navigator->pushNamed(route);
+    });
+    dialog->open();
 }
 
 WorkspaceTab WorkspaceShell::firstTabFor(const CurrentUser& user)

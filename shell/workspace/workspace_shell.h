@@ -8,7 +8,9 @@
 
 #include <vector>
 
+class QAction;
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 class TabStrip;
 class WorkspaceSideMenu;
@@ -48,6 +50,14 @@ public:
     WorkspaceSideMenu* sideMenu() const { return m_menu; }
     TabStrip* tabStrip() const { return m_strip; }
 
+    // "رفتن به صفحه": the list of every page the user may open, over the
+    // workspace; the chosen page opens full-screen on top of it (its
+    // "خانه" comes back here with the tabs as they were). The action holds
+    // the keyboard shortcut (Ctrl+K) and drives the button beside the tabs.
+    void openGoToPage();
+    QAction* goToPageAction() const { return m_goToPageAction; }
+    QPushButton* goToPageButton() const { return m_goToPageButton; }
+
     // The first tab for `user`: the dashboard for the owner; the sales
     // invoices for a staff member (and for the deny-all user of a failed load).
     static WorkspaceTab firstTabFor(const CurrentUser& user);
@@ -73,6 +83,8 @@ private:
 
     WorkspaceSideMenu* m_menu;
     TabStrip* m_strip;
+    QAction* m_goToPageAction;
+    QPushButton* m_goToPageButton;
     QWidget* m_pageArea;
     QVBoxLayout* m_pageLayout;
     QWidget* m_empty;

@@ -5,6 +5,7 @@
 #include "core/state/app_container.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/line_icons.h"
+#include "shell/workspace/account_area.h"
 #include "shell/workspace/menu_group_tile.h"
 #include "shell/workspace/workspace_menu.h"
 
@@ -74,6 +75,8 @@ WorkspaceSideMenu::WorkspaceSideMenu(OpenTabCallback onOpenTab, QWidget* parent)
     listLayout->addStretch();
     scroll->setWidget(list);
     layout->addWidget(scroll, 1);
+    m_account = new AccountArea(this);
+    layout->addWidget(m_account);
 
     m_widthAnimation.setDuration(widthAnimationMs);
     m_widthAnimation.setEasingCurve(QEasingCurve::InOutCubic);
@@ -130,6 +133,7 @@ void WorkspaceSideMenu::applyState()
 {
     for (int group = 0; group < m_tiles.size(); ++group)
         m_tiles[group]->setState(m_open[group], m_collapsed, m_animated);
+    m_account->setNarrow(m_collapsed);
     updateToggle();
     m_widthAnimation.stop();
     if (!m_animated || width() == targetWidth()) {

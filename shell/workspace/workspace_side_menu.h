@@ -7,6 +7,7 @@
 
 #include <array>
 
+class AccountArea;
 class MenuGroupTile;
 class QToolButton;
 struct CurrentUser;
@@ -38,6 +39,8 @@ public:
     QList<int> shownGroups() const { return m_shown; }
     MenuGroupTile* tile(int group) const;
     QToolButton* toggleButton() const { return m_toggle; }
+    // The user's name and the doors to the profile, support and version changes, at the foot.
+    AccountArea* accountArea() const { return m_account; }
     // The width the menu shows or is animating to.
     int targetWidth() const { return m_collapsed ? narrowWidth : wideWidth; }
 
@@ -59,6 +62,7 @@ private:
     QToolButton* m_toggle;
     QWidget* m_header;
     QList<MenuGroupTile*> m_tiles;
+    AccountArea* m_account = nullptr;
     QList<int> m_shown;
     QVariantAnimation m_widthAnimation;
 };

@@ -310,7 +310,7 @@ private Q_SLOTS:
         QCOMPARE(tones(bankActions), neutral);
         QCOMPARE(tones(cashActions), neutral);
         QCOMPARE(tones(customersResource().rowActions),
-                 (QList<ActionTone>{ActionTone::neutral, ActionTone::pay, ActionTone::neutral}));
+                 (QList<ActionTone>{ActionTone::neutral, ActionTone::pay, ActionTone::neutral, ActionTone::neutral}));
         QVERIFY(!banksResource().exportable);
         QVERIFY(customersResource().exportable);
     }

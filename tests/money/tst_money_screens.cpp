@@ -14,6 +14,7 @@
 #include "money/money_feature.h"
 #include "money/account_withdraw.h"
 #include "money/bank_transfer.h"
+#include "money/customer_payments.h"
 #include "money/customer_receive.h"
 #include "money/money_form_texts.h"
 #include "money/money_texts.h"
@@ -508,6 +509,36 @@ private Q_SLOTS:
         QVERIFY(gate->retryButton()->isVisibleTo(gate));
         clickOn(gate->retryButton());
         QTRY_COMPARE(gate->shown(), ListGate::Shown::content);
+    }
+
+    // "پرداخت‌ها": the customer's payments list, in a dialog over the panel
+    // and as the page "/customer/payment" from the full-screen list.
+    void customerPaymentsFromTheRows()
+    {
+        MoneyHarness h;
+        auto* panel = h.show(new CustomersPanel(h.container()));
+        QVERIFY(waitForArea(panel, Area::content));
+        const CustomerRecord customer = panel->shownRows().at(0);
+        const int depth = h.navigator()->depth();
+        QVERIFY(tapAction(panel, MoneyTexts::paymentsAction, customer));
+        QPointer<CustomerPaymentsDialog> dialog = waitForTopLevel<CustomerPaymentsDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(h.navigator()->depth(), depth);
+        QVERIFY(dialog->windowTitle().endsWith(customer.name));
+        QTRY_COMPARE(dialog->screen()->shown(), CustomerPaymentsScreen::Shown::list);
+        QCOMPARE(value(h.lastListQuery(u"/customer/"_qs + customer.id + u"/payments"_qs), u"page"_qs), u"1"_qs);
+        h.saveShot(u"money_customer_payments_dialog"_qs);
+        EngineTest::click(dialog->closeButton());
+        QTRY_VERIFY(!dialog);
+
+        auto* customers = qobject_cast<CustomersScreen*>(h.open(u"/customers"_qs));
+        QTRY_COMPARE(customers->shown(), ListGate::Shown::content);
+        QVERIFY(waitForArea(customers->list(), Area::content));
+        const CustomerRecord first = customers->list()->shownRows().at(0);
+        QVERIFY(tapAction(customers->list(), MoneyTexts::paymentsAction, first));
+        auto* page = qobject_cast<CustomerPaymentsScreen*>(h.navigator()->top());
+        QVERIFY(page);
+        QTRY_COMPARE(page->shown(), CustomerPaymentsScreen::Shown::list);
     }
 
     void customersPanelReceiptRefreshesEveryList()

@@ -131,7 +131,7 @@ private Q_SLOTS:
                               .pathBuilder = [](const Gadget&) -> QString { return QStringLiteral("/x"); },
                               .permissionKey = QStringLiteral("gadget.pay")};
         const auto definition = gadgetDefinition({.crudActions = crud, .rowActions = {view, pay}});
-        CurrentUser user = !loaded ? denyAllUser() : staff ? staffHolding(permissions) : CurrentUser{false, {}, {}};
+        CurrentUser user = !loaded ? denyAllUser() : staff ? staffHolding(permissions) : CurrentUser{false, {}, {}, {}};
 
         EngineActionHandlers<Gadget> handlers;
         handlers.definitionAction = [&ran](const RowAction<Gadget>& action, const Gadget&) {

@@ -86,6 +86,30 @@ private Q_SLOTS:
         QCOMPARE(nameOf(navigator.currentWidget()), QStringLiteral("/b"));
     }
 
+    // Back to the topmost kept page: the pages above it close in turn, each
+    // told its pop; with no page to keep nothing closes.
+    void popUntilTheKeptPage()
+    {
+        const RouteTable t = table();
+        Navigator navigator(&t);
+        navigator.pushNamed(QStringLiteral("/"));
+        QWidget* a = navigator.pushNamed(QStringLiteral("/a"));
+        QStringList popped;
+        navigator.pushNamed(QStringLiteral("/b"), {}, [&](const QVariant&) { popped << QStringLiteral("/b"); });
+        navigator.pushNamed(QStringLiteral("/b"), {}, [&](const QVariant&) { popped << QStringLiteral("/b2"); });
+        const auto isA = [](QWidget* page) { return page->objectName() == QLatin1String("/a"); };
+        const auto isNone = [](QWidget*) { return false; };
+        QVERIFY(!navigator.popUntil(isNone));
+        QCOMPARE(navigator.depth(), 4);
+        QVERIFY(navigator.popUntil(isA));
+        QCOMPARE(navigator.depth(), 2);
+        QCOMPARE(navigator.top(), a);
+        QCOMPARE(popped, (QStringList{QStringLiteral("/b2"), QStringLiteral("/b")}));
+        // Already on top: nothing to close.
+        QVERIFY(navigator.popUntil(isA));
+        QCOMPARE(navigator.depth(), 2);
+    }
+
     void replaceOfAPageThatIsGoneDoesNothing()
     {
         const RouteTable t = table();

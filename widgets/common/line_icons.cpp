@@ -201,6 +201,22 @@ IconParts partsOf(LineIcon icon)
         p.details.cubicTo(12.8, 14, 16.5, 14.5, 16.5, 21);
         polyline(p.dots, {{9.2, 19.8}, {14.8, 19.8}, {12, 16.6}}, true);
         break;
+    case LineIcon::Search:
+        p.outline.addEllipse(QPointF(10.5, 10.5), 6.3, 6.3);
+        line(p.details, 15.2, 15.2, 20.5, 20.5);
+        break;
+    case LineIcon::Person:
+        p.outline.addEllipse(QPointF(12, 8), 4, 4);
+        p.outline.moveTo(4.2, 20.5);
+        p.outline.cubicTo(4.2, 14.6, 19.8, 14.6, 19.8, 20.5);
+        break;
+    case LineIcon::News:
+        // A four-pointed spark and a small one beside it.
+        polyline(p.outline, {{10, 3}, {11.8, 9.2}, {18, 11}, {11.8, 12.8}, {10, 19}, {8.2, 12.8}, {2, 11}, {8.2, 9.2}},
+                 true);
+        polyline(p.details, {{18, 15}, {18.8, 17.2}, {21, 18}, {18.8, 18.8}, {18, 21}, {17.2, 18.8}, {15, 18},
+                             {17.2, 17.2}}, true);
+        break;
     }
     return p;
 }

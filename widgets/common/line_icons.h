@@ -31,6 +31,9 @@ enum class LineIcon {
     Back,
     EmptyTabs,
     Preparing,
+    Search,     // "رفتن به صفحه"
+    Person,     // the signed-in user, the profile
+    News,       // the version changes
 };
 
 struct LineIconStyle {

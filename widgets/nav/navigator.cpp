@@ -1,5 +1,7 @@
 #include "widgets/nav/navigator.h"
 
+#include <algorithm>
+
 Navigator::Navigator(const RouteTable* table, QWidget* parent) : QStackedWidget(parent), m_table(table) {}
 
 Navigator* Navigator::of(const QWidget* widget)
@@ -83,6 +85,18 @@ bool Navigator::pop(const QVariant& result)
     Q_EMIT stackChanged();
     if (onPop)
         onPop(result);
+    return true;
+}
+
+bool Navigator::popUntil(const KeepPredicate& keep)
+{
+    const auto kept = std::find_if(m_entries.rbegin(), m_entries.rend(),
+                                   [&keep](const Entry& entry) { return entry.page && keep(entry.page); });
+    if (kept == m_entries.rend())
+        return false;
+    const QPointer<QWidget> target = kept->page;
+    while (target && top() != target && pop()) {
+    }
     return true;
 }
 

@@ -36,6 +36,9 @@ public:
 
     // Closes the top page with a result; false when only one page is left.
     bool pop(const QVariant& result = {});
+    // Closes the pages above the topmost page that `keep` says to keep, each
+    // as pop() does; false (and nothing closed) when no page is to be kept.
+    bool popUntil(const KeepPredicate& keep);
     bool canPop() const { return m_entries.size() > 1; }
     int depth() const { return static_cast<int>(m_entries.size()); }
     QWidget* top() const;

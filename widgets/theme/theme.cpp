@@ -74,6 +74,12 @@ void setStyleProperty(QWidget* widget, const char* name, const QVariant& value)
     widget->update();
 }
 
+QColor withAlpha(QColor color, int alpha)
+{
+    color.setAlpha(alpha);
+    return color;
+}
+
 void setLook(QWidget* widget, const QString& look)
 {
     setStyleProperty(widget, "look", look.isEmpty() ? QVariant() : QVariant(look));
@@ -488,6 +494,23 @@ QScrollArea#sideMenuScroll QScrollBar::handle:vertical { background: %scrollHand
 QScrollArea#sideMenuScroll QScrollBar::add-line, QScrollArea#sideMenuScroll QScrollBar::sub-line { height: 0; }
 QScrollArea#sideMenuScroll QScrollBar::add-page, QScrollArea#sideMenuScroll QScrollBar::sub-page { background: transparent; }
 QLabel#placeholderBadge { background: %primaryContainer; border-radius: 36px; }
+QPushButton#goToPageButton {
+  background: %surface; color: %onSurfaceVariant; border: 1px solid %outlineVariant; border-radius: 14px;
+  padding: 6px 14px; font-weight: 500;
+}
+QPushButton#goToPageButton:hover { border-color: %primary; }
+QPushButton#goToPageButton:focus { border: 2px solid %primary; padding: 5px 13px; }
+QLabel#goToPageTitle { font-size: 13pt; font-weight: 700; color: %onSurface; }
+QListWidget#goToPageList { border: 1px solid %outlineVariant; border-radius: 12px; background: white; padding: 4px; font-size: 11pt; }
+QListWidget#goToPageList::item { padding: 8px 10px; border-radius: 8px; color: %onSurface; }
+QListWidget#goToPageList::item:selected { background: %primaryContainer; color: %onSurface; }
+QListWidget#goToPageList QScrollBar:vertical { width: 4px; margin: 6px 0; background: transparent; }
+QListWidget#goToPageList QScrollBar::handle:vertical { background: %scrollHandle; border-radius: 2px; min-height: 40px; }
+QListWidget#goToPageList QScrollBar::add-line, QListWidget#goToPageList QScrollBar::sub-line { height: 0; }
+QListWidget#goToPageList QScrollBar::add-page, QListWidget#goToPageList QScrollBar::sub-page { background: transparent; }
+QLabel#goToPageEmpty { color: %onSurfaceVariant; font-size: 10.5pt; }
+QLabel#accountAvatar { color: %primary; font-size: 11pt; font-weight: 700; background: transparent; }
+QLabel#accountName { font-size: 10.5pt; font-weight: 600; color: %onSurface; background: transparent; }
 #appBottomNav { background: white; border-top: 1px solid %outlineVariant; }
 )");
 }

@@ -34,6 +34,8 @@ struct Colors {
     QColor warning{0xEF, 0x6C, 0x00};
 };
 const Colors& colors();
+// `color` with the opacity `alpha` (0 to 255).
+QColor withAlpha(QColor color, int alpha);
 
 // Registers the bundled font files; true when Vazirmatn is available.
 bool loadFonts();

@@ -93,9 +93,9 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, held);
         QFETCH(QString, key);
-        CurrentUser staff{true, QSet<QString>(held.begin(), held.end()), std::nullopt};
+        CurrentUser staff{true, QSet<QString>(held.begin(), held.end()), std::nullopt, {}};
         QTEST(hasPermission(staff, key), "granted");
-        CurrentUser owner{false, {}, std::nullopt};
+        CurrentUser owner{false, {}, std::nullopt, {}};
         QVERIFY(hasPermission(owner, key));
         QVERIFY(!hasPermission(denyAllUser(), key));
     }

@@ -1,5 +1,6 @@
 #include "shell/app/app_slots.h"
 #include "shell/app/feature_registry.h"
+#include "core/session/current_user.h"
 #include "widgets/nav/route_table.h"
 #include "tests/support/test_app.h"
 #include "tests/support/test_main.h"
@@ -68,6 +69,58 @@ private Q_SLOTS:
         registry.applyRoutes(table);
         QCOMPARE(table.names(), (QStringList{QStringLiteral("/cash/deposit-to-bank"), QStringLiteral("/checkbank")}));
         QVERIFY(registry.workspacePanel(QStringLiteral("purchase_invoices")));
+    }
+
+    // A route keeps the door it was registered with; the last registration
+    // of a name is the one that counts, and a refused name keeps none.
+    void routesKeepTheirDoors()
+    {
+        FeatureRegistry& registry = FeatureRegistry::instance();
+        const auto page = [](const QVariant&) { return new QLabel; };
+        QVERIFY(!registry.hasRoute(RouteName::Brand));
+        QCOMPARE(registry.routeDoor(RouteName::Brand), std::nullopt);
+        QVERIFY(registry.setRoute(RouteName::Brand, page, RouteDoor::forOwner(QStringLiteral("برندها"))));
+        QVERIFY(registry.setRoute(RouteName::Brand, page,
+                                  RouteDoor::forPermission(QStringLiteral("برندها"), QStringLiteral("brand.browse"))));
+        QVERIFY(registry.hasRoute(RouteName::Brand));
+        const std::optional<RouteDoor> door = registry.routeDoor(RouteName::Brand);
+        QVERIFY(door);
+        QCOMPARE(door->access, RouteDoor::Access::permission);
+        QCOMPARE(door->permission, QStringLiteral("brand.browse"));
+        QVERIFY(!door->takesRecord());
+
+        QVERIFY(registry.setRoute(RouteName::Reports, page));
+        QVERIFY(registry.hasRoute(RouteName::Reports));
+        QCOMPARE(registry.routeDoor(RouteName::Reports), std::nullopt);
+
+        QVERIFY(registry.setRoute(RouteName::CustomerPay, page, RouteDoor::ofRecordFrom(RouteName::Customers)));
+        QVERIFY(registry.routeDoor(RouteName::CustomerPay)->takesRecord());
+        QCOMPARE(registry.routeDoor(RouteName::CustomerPay)->recordFrom, RouteName::Customers);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("FeatureRegistry: no .*")));
+        QVERIFY(!registry.setRoute(QLatin1String("/brands"), page, RouteDoor::forAnyone(QStringLiteral("x"))));
+        QVERIFY(!registry.hasRoute(QLatin1String("/brands")));
+    }
+
+    // The access of a door, for the owner and for staff.
+    void doorsOpenByTheirAccess()
+    {
+        CurrentUser owner;
+        owner.isStaff = false;
+        CurrentUser staff;
+        staff.isStaff = true;
+        staff.permissions = {QStringLiteral("brand.browse")};
+        const RouteDoor anyone = RouteDoor::forAnyone(QStringLiteral("a"));
+        const RouteDoor ownerOnly = RouteDoor::forOwner(QStringLiteral("b"));
+        const RouteDoor brands = RouteDoor::forPermission(QStringLiteral("c"), QStringLiteral("brand.browse"));
+        const RouteDoor cheques = RouteDoor::forPermission(QStringLiteral("d"), QStringLiteral("checkbank.browse"));
+        for (const RouteDoor* door : {&anyone, &ownerOnly, &brands, &cheques})
+            QVERIFY(door->opensFor(owner));
+        QVERIFY(anyone.opensFor(staff));
+        QVERIFY(!ownerOnly.opensFor(staff));
+        QVERIFY(brands.opensFor(staff));
+        QVERIFY(!cheques.opensFor(staff));
+        QVERIFY(!brands.opensFor(denyAllUser()));
     }
 
     // The container hooks run in their order of registration, each once a call.

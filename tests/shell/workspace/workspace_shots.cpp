@@ -5,6 +5,8 @@
 #include "widgets/nav/navigator.h"
 #include "shell/startup/splash_screen.h"
 #include "widgets/theme/theme.h"
+#include "core/session/current_user.h"
+#include "shell/workspace/go_to_page.h"
 #include "shell/workspace/menu_group_tile.h"
 #include "shell/workspace/workspace_shell.h"
 #include "shell/workspace/workspace_side_menu.h"
@@ -14,6 +16,7 @@
 
 #include <QCoroSignal>
 #include <QDir>
+#include <QLineEdit>
 
 namespace {
 
@@ -75,6 +78,36 @@ int main(int argc, char** argv)
             menu->openItem(i + 3);
         settle(300);
         ok = save(shell, folder, QStringLiteral("workspace-many-tabs.png")) && ok;
+    }
+
+    {
+        // The doors: the account area and "رفتن به صفحه", at 1024x700.
+        QJsonObject owner = WorkspaceTest::ownerUser();
+        owner.insert(QStringLiteral("businessname"), QStringLiteral("گل‌فروشی یاس"));
+        netApp.container().invalidate(currentUserProvider);
+        WorkspaceTest::scriptProfile(server, owner);
+        WorkspaceShell shell;
+        shell.resize(1024, 700);
+        shell.show();
+        (void)QTest::qWaitFor([&] { return shell.count() == 1; }, 5000);
+        shell.sideMenu()->setAnimated(false);
+        settle(300);
+        ok = save(shell, folder, QStringLiteral("workspace-doors.png")) && ok;
+        shell.openGoToPage();
+        settle(300);
+        if (auto* dialog = shell.findChild<GoToPageDialog*>()) {
+            ok = save(*dialog, folder, QStringLiteral("go-to-page.png")) && ok;
+            dialog->filterField()->setText(QStringLiteral("فاکتور"));
+            settle(100);
+            ok = save(*dialog, folder, QStringLiteral("go-to-page-filtered.png")) && ok;
+            dialog->filterField()->setText(QStringLiteral("zzz"));
+            settle(100);
+            ok = save(*dialog, folder, QStringLiteral("go-to-page-nothing.png")) && ok;
+            dialog->reject();
+        }
+        shell.sideMenu()->toggleCollapsed();
+        settle(300);
+        ok = save(shell, folder, QStringLiteral("workspace-doors-narrow.png")) && ok;
     }
 
     {
