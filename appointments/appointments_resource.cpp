@@ -7,6 +7,7 @@
 #include "core/session/current_user.h"
 #include "core/state/app_container.h"
 #include "core/util/date_format.h"
+#include "core/util/digits.h"
 #include "core/util/json_number.h"
 #include "resources/engine_icons.h"
 #include "resources/resource_operations.h"
@@ -194,7 +195,7 @@ QCoro::Task<FieldOptions> loadStaffOptions(AppContainer& container)
 
 std::optional<QString> durationMinutesValidator(const QString& text)
 {
-    const QString trimmed = text.trimmed();
+    const QString trimmed = normalizeDigits(text.trimmed());
     if (trimmed.isEmpty())
         return std::nullopt;
     bool whole = false;
@@ -206,7 +207,7 @@ std::optional<QString> durationMinutesValidator(const QString& text)
 
 QValidator* durationDigitsOnly(QObject* parent)
 {
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), parent);
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9۰-۹٠-٩]*")), parent);
 }
 
 const ResourceDefinition<AppointmentRecord>& appointmentsResource()

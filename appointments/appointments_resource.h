@@ -56,7 +56,9 @@ QString serviceOptionLabel(const QJsonObject& service);
 // A line icon of this folder (icons/<name>.svg) drawn in `color`.
 QIcon appointmentIcon(const char* name, const QColor& color);
 
-// Empty is valid; else a whole number of minutes from 1 to 1440.
+// Empty is valid; else a whole number of minutes from 1 to 1440 (Persian
+// and Arabic-Indic digits read as ASCII ones).
 std::optional<QString> durationMinutesValidator(const QString& text);
-// The input filter of a duration: digits 0-9 only.
+// The input filter of a duration: digits only (ASCII, Persian or
+// Arabic-Indic, as a desktop keyboard types them; the form sends ASCII).
 QValidator* durationDigitsOnly(QObject* parent);

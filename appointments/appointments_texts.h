@@ -51,9 +51,6 @@ inline const QString completeConfirm = QStringLiteral(
 inline const QString noShowConfirm = QStringLiteral("عدم حضور مشتری ثبت شود؟");
 inline const QString cancelConfirm = QStringLiteral("این نوبت لغو شود؟");
 
-// The list of a week that the server cut short.
-inline const QString weekCut = QStringLiteral("همهٔ نوبت‌های این بازه دریافت نشد؛ فقط %1 نوبت اول نشان داده می‌شود.");
-
 // Services.
 inline const QString servicesTitle = QStringLiteral("خدمات");
 inline const QString serviceTitle = QStringLiteral("خدمت");

@@ -226,6 +226,7 @@ private Q_SLOTS:
         QTest::newRow("a day") << u"1440"_qs << true;
         QTest::newRow("over a day") << u"1441"_qs << false;
         QTest::newRow("fraction") << u"30.5"_qs << false;
+        QTest::newRow("persian digits") << u"۴۵"_qs << true;
     }
     void durations()
     {

@@ -29,7 +29,10 @@
 #include "tools/standin/standin_staff.h"
 #include "widgets/common/busy_button.h"
 
+#include "core/net/api_error.h"
+
 #include <QCheckBox>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -313,6 +316,91 @@ private Q_SLOTS:
         QVERIFY(panel->servicesButton());
         enginetest::click(panel->servicesButton());
         QTRY_VERIFY(h.navigator()->top() && servicesPageOf(h.navigator()->top()));
+    }
+
+    // The owner books through the full form: the service offered with its
+    // duration, the typed duration sent as a number, no customer as null;
+    // the server works out the end. Editing it never sends the state.
+    void bookThroughTheFullForm()
+    {
+        AppointmentsHarness h;
+        auto* panel = h.show(new AppointmentsPanel(h.container()));
+        QVERIFY(waitForArea(panel, Area::content));
+        enginetest::click(panel->addButton());
+        QPointer<ResourcePanelFormDialog> dialog = waitForTopLevel<ResourcePanelFormDialog>();
+        QVERIFY(dialog);
+        ResourceForm* form = dialog->form();
+        QComboBox* service = form->slot(u"service_id"_qs)->comboBox();
+        QTRY_VERIFY(service && service->count() >= 4);
+        QVERIFY(enginetest::chooseOption(service, u"اصلاح مو (30 دقیقه)"_qs));
+        QComboBox* status = form->slot(u"status"_qs)->comboBox();
+        QTRY_COMPARE(status->count(), 2);
+        const QDateTime start(QDate::currentDate().addDays(2), QTime(11, 0));
+        form->dateTimeChanged(u"start_at"_qs, start.toUTC().toString(Qt::ISODateWithMs));
+        testinput::typeText(form->slot(u"duration_minutes_override"_qs)->lineEdit(), u"۴۵"_qs);
+        testinput::typeText(form->slot(u"notes"_qs)->textArea(), u"اولین بار"_qs);
+        enginetest::click(form->saveButton());
+        QTRY_VERIFY(!dialog || !dialog->isVisible());
+        const QList<StandinRecord> posts = h.requestsOf("POST", u"/appointment"_qs);
+        QCOMPARE(posts.size(), 1);
+        const QJsonObject body = posts.first().json();
+        QCOMPARE(body.value("duration_minutes_override"), QJsonValue(45));
+        QVERIFY(body.value("customer_id").isNull());
+        QVERIFY(body.value("assigned_staff_id").isNull());
+        QCOMPARE(body.value("status").toString(), AppointmentStatus::pending);
+        QCOMPARE(body.value("notes").toString(), u"اولین بار"_qs);
+        QJsonObject stored;
+        for (const QJsonObject& record : h.collection(u"/appointment"_qs).records())
+            if (record.value("notes").toString() == u"اولین بار"_qs)
+                stored = record;
+        QCOMPARE(QDateTime::fromString(stored.value("end_at").toString(), Qt::ISODateWithMs),
+                 start.addSecs(45 * 60).toUTC());
+        QCOMPARE(stored.value("service_title").toString(), u"اصلاح مو"_qs);
+
+        // The engine's edit: no state in the body, the duration kept when empty.
+        AppointmentRecord booked = AppointmentRecord::fromJson(stored);
+        QVERIFY(tapAction(panel, RowActionId::edit, booked));
+        dialog = waitForTopLevel<ResourcePanelFormDialog>();
+        QVERIFY(dialog);
+        QVERIFY(!dialog->form()->slot(u"status"_qs)->isShown());
+        QTest::qWait(100);
+        enginetest::click(dialog->form()->saveButton());
+        QTRY_VERIFY(!dialog || !dialog->isVisible());
+        const QList<StandinRecord> puts = h.requestsOf("PUT", u"/appointment/"_qs + booked.id);
+        QCOMPARE(puts.size(), 1);
+        QVERIFY(!puts.first().json().contains("status"));
+        QVERIFY(!puts.first().json().contains("duration_minutes_override"));
+        QCOMPARE(h.collection(u"/appointment"_qs).find(booked.id)->value("end_at"), stored.value("end_at"));
+    }
+
+    // The stand-in's state workflow: done only once ended, no action on a
+    // final state, approval needs its right.
+    void standinStateRules()
+    {
+        StandinFixture f;
+        StandinCollection& appointments = f.server().resources().collection(u"/appointment"_qs);
+        const auto idWith = [&](const QString& status, bool ended) {
+            for (const QJsonObject& r : appointments.records()) {
+                const QDateTime end = QDateTime::fromString(r.value("end_at").toString(), Qt::ISODateWithMs);
+                if (r.value("status").toString() == status && (end <= QDateTime::currentDateTimeUtc()) == ended)
+                    return r.value("_id").toString();
+            }
+            return QString();
+        };
+        const auto statusOf = [&](const QString& id, const QString& to, ApiClient& client) {
+            try {
+                return testasync::await(client.patch(u"/appointment/"_qs + id + u"/status"_qs,
+                                                     QJsonObject{{"status", to}})).status;
+            } catch (const ApiError& error) {
+                return error.status.value_or(0);
+            }
+        };
+        QCOMPARE(statusOf(idWith(AppointmentStatus::approved, false), AppointmentStatus::completed, f.client()), 422);
+        QCOMPARE(statusOf(idWith(AppointmentStatus::approved, true), AppointmentStatus::completed, f.client()), 200);
+        QCOMPARE(statusOf(idWith(AppointmentStatus::cancelled, true), AppointmentStatus::approved, f.client()), 422);
+        QCOMPARE(statusOf(idWith(AppointmentStatus::pending, false), AppointmentStatus::noShow, f.client()), 422);
+        f.signIn(StandinAuth::staffPhone);
+        QCOMPARE(statusOf(idWith(AppointmentStatus::pending, false), AppointmentStatus::approved, f.client()), 403);
     }
 
     // ------------------------------------------------------------ services and staff shares
