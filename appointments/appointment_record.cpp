@@ -4,6 +4,7 @@
 #include "core/util/json_format_error.h"
 #include "core/util/json_number.h"
 #include "core/util/strict_json.h"
+#include "sales/sales_invoice.h"
 #include "staff/staff_record.h"
 
 #include <QJsonValue>
@@ -34,21 +35,12 @@ std::optional<QString> referenceId(const QJsonValue& value)
     return staffJsonText(value);
 }
 
-// "name" and "lastname" joined and trimmed, else the phone, else none.
+// A person sent as an object: "name lastname", else the phone, else none.
 std::optional<QString> personName(const QJsonValue& value)
 {
     if (!value.isObject())
         return std::nullopt;
-    const QJsonObject person = value.toObject();
-    const QString joined = QString(staffJsonText(person.value(QLatin1String("name"))) + u' '
-                            + staffJsonText(person.value(QLatin1String("lastname"))))
-                               .trimmed();
-    if (!joined.isEmpty())
-        return joined;
-    const QString phone = staffJsonText(person.value(QLatin1String("phone")));
-    if (!phone.isEmpty())
-        return phone;
-    return std::nullopt;
+    return PersonDisplayName(value.toObject());
 }
 
 QDateTime requiredInstant(const QJsonObject& json, const char* key)
