@@ -548,6 +548,38 @@ private Q_SLOTS:
         QCOMPARE(storedShares(h, u"اصلاح مو"_qs), QJsonArray());
     }
 
+    // The full-screen services page offers the same shares dialog, and with
+    // openAddOnStart shows the create form at once.
+    void fullScreenServices()
+    {
+        AppointmentsHarness h;
+        auto* screen = h.show(new ServicesScreen(h.container(), true));
+        QPointer<QDialog> create = waitForTopLevel<QDialog>();
+        QVERIFY(create);
+        create->reject();
+        QVERIFY(waitForArea(screen, Area::content));
+        h.saveShot(u"services_screen"_qs);
+        const auto colour = [&]() -> std::optional<ServiceRecord> {
+            for (const ServiceRecord& row : screen->shownRows())
+                if (row.name == u"رنگ مو"_qs)
+                    return row;
+            return std::nullopt;
+        }();
+        QVERIFY(colour);
+        bool tapped = false;
+        for (const auto& action : screen->offeredActions())
+            if (action.id == ServiceActionId::staffShares) {
+                runDetached(action.onTap(*colour), "test");
+                tapped = true;
+            }
+        QVERIFY(tapped);
+        QPointer<StaffCommissionDialog> shares = waitForTopLevel<StaffCommissionDialog>();
+        QVERIFY(shares);
+        QCOMPARE(shares->shareFieldOf(kSara)->text(), u"12.5"_qs);
+        QTest::keyClick(shares, Qt::Key_Escape);
+        QTRY_VERIFY(!shares || !shares->isVisible());
+    }
+
     // A staff account without "service.update" sees no edit, shares,
     // deactivate or activate on any service.
     void staffWithoutUpdateChangesNothing()
