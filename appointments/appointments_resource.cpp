@@ -163,7 +163,7 @@ QCoro::Task<FieldOptions> loadLookupOptions(AppContainer& container, QString pat
             const QJsonObject object = item.toObject();
             const QJsonValue id = object.value(QLatin1String("_id"));
             const QJsonValue name = object.value(QLatin1String("name"));
-            if (!item.isObject() || !id.isString() || (!label && !name.isString()))
+            if (!item.isObject() || !id.isString() || !name.isString())
                 co_return FieldOptions{};
             options.append({id.toString(), label ? label(object) : name.toString()});
         }

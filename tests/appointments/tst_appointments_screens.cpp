@@ -273,6 +273,11 @@ private Q_SLOTS:
         QCOMPARE(lookup.at(2).label, u"کوتاهی ریش"_qs);
         f.server().failNext(kServices, 1, 500);
         QVERIFY(testasync::await(loadLookupOptions(f.container(), kServices)).isEmpty());
+        // One item without a name: no options at all, also with a label of its own.
+        f.server().scriptNext(kServices, 1,
+                              StandinReply::json(200, QJsonArray{QJsonObject{{"_id", "s1"}, {"name", "اصلاح"}},
+                                                            QJsonObject{{"_id", "s2"}}}));
+        QVERIFY(testasync::await(loadLookupOptions(f.container(), kServices, {}, serviceOptionLabel)).isEmpty());
     }
 
     // ------------------------------------------------------------ the appointments panel
