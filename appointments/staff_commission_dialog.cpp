@@ -20,6 +20,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 namespace txt = AppointmentTexts;
@@ -102,7 +104,11 @@ StaffCommissionDialog::StaffCommissionDialog(AppContainer& container, const Serv
         body()->addWidget(list);
     }
     bodyChanged();
-    resize(530, 560);
+    // As tall as its rows need, at most 82% of the window's height.
+    int height = 280 + static_cast<int>(std::max<qsizetype>(1, m_model.staff().size())) * 78;
+    if (parent)
+        height = std::min(height, static_cast<int>(parent->window()->height() * 0.82));
+    resize(530, std::max(height, 320));
 }
 
 QWidget* StaffCommissionDialog::buildRow(const StaffRecord& member, QWidget* parent)
