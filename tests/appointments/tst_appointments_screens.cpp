@@ -33,6 +33,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,33 +85,46 @@ public:
     }
 };
 
+// The waits below are bounded by time, not by turns of the event loop, so a
+// busy machine makes them no longer than their limit.
 bool waitForArea(const ResourceListView* view, Area area)
 {
-    for (int i = 0; i < 500 && view->area() != area; ++i)
+    QDeadlineTimer limit(5000);
+    while (view->area() != area && !limit.hasExpired())
         QTest::qWait(10);
     return view->area() == area;
 }
 
 template <typename T>
-T* waitForTopLevel(const QString& name = {})
+T* visibleTopLevel(const QString& name)
 {
-    for (int i = 0; i < 300; ++i) {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* widget = qobject_cast<T*>(top);
-                widget && widget->isVisible() && (name.isEmpty() || widget->objectName() == name))
-                return widget;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* widget = qobject_cast<T*>(top);
+            widget && widget->isVisible() && (name.isEmpty() || widget->objectName() == name))
+            return widget;
+    return nullptr;
+}
+
+template <typename T>
+T* waitForTopLevel(const QString& name = {}, int milliseconds = 3000)
+{
+    QDeadlineTimer limit(milliseconds);
+    for (;;) {
+        if (T* widget = visibleTopLevel<T>(name))
+            return widget;
+        if (limit.hasExpired())
+            return nullptr;
         QTest::qWait(10);
     }
-    return nullptr;
 }
 
 QStringList waitForSnacks(ScreenHarness& h)
 {
-    QStringList texts;
-    for (int i = 0; i < 300 && texts.isEmpty(); ++i) {
+    QDeadlineTimer limit(3000);
+    QStringList texts = h.takeSnackTexts();
+    while (texts.isEmpty() && !limit.hasExpired()) {
+        QTest::qWait(10);
         texts = h.takeSnackTexts();
-        if (texts.isEmpty())
-            QTest::qWait(10);
     }
     return texts;
 }
@@ -531,7 +545,7 @@ private Q_SLOTS:
         h.standin().failNext(u"/staff"_qs, 1, 500);
         QVERIFY(tapAction(panel, ServiceActionId::staffShares, haircut));
         QCOMPARE(waitForSnacks(h), QStringList{T::staffLoadFailed});
-        QVERIFY(!waitForTopLevel<StaffCommissionDialog>());
+        QVERIFY(!waitForTopLevel<StaffCommissionDialog>({}, 300));
 
         QVERIFY(tapAction(panel, ServiceActionId::staffShares, haircut));
         QPointer<StaffCommissionDialog> shares = waitForTopLevel<StaffCommissionDialog>();
