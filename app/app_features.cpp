@@ -1,5 +1,6 @@
 #include "app/app_features.h"
 
+#include "appointments/appointments_feature.h"
 #include "calendar/calendar_feature.h"
 #include "cheques/cheques_feature.h"
 #include "expenses/expenses_feature.h"
@@ -23,4 +24,5 @@ void registerFeatures(FeatureRegistry& registry)
     registerStaffFeature(registry);
     registerInvoicesFeature(registry);
     registerReportsFeature(registry);
+    registerAppointmentsFeature(registry);
 }

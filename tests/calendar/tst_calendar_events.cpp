@@ -61,6 +61,13 @@ private:
     }
 
 private Q_SLOTS:
+    // These tests count the events of the cheques they add: the stand-in's
+    // seeded appointments are set aside.
+    void init()
+    {
+        m_standin.server().resources().collection(QStringLiteral("/appointment")).clear();
+    }
+
     void cleanup()
     {
         m_standin.reset();

@@ -1,6 +1,7 @@
 #include "tools/standin/standin_modules.h"
 
 #include "tools/standin/standin_app_version.h"
+#include "tools/standin/standin_appointments.h"
 #include "tools/standin/standin_calendar.h"
 #include "tools/standin/standin_catalog.h"
 #include "tools/standin/standin_customer_summary.h"
@@ -29,5 +30,6 @@ void installStandinModules(StandinServer& server)
     server.addModule(std::make_unique<StandinExpenses>());
     server.addModule(std::make_unique<StandinPickers>());
     server.addModule(std::make_unique<StandinStaff>());
+    server.addModule(std::make_unique<StandinAppointments>());
     server.addModule(std::make_unique<StandinReports>());
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "appointments/appointment_record.h"
+#include "resources/resource_panel.h"
+
+class AppContainer;
+class QAbstractButton;
+
+// The appointments list of the workspace: the engine's panel of
+// appointments (columns, search, the six state filters, the full create and
+// edit form and the state actions) over the shared page provider, with the
+// "خدمات" toolbar button that pushes the services page.
+class AppointmentsPanel : public ResourcePanel<AppointmentRecord> {
+public:
+    explicit AppointmentsPanel(QWidget* parent = nullptr);
+    explicit AppointmentsPanel(AppContainer& container, QWidget* parent = nullptr);
+
+    QAbstractButton* servicesButton() const;
+};
