@@ -154,7 +154,7 @@ void replaceText(QLineEdit* edit, const QString& text)
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Backspace);
-    testinput::typeText(edit, text);
+    TestInput::typeText(edit, text);
 }
 
 QJsonArray storedShares(AppointmentsHarness& h, const QString& name)
@@ -192,7 +192,7 @@ private Q_SLOTS:
     {
         StandinFixture f;
         const AppointmentRange week = busyWeek();
-        const AppointmentsInRange result = testasync::await(fetchAppointmentsInRange(f.container(), week));
+        const AppointmentsInRange result = TestAsync::await(fetchAppointmentsInRange(f.container(), week));
         QCOMPARE(result.records.size(), StandinAppointments::kBusyWeekCount);
         QVERIFY(!result.cut);
         QVERIFY(std::is_sorted(result.records.begin(), result.records.end(),
@@ -217,7 +217,7 @@ private Q_SLOTS:
                               StandinReply::json(QJsonObject{{"success", true},
                                                              {"data", QJsonArray{item}},
                                                              {"meta", QJsonObject{{"pages", 1}, {"total", 300}}}}));
-        const AppointmentsInRange result = testasync::await(fetchAppointmentsInRange(f.container(), busyWeek()));
+        const AppointmentsInRange result = TestAsync::await(fetchAppointmentsInRange(f.container(), busyWeek()));
         QCOMPARE(result.records.size(), 1);
         QVERIFY(result.cut);
     }
@@ -263,7 +263,7 @@ private Q_SLOTS:
         StandinFixture f;
         f.server().module<StandinStaff>()->addMember(QStringLiteral("09120000003"), QStringLiteral("مینا"), QString());
         QJsonObject mina = f.server().module<StandinStaff>()->staff().last();
-        const QList<ServiceOption> services = testasync::await(fetchActiveServices(f.container()));
+        const QList<ServiceOption> services = TestAsync::await(fetchActiveServices(f.container()));
         QStringList names;
         for (const ServiceOption& option : services)
             names << option.name;
@@ -272,26 +272,26 @@ private Q_SLOTS:
         QCOMPARE(lastGetQuery(f.server(), kServices),
                  (QList<std::pair<QString, QString>>{{"status", "active"}, {"limit", "100"}}));
 
-        FieldOptions staff = testasync::await(loadStaffOptions(f.container()));
+        FieldOptions staff = TestAsync::await(loadStaffOptions(f.container()));
         QCOMPARE(staff.size(), 2);
         QCOMPARE(staff.last().label, u"مینا"_qs);
         // Deactivated: no longer offered.
-        testasync::await(f.client().patch(u"/staff/"_qs + mina.value("_id").toString() + u"/status"_qs,
+        TestAsync::await(f.client().patch(u"/staff/"_qs + mina.value("_id").toString() + u"/status"_qs,
                                QJsonObject{{"is_active", false}}));
-        staff = testasync::await(loadStaffOptions(f.container()));
+        staff = TestAsync::await(loadStaffOptions(f.container()));
         QCOMPARE(staff.size(), 1);
 
-        const FieldOptions lookup = testasync::await(loadLookupOptions(
+        const FieldOptions lookup = TestAsync::await(loadLookupOptions(
             f.container(), kServices, QueryParameters{{u"status"_qs, u"active"_qs}}, serviceOptionLabel));
         QCOMPARE(lookup.first().label, u"اصلاح مو (30 دقیقه)"_qs);
         QCOMPARE(lookup.at(2).label, u"کوتاهی ریش"_qs);
         f.server().failNext(kServices, 1, 500);
-        QVERIFY(testasync::await(loadLookupOptions(f.container(), kServices)).isEmpty());
+        QVERIFY(TestAsync::await(loadLookupOptions(f.container(), kServices)).isEmpty());
         // One item without a name: no options at all, also with a label of its own.
         f.server().scriptNext(kServices, 1,
                               StandinReply::json(200, QJsonArray{QJsonObject{{"_id", "s1"}, {"name", "اصلاح"}},
                                                             QJsonObject{{"_id", "s2"}}}));
-        QVERIFY(testasync::await(loadLookupOptions(f.container(), kServices, {}, serviceOptionLabel)).isEmpty());
+        QVERIFY(TestAsync::await(loadLookupOptions(f.container(), kServices, {}, serviceOptionLabel)).isEmpty());
     }
 
     // ------------------------------------------------------------ the appointments panel
@@ -325,7 +325,7 @@ private Q_SLOTS:
         }());
 
         // The full create form, its status choices for the owner.
-        enginetest::click(panel->addButton());
+        EngineTest::click(panel->addButton());
         QPointer<ResourcePanelFormDialog> form = waitForTopLevel<ResourcePanelFormDialog>();
         QVERIFY(form);
         QTest::qWait(200);
@@ -333,7 +333,7 @@ private Q_SLOTS:
         form->reject();
 
         QVERIFY(panel->servicesButton());
-        enginetest::click(panel->servicesButton());
+        EngineTest::click(panel->servicesButton());
         QTRY_VERIFY(h.navigator()->top() && servicesPageOf(h.navigator()->top()));
     }
 
@@ -345,20 +345,20 @@ private Q_SLOTS:
         AppointmentsHarness h;
         auto* panel = h.show(new AppointmentsPanel(h.container()));
         QVERIFY(waitForArea(panel, Area::content));
-        enginetest::click(panel->addButton());
+        EngineTest::click(panel->addButton());
         QPointer<ResourcePanelFormDialog> dialog = waitForTopLevel<ResourcePanelFormDialog>();
         QVERIFY(dialog);
         ResourceForm* form = dialog->form();
         QComboBox* service = form->slot(u"service_id"_qs)->comboBox();
         QTRY_VERIFY(service && service->count() >= 4);
-        QVERIFY(enginetest::chooseOption(service, u"اصلاح مو (30 دقیقه)"_qs));
+        QVERIFY(EngineTest::chooseOption(service, u"اصلاح مو (30 دقیقه)"_qs));
         QComboBox* status = form->slot(u"status"_qs)->comboBox();
         QTRY_COMPARE(status->count(), 2);
         const QDateTime start(QDate::currentDate().addDays(2), QTime(11, 0));
         form->dateTimeChanged(u"start_at"_qs, start.toUTC().toString(Qt::ISODateWithMs));
-        testinput::typeText(form->slot(u"duration_minutes_override"_qs)->lineEdit(), u"۴۵"_qs);
-        testinput::typeText(form->slot(u"notes"_qs)->textArea(), u"اولین بار"_qs);
-        enginetest::click(form->saveButton());
+        TestInput::typeText(form->slot(u"duration_minutes_override"_qs)->lineEdit(), u"۴۵"_qs);
+        TestInput::typeText(form->slot(u"notes"_qs)->textArea(), u"اولین بار"_qs);
+        EngineTest::click(form->saveButton());
         QTRY_VERIFY(!dialog || !dialog->isVisible());
         const QList<StandinRecord> posts = h.requestsOf("POST", u"/appointment"_qs);
         QCOMPARE(posts.size(), 1);
@@ -383,7 +383,7 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QVERIFY(!dialog->form()->slot(u"status"_qs)->isShown());
         QTest::qWait(100);
-        enginetest::click(dialog->form()->saveButton());
+        EngineTest::click(dialog->form()->saveButton());
         QTRY_VERIFY(!dialog || !dialog->isVisible());
         const QList<StandinRecord> puts = h.requestsOf("PUT", u"/appointment/"_qs + booked.id);
         QCOMPARE(puts.size(), 1);
@@ -408,7 +408,7 @@ private Q_SLOTS:
         };
         const auto statusOf = [&](const QString& id, const QString& to, ApiClient& client) {
             try {
-                return testasync::await(client.patch(u"/appointment/"_qs + id + u"/status"_qs,
+                return TestAsync::await(client.patch(u"/appointment/"_qs + id + u"/status"_qs,
                                                      QJsonObject{{"status", to}})).status;
             } catch (const ApiError& error) {
                 return error.status.value_or(0);
@@ -436,15 +436,15 @@ private Q_SLOTS:
         QVERIFY(waitForArea(panel, Area::content));
         h.saveShot(u"services_page"_qs);
 
-        enginetest::click(panel->addButton());
+        EngineTest::click(panel->addButton());
         QPointer<ResourcePanelFormDialog> dialog = waitForTopLevel<ResourcePanelFormDialog>();
         QVERIFY(dialog);
         ResourceForm* form = dialog->form();
-        testinput::typeText(form->slot(u"name"_qs)->lineEdit(), u"کوتاهی مو"_qs);
-        testinput::typeText(form->slot(u"price"_qs)->lineEdit(), u"۳۰۰۰۰۰"_qs);
-        testinput::typeText(form->slot(u"duration_minutes"_qs)->lineEdit(), u"45"_qs);
+        TestInput::typeText(form->slot(u"name"_qs)->lineEdit(), u"کوتاهی مو"_qs);
+        TestInput::typeText(form->slot(u"price"_qs)->lineEdit(), u"۳۰۰۰۰۰"_qs);
+        TestInput::typeText(form->slot(u"duration_minutes"_qs)->lineEdit(), u"45"_qs);
         h.saveShot(u"services_form"_qs, dialog);
-        enginetest::click(form->saveButton());
+        EngineTest::click(form->saveButton());
         QTRY_VERIFY(!dialog || !dialog->isVisible());
         QVERIFY(h.serviceNamed(u"کوتاهی مو"_qs));
         QCOMPARE(h.serviceNamed(u"کوتاهی مو"_qs)->value("price"), QJsonValue(300000));
@@ -457,12 +457,12 @@ private Q_SLOTS:
         QVERIFY(!shares->tickOf(kSara)->isChecked());
         QVERIFY(!shares->shareFieldOf(kSara)->isEnabled());
         QCOMPARE(shares->shareFieldOf(minaId)->text(), u"0"_qs);
-        enginetest::click(shares->tickOf(kSara));
-        enginetest::click(shares->tickOf(minaId));
+        EngineTest::click(shares->tickOf(kSara));
+        EngineTest::click(shares->tickOf(minaId));
         replaceText(shares->shareFieldOf(kSara), u"۱۲.۵"_qs);
         replaceText(shares->shareFieldOf(minaId), u"30"_qs);
         h.saveShot(u"services_shares_dialog"_qs, shares);
-        enginetest::click(shares->actionButton());
+        EngineTest::click(shares->actionButton());
         QTRY_VERIFY(!shares || !shares->isVisible());
         QCOMPARE(storedShares(h, u"کوتاهی مو"_qs), (QJsonArray{share(kSara, 12.5), share(minaId, 30)}));
 
@@ -473,7 +473,7 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QTRY_COMPARE(dialog->form()->slot(u"price"_qs)->lineEdit()->text(), u"300,000"_qs);
         replaceText(dialog->form()->slot(u"price"_qs)->lineEdit(), u"350000"_qs);
-        enginetest::click(dialog->form()->saveButton());
+        EngineTest::click(dialog->form()->saveButton());
         QTRY_VERIFY(!dialog || !dialog->isVisible());
         QCOMPARE(h.serviceNamed(u"کوتاهی مو"_qs)->value("price"), QJsonValue(350000));
         QCOMPARE(storedShares(h, u"کوتاهی مو"_qs), (QJsonArray{share(kSara, 12.5), share(minaId, 30)}));
@@ -486,7 +486,7 @@ private Q_SLOTS:
         QCOMPARE(shares->shareFieldOf(kSara)->text(), u"12.5"_qs);
         QCOMPARE(shares->shareFieldOf(minaId)->text(), u"30"_qs);
         const QString path = kServices + u"/"_qs + h.serviceNamed(u"کوتاهی مو"_qs)->value("_id").toString() + u"/staff"_qs;
-        enginetest::click(shares->actionButton());
+        EngineTest::click(shares->actionButton());
         QTRY_VERIFY(!shares || !shares->isVisible());
         QCOMPARE(h.requestsOf("PUT", path).last().json().value("staff_commissions").toArray(),
                  (QJsonArray{share(kSara, 12.5), share(minaId, 30)}));
@@ -509,11 +509,11 @@ private Q_SLOTS:
         QVERIFY(shares);
         QCOMPARE(shares->shareFieldOf(kSara)->text(), u"12.5"_qs);
         replaceText(shares->shareFieldOf(kSara), u"100.5"_qs);
-        enginetest::click(shares->actionButton());
+        EngineTest::click(shares->actionButton());
         QTRY_COMPARE(shares->shareErrorOf(kSara)->text(), T::shareRange);
         QCOMPARE(h.requestsOf("PUT", path).size(), 0);
         replaceText(shares->shareFieldOf(kSara), u"15"_qs);
-        enginetest::click(shares->actionButton());
+        EngineTest::click(shares->actionButton());
         QTRY_VERIFY(!shares || !shares->isVisible());
         const QJsonArray sent = h.requestsOf("PUT", path).last().json().value("staff_commissions").toArray();
         QCOMPARE(sent.size(), 2);
@@ -526,7 +526,7 @@ private Q_SLOTS:
         QVERIFY(tapAction(panel, ServiceActionId::staffShares, colour));
         shares = waitForTopLevel<StaffCommissionDialog>();
         QVERIFY(shares);
-        enginetest::click(shares->cancelButton());
+        EngineTest::click(shares->cancelButton());
         QTRY_VERIFY(!shares || !shares->isVisible());
         QTRY_VERIFY(h.requestsOf("GET", kServices).size() > lists);
         QCOMPARE(h.requestsOf("PUT", path).size(), 1);
@@ -552,17 +552,17 @@ private Q_SLOTS:
         QVERIFY(shares);
         const QString path = kServices + u"/"_qs + haircut.id + u"/staff"_qs;
         h.standin().failNext(path, 1, 400, QJsonObject{{"message", "درصد نامعتبر است"}});
-        enginetest::click(shares->tickOf(kSara));
+        EngineTest::click(shares->tickOf(kSara));
         QVERIFY(!shares->model().isSelected(kSara));
-        enginetest::click(shares->actionButton());
+        EngineTest::click(shares->actionButton());
         QCOMPARE(waitForSnacks(h), QStringList{u"درصد نامعتبر است"_qs});
         QVERIFY(shares->isVisible());
         QVERIFY(!shares->isBusy());
         QVERIFY(!shares->tickOf(kSara)->isChecked());
         h.standin().failNext(path, 1, 500);
-        enginetest::click(shares->actionButton());
+        EngineTest::click(shares->actionButton());
         QCOMPARE(waitForSnacks(h), QStringList{T::saveFailed});
-        enginetest::click(shares->actionButton());
+        EngineTest::click(shares->actionButton());
         QTRY_VERIFY(!shares || !shares->isVisible());
         QCOMPARE(storedShares(h, u"اصلاح مو"_qs), QJsonArray());
     }
