@@ -21,6 +21,7 @@
 #include "resources/suggestion_field.h"
 #include "widgets/feedback/feedback.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -280,8 +281,12 @@ bool InvoiceEditorPanel::eventFilter(QObject* watched, QEvent* event)
 
 void InvoiceEditorPanel::focusProductField()
 {
-    if (m_product && !m_busy)
-        m_product->field()->lineEdit()->setFocus(Qt::OtherFocusReason);
+    if (!m_product || m_busy)
+        return;
+    // Back from a dialog or sheet: the editor's window takes the keys again.
+    if (isVisible() && !window()->isActiveWindow() && !QApplication::activeModalWidget())
+        window()->activateWindow();
+    m_product->field()->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
 Decimal InvoiceEditorPanel::discountValue() const
@@ -436,7 +441,11 @@ QCoro::Task<void> InvoiceEditorPanel::showQuantityDialog(int index)
     const QPointer<InvoiceEditorPanel> self(this);
     const InvoiceLine line = m_lines.at(index);
     const std::optional<Decimal> quantity = co_await askLineQuantity(this, line);
-    if (!self || !quantity)
+    if (!self)
+        co_return;
+    // The counter goes on with the next product.
+    self->focusProductField();
+    if (!quantity)
         co_return;
     // The line may have moved or gone while the dialog was open.
     const int at = int(self->m_lines.indexOf(line));

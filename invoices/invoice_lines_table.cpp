@@ -277,6 +277,14 @@ bool InvoiceLinesTable::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            for (int i = 0; i < m_shown; ++i) {
+                if (m_rows[i]->quantity == watched) {
+                    Q_EMIT quantityRequested(i);
+                    return true;
+                }
+            }
+        }
         const bool plus = key->key() == Qt::Key_Plus || key->text() == QStringLiteral("+");
         const bool minus = key->key() == Qt::Key_Minus || key->text() == QStringLiteral("-");
         if (plus || minus) {

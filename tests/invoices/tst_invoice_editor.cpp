@@ -86,7 +86,7 @@ public:
     {
         QList<QJsonObject> out;
         for (const StandinRecord& r : standin().requests()) {
-            if (r.method == method && r.path.startsWith(pathPrefix) && !r.path.contains(u"/payments"))
+            if (r.method == method.toLatin1() && r.apiPath.startsWith(pathPrefix) && !r.apiPath.contains(u"/payments"))
                 out.append(QJsonDocument::fromJson(r.body).object());
         }
         return out;
@@ -161,8 +161,8 @@ private Q_SLOTS:
         testinput::typeText(dialog->field(), QStringLiteral("۱/۵"));
         QTest::keyClick(dialog->field(), Qt::Key_Return);
         QTRY_COMPARE(editor->lines().at(2).quantity, *Decimal::fromString(QStringLiteral("1.5")));
+        QTRY_VERIFY(productLine(editor)->hasFocus());
         // 4. A variant: the sheet opens, Down and Return choose the second.
-        productLine(editor)->setFocus();
         typeProduct(editor, QStringLiteral("آبمیوه"));
         VariantPickerSheet* sheet = nullptr;
         QTRY_VERIFY((sheet = h.window()->findChild<VariantPickerSheet*>()));
@@ -227,13 +227,14 @@ private Q_SLOTS:
         const QJsonObject tea = h.product(QStringLiteral("چای سیاه ایرانی"));
         const QString customer = h.standin().resources().collection(QStringLiteral("/customer")).records().first().value("_id").toString();
         SalesInvoice created;
+        const QJsonObject request{
+            {"customer_id", customer},
+            {"discount", 1500.5},
+            {"tax", 250.25},
+            {"items", QJsonArray{QJsonObject{{"product_id", salt.value("_id")}, {"quantity", 3}},
+                                 QJsonObject{{"product_id", tea.value("_id")}, {"quantity", 0.75}, {"unit_key", "kg"}}}}};
         auto make = [&]() -> QCoro::Task<void> {
-            created = co_await InvoiceListController(h.container()).create(QJsonObject{
-                {"customer_id", customer},
-                {"discount", 1500.5},
-                {"tax", 250.25},
-                {"items", QJsonArray{QJsonObject{{"product_id", salt.value("_id")}, {"quantity", 3}},
-                                     QJsonObject{{"product_id", tea.value("_id")}, {"quantity", 0.75}, {"unit_key", "kg"}}}}});
+            created = co_await InvoiceListController(h.container()).create(request);
         };
         auto task = make();
         QTRY_VERIFY(!created.id.isEmpty());
@@ -257,7 +258,7 @@ private Q_SLOTS:
         QCOMPARE(body.value("discount").toDouble(), 1500.5);
         QCOMPARE(body.value("tax").toDouble(), 250.25);
         QCOMPARE(body.value("items").toArray(),
-                 (QJsonArray{QJsonObject{{"product_id", salt.value("_id")}, {"quantity", 3}},
+                 (QJsonArray{QJsonObject{{"product_id", salt.value("_id")}, {"quantity", 3}, {"unit_key", "piece"}},
                              QJsonObject{{"product_id", tea.value("_id")}, {"quantity", 0.75}, {"unit_key", "kg"}}}));
         QVERIFY(!body.contains("shipping") && !body.contains("delivery_date"));
         // Nothing changed, so the stock did not move.
@@ -266,8 +267,8 @@ private Q_SLOTS:
         // Typing a new discount sends what was typed.
         panel->openEditor(created);
         editor = h.editorOf(panel);
-        editor->discountField()->edit()->selectAll();
         editor->discountField()->edit()->setFocus();
+        editor->discountField()->edit()->clear();
         testinput::typeText(editor->discountField()->edit(), QStringLiteral("۱۲۰۰"));
         h.standin().clearRequests();
         editor->saveButton()->click();
@@ -373,10 +374,12 @@ private Q_SLOTS:
         QTRY_COMPARE(editor->lines().size(), 1);
         const Decimal sum = editor->lines().at(0).price;
         editor->discountField()->edit()->setFocus();
-        editor->discountField()->edit()->selectAll();
+        editor->discountField()->edit()->clear();
         testinput::typeText(editor->discountField()->edit(), sum.toString());
+        QCOMPARE(editor->discountField()->text(), sum.toString());
         QVERIFY(!editor->discountErrorText());
-        testinput::typeText(editor->discountField()->edit(), QStringLiteral("1"));
+        editor->discountField()->edit()->clear();
+        testinput::typeText(editor->discountField()->edit(), (sum + Decimal::fromInteger(1)).toString());
         QCOMPARE(editor->discountErrorText(), std::optional<QString>(T::discountAboveSubtotal));
         QVERIFY(!editor->saveButton()->isEnabled());
         QVERIFY(!editor->savePrintButton()->isEnabled());
