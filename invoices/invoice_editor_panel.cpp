@@ -19,7 +19,9 @@
 #include "products/unit_groups_provider.h"
 #include "products/variant_picker.h"
 #include "resources/suggestion_field.h"
+#include "widgets/common/busy_button.h"
 #include "widgets/feedback/feedback.h"
+#include "widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -237,14 +239,14 @@ void InvoiceEditorPanel::build()
     // 6. Save | save and print, 3 to 2.
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    m_save = new QPushButton(isEditing() ? T::saveChanges : T::createInvoice, card);
+    m_save = new BusyButton(isEditing() ? T::saveChanges : T::createInvoice, BusyButton::Look::Filled, card);
     m_save->setObjectName(QStringLiteral("invoiceSaveButton"));
-    m_savePrint = new QPushButton(isEditing() ? T::saveAndPrint : T::createAndPrint, card);
+    m_savePrint = new BusyButton(isEditing() ? T::saveAndPrint : T::createAndPrint, BusyButton::Look::Outlined, card);
     m_savePrint->setObjectName(QStringLiteral("invoiceSavePrintButton"));
-    for (QPushButton* button : {m_save, m_savePrint}) {
+    for (BusyButton* button : {m_save, m_savePrint}) {
         button->setFixedHeight(48);
         button->setCursor(Qt::PointingHandCursor);
-        button->setAccessibleName(button->text());
+        button->setAccessibleName(button->label());
         button->setAutoDefault(true);
     }
     buttons->addWidget(m_save, 3);
@@ -335,19 +337,19 @@ void InvoiceEditorPanel::render()
     const Decimal total = invoiceTotal(m_subtotal, discountValue(), taxValue());
     m_total->setText(formatToman(total));
     m_total->setAccessibleName(T::grandTotal + QStringLiteral(": ") + m_total->text());
-    m_total->setProperty("error", m_discountError.has_value());
-    m_total->style()->unpolish(m_total);
-    m_total->style()->polish(m_total);
+    Theme::setStyleProperty(m_total, "error", m_discountError.has_value());
     const bool canSave = !m_lines.isEmpty() && !m_discountError && !m_busy;
     m_save->setEnabled(canSave);
     m_savePrint->setEnabled(canSave);
     Q_EMIT changed();
 }
 
-void InvoiceEditorPanel::setBusy(bool busy)
+void InvoiceEditorPanel::setBusy(bool busy, bool print)
 {
     m_busy = busy;
-    m_save->setText(busy ? T::saving : (isEditing() ? T::saveChanges : T::createInvoice));
+    // The ring turns in the button pressed; both are disabled while busy.
+    m_save->setBusy(busy && !print);
+    m_savePrint->setBusy(busy && print);
     render();
 }
 
@@ -537,7 +539,7 @@ QCoro::Task<void> InvoiceEditorPanel::saveInvoice(bool print)
     const QString key = QString::fromLatin1(m_press->keyFor(fingerprint));
     const auto press = m_press;
     const QPointer<InvoiceEditorPanel> self(this);
-    setBusy(true);
+    setBusy(true, print);
     try {
         co_await m_submit(body, print, key);
         press->settle(true);

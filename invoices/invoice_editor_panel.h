@@ -20,6 +20,7 @@
 
 class AppContainer;
 class BarcodeScanButton;
+class BusyButton;
 class CustomerPicker;
 class InvoiceLinesTable;
 class InvoiceShippingSection;
@@ -81,8 +82,8 @@ public:
     MoneyField* discountField() const { return m_discount; }
     MoneyField* taxField() const { return m_tax; }
     QLabel* totalLabel() const { return m_total; }
-    QPushButton* saveButton() const { return m_save; }
-    QPushButton* savePrintButton() const { return m_savePrint; }
+    BusyButton* saveButton() const { return m_save; }
+    BusyButton* savePrintButton() const { return m_savePrint; }
     QPushButton* backButton() const { return m_back; }
     QLabel* messageLabel() const { return m_message; }
 
@@ -110,7 +111,7 @@ private:
     void setLines(QList<InvoiceLine> lines);
     void checkDiscount();
     bool validateAmounts();
-    void setBusy(bool busy);
+    void setBusy(bool busy, bool print = false);
     void render();
     void focusProductField();
     Decimal discountValue() const;
@@ -144,6 +145,6 @@ private:
     MoneyField* m_tax = nullptr;
     QLabel* m_total = nullptr;
     QLabel* m_message = nullptr;
-    QPushButton* m_save = nullptr;
-    QPushButton* m_savePrint = nullptr;
+    BusyButton* m_save = nullptr;
+    BusyButton* m_savePrint = nullptr;
 };

@@ -39,7 +39,7 @@ QToolButton* roundButton(const QString& glyph, const QString& name, QWidget* par
     button->setFixedSize(30, 30);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::StrongFocus);
-    button->setProperty("iconButton", QStringLiteral("round"));
+    button->setObjectName(QStringLiteral("invoiceLineStep"));
     return button;
 }
 
@@ -191,6 +191,7 @@ InvoiceLinesTable::Row* InvoiceLinesTable::makeRow()
     removeLayout->setContentsMargins(0, 0, 0, 0);
     row->remove = roundButton(QString(), T::remove, removeCell);
     row->remove->setObjectName(QStringLiteral("invoiceLineRemove"));
+    row->remove->setProperty("iconButton", QStringLiteral("round"));
     row->remove->setIcon(listIcon(ListIcon::remove, QColor(0xF4, 0x43, 0x36)));
     row->remove->setIconSize(QSize(18, 18));
     removeLayout->addWidget(row->remove, 0, Qt::AlignCenter);

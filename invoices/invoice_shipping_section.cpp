@@ -3,6 +3,7 @@
 #include "core/async/detached.h"
 #include "core/state/app_container.h"
 #include "core/util/date_format.h"
+#include "core/util/digits.h"
 #include "invoices/invoice_texts.h"
 #include "money/customer_address_panel.h"
 #include "money/money_form_kit.h"
@@ -10,6 +11,7 @@
 #include "resources/jalali_date_time.h"
 #include "resources/toggle_switch.h"
 #include "sales/shipping_options_provider.h"
+#include "widgets/theme/theme.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -148,6 +150,9 @@ void InvoiceShippingSection::fillCarriers()
     for (const ShippingCarrier& carrier : options.carriers)
         entries.append({carrier.label, carrier.label});
     m_carrier->setEntries(entries, m_choices.carrier.value_or(QString()));
+    // "بعداً" (no carrier) is an entry too: the box shows it rather than nothing.
+    const QSignalBlocker block(m_carrier->box());
+    m_carrier->box()->setCurrentIndex(std::max(0, m_carrier->box()->findData(m_choices.carrier.value_or(QString()))));
 }
 
 void InvoiceShippingSection::setCustomer(const std::optional<QString>& customerId)
@@ -215,14 +220,14 @@ void InvoiceShippingSection::render()
         const QString line = formatAddressLine(*m_choices.address);
         m_address->setText(T::shippingAddress + QStringLiteral(": ") + title + u'\n' + line);
         m_address->setAccessibleName(T::shippingAddress + QStringLiteral(": ") + title + QStringLiteral("، ") + line);
-        m_address->setProperty("placeholder", false);
+        Theme::setStyleProperty(m_address, "placeholder", false);
     } else {
         m_address->setText(T::shippingAddress + QStringLiteral(": ") + T::defaultAddress);
         m_address->setAccessibleName(T::shippingAddress + QStringLiteral(": ") + T::defaultAddress);
-        m_address->setProperty("placeholder", true);
+        Theme::setStyleProperty(m_address, "placeholder", true);
     }
     if (m_choices.deliveryDate) {
-        m_date->setText(jalaliLongDate(QDateTime(*m_choices.deliveryDate, QTime(12, 0))));
+        m_date->setText(persianDigits(jalaliLongDate(QDateTime(*m_choices.deliveryDate, QTime(12, 0)))));
     } else {
         m_date->setText(T::chooseDate);
     }

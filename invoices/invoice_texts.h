@@ -99,7 +99,6 @@ inline const QString createInvoice = QStringLiteral("ایجاد فاکتور");
 inline const QString saveChanges = QStringLiteral("ذخیره تغییرات");
 inline const QString createAndPrint = QStringLiteral("ایجاد و چاپ رسید");
 inline const QString saveAndPrint = QStringLiteral("ذخیره و چاپ رسید");
-inline const QString saving = QStringLiteral("در حال ذخیره…");
 inline const QString invalidNumber = QStringLiteral("عدد معتبر وارد کنید");
 inline const QString discountAboveSubtotal = QStringLiteral("تخفیف نمی‌تواند از جمع جزءها بیشتر باشد");
 // %1: the line's name.

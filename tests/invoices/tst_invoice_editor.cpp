@@ -25,6 +25,7 @@
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_resources.h"
 #include "tools/standin/standin_stock.h"
+#include "widgets/common/busy_button.h"
 
 #include <QApplication>
 #include <QJsonArray>
