@@ -283,12 +283,16 @@ bool InvoiceEditorPanel::eventFilter(QObject* watched, QEvent* event)
 
 void InvoiceEditorPanel::focusProductField()
 {
-    if (!m_product || m_busy)
-        return;
-    // Back from a dialog or sheet: the editor's window takes the keys again.
-    if (isVisible() && !window()->isActiveWindow() && !QApplication::activeModalWidget())
-        window()->activateWindow();
-    m_product->field()->lineEdit()->setFocus(Qt::OtherFocusReason);
+    // After the current event: the picker takes the focus from its field
+    // once its callback (which may add the line at once) has returned.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_product || m_busy)
+            return;
+        // Back from a dialog or sheet: the editor's window takes the keys again.
+        if (isVisible() && !window()->isActiveWindow() && !QApplication::activeModalWidget())
+            window()->activateWindow();
+        m_product->field()->lineEdit()->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 Decimal InvoiceEditorPanel::discountValue() const

@@ -216,7 +216,7 @@ InvoiceLinesTable::Row* InvoiceLinesTable::makeRow()
     return row;
 }
 
-void InvoiceLinesTable::render(Row& row, const InvoiceLine& line)
+void InvoiceLinesTable::showLine(Row& row, const InvoiceLine& line)
 {
     if (row.shown && *row.shown == line)
         return;
@@ -270,7 +270,7 @@ void InvoiceLinesTable::setLines(const QList<InvoiceLine>& lines)
     }
     m_shown = count;
     for (int i = 0; i < count; ++i)
-        render(*m_rows[i], lines[i]);
+        showLine(*m_rows[i], lines[i]);
     m_empty->setVisible(count == 0);
 }
 

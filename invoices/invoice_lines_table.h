@@ -58,7 +58,7 @@ protected:
 private:
     struct Row;
     Row* makeRow();
-    void render(Row& row, const InvoiceLine& line);
+    void showLine(Row& row, const InvoiceLine& line);
     int indexOf(const Row* row) const;
 
     AppContainer& m_container;

@@ -177,6 +177,7 @@ private Q_SLOTS:
         // 5. Soda, then "+" on its quantity: 2.
         typeProduct(editor, QStringLiteral("نوشابه"));
         QTRY_COMPARE(editor->lines().size(), 5);
+        QTRY_VERIFY(productLine(editor)->hasFocus());
         editor->linesTable()->quantityButton(4)->setFocus();
         QTest::keyClick(editor->linesTable()->quantityButton(4), Qt::Key_Plus);
         QCOMPARE(editor->lines().at(4).quantity, Decimal::fromInteger(2));

@@ -775,16 +775,10 @@ void StandinInvoices::install(StandinServer& server)
         return invoice ? dataReply(*invoice) : notFound();
     });
 
-    server.route("POST", QStringLiteral("/invoice"), [this, &server, &resources, &invoices, allowed](const StandinRequest& request) {
+    server.route("POST", QStringLiteral("/invoice"), [&server, &resources, &invoices, allowed](const StandinRequest& request) {
         auto account = allowed(request, "add");
         if (auto* refusal = std::get_if<StandinReply>(&account))
             return *refusal;
-        // A repeated key (a retry of one press) gets the first answer again.
-        const QString idempotencyKey = QString::fromLatin1(request.header("Idempotency-Key"));
-        if (!idempotencyKey.isEmpty()) {
-            if (const auto it = m_saveAnswers.constFind(QStringLiteral("POST ") + idempotencyKey); it != m_saveAnswers.cend())
-                return *it;
-        }
         const std::optional<QJsonObject> body = bodyOf(request);
         if (!body)
             return badRequest(QStringLiteral("بدنه درخواست نامعتبر است"));
@@ -808,22 +802,13 @@ void StandinInvoices::install(StandinServer& server)
         invoice = invoices.insert(invoice);
         Books{resources}.moveCustomerBalance(invoice.value(key("customer_id")), number(invoice, "remaining_amount"));
         moveSoldStock(server, QJsonArray(), invoice.value(key("items")).toArray(), invoice.value(key("invoice_number")).toString());
-        const StandinReply reply = StandinReply::json(201, QJsonObject{{key("success"), true}, {key("data"), invoice}});
-        if (!idempotencyKey.isEmpty())
-            m_saveAnswers.insert(QStringLiteral("POST ") + idempotencyKey, reply);
-        return reply;
+        return StandinReply::json(201, QJsonObject{{key("success"), true}, {key("data"), invoice}});
     });
 
-    server.route("PATCH", QStringLiteral("/invoice/([^/]+)"), [this, &server, &resources, allowed, find, save, notFound](const StandinRequest& request) {
+    server.route("PATCH", QStringLiteral("/invoice/([^/]+)"), [&server, &resources, allowed, find, save, notFound](const StandinRequest& request) {
         auto account = allowed(request, "update");
         if (auto* refusal = std::get_if<StandinReply>(&account))
             return *refusal;
-        const QString idempotencyKey = QString::fromLatin1(request.header("Idempotency-Key"));
-        const QString answerKey = QStringLiteral("PATCH ") + request.captures.at(0) + u' ' + idempotencyKey;
-        if (!idempotencyKey.isEmpty()) {
-            if (const auto it = m_saveAnswers.constFind(answerKey); it != m_saveAnswers.cend())
-                return *it;
-        }
         std::optional<QJsonObject> invoice = find(request);
         if (!invoice)
             return notFound();
@@ -841,10 +826,7 @@ void StandinInvoices::install(StandinServer& server)
         books.moveCustomerBalance(oldCustomer, -oldRemaining);
         books.moveCustomerBalance(invoice->value(key("customer_id")), number(*invoice, "remaining_amount"));
         moveSoldStock(server, oldLines, invoice->value(key("items")).toArray(), invoice->value(key("invoice_number")).toString());
-        const StandinReply reply = dataReply(save(*invoice));
-        if (!idempotencyKey.isEmpty())
-            m_saveAnswers.insert(answerKey, reply);
-        return reply;
+        return dataReply(save(*invoice));
     });
 
     server.route("DELETE", QStringLiteral("/invoice/([^/]+)"), [&resources, &invoices, allowed, find, notFound](const StandinRequest& request) {

@@ -18,8 +18,8 @@
 //   the catalogue (a variant by its own sell price when it has one) and works
 //   out the totals ("discount" and "tax" are amounts); the stock of every line
 //   moves through StandinStock::moveStock (a new invoice takes its lines out,
-//   an edit moves what changed), each movement naming the invoice; a repeated
-//   "Idempotency-Key" gets the first answer again and moves nothing;
+//   an edit moves what changed), each movement naming the invoice (a repeated
+//   "Idempotency-Key" is answered by the server's own key book and moves nothing);
 // - PATCH ".../cancel", ".../payments" (the amount moves the account's
 //   "final_balance" through StandinMoney::move, so its history gets the row,
 //   and the customer's "balance"; a repeated "Idempotency-Key" gets the first
@@ -50,5 +50,4 @@ public:
 private:
     StandinServer* m_server = nullptr;
     QHash<QString, StandinReply> m_paymentAnswers; // by "Idempotency-Key"
-    QHash<QString, StandinReply> m_saveAnswers;    // by method, (id) and "Idempotency-Key"
 };
