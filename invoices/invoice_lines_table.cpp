@@ -29,6 +29,7 @@ constexpr int kQuantityWidth = 150;
 constexpr int kPriceWidth = 130;
 constexpr int kTotalWidth = 130;
 constexpr int kRemoveWidth = 60;
+constexpr int kRowHeight = 46;
 
 QToolButton* roundButton(const QString& glyph, const QString& name, QWidget* parent)
 {
@@ -144,9 +145,12 @@ InvoiceLinesTable::Row* InvoiceLinesTable::makeRow()
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(8);
 
+    // One line, cut with an ellipsis (the whole name in the tooltip): a row
+    // of fixed height keeps the table's layout cheap in a long invoice.
+    widget->setFixedHeight(kRowHeight);
     row->name = cellLabel(0, widget);
-    row->name->setWordWrap(true);
     row->name->setMinimumWidth(80);
+    row->name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(row->name, 3);
 
     row->unitCell = new QWidget(widget);
@@ -222,6 +226,7 @@ void InvoiceLinesTable::showLine(Row& row, const InvoiceLine& line)
         return;
     const QString name = lineDisplayName(line);
     row.name->setText(name);
+    row.name->setToolTip(name);
     row.name->setAccessibleName(name);
 
     const bool grouped = line.unitGroup && !line.unitGroup->isEmpty();
@@ -263,14 +268,17 @@ void InvoiceLinesTable::setLines(const QList<InvoiceLine>& lines)
         m_rows.append(row);
         m_rowsLayout->addWidget(row->widget);
     }
-    while (m_rows.size() > count) {
-        Row* row = m_rows.takeLast();
-        delete row->widget;
-        delete row;
+    // Rows past the lines are hidden and kept for the next line added.
+    for (int i = count; i < m_shown; ++i) {
+        m_rows[i]->widget->hide();
+        m_rows[i]->shown.reset();
+    }
+    for (int i = 0; i < count; ++i) {
+        showLine(*m_rows[i], lines[i]);
+        if (i >= m_shown)
+            m_rows[i]->widget->show();
     }
     m_shown = count;
-    for (int i = 0; i < count; ++i)
-        showLine(*m_rows[i], lines[i]);
     m_empty->setVisible(count == 0);
 }
 

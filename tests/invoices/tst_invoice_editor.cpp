@@ -359,6 +359,15 @@ private Q_SLOTS:
         QVERIFY(h.bodies(QStringLiteral("PATCH"), QStringLiteral("/invoice/")).isEmpty());
         editor->removeLine(1);
         QVERIFY(editor->saveButton()->isEnabled());
+        // The table follows: one row, then a new line in the row kept from the removed one.
+        QCOMPARE(editor->linesTable()->rowCount(), 1);
+        QVERIFY(!editor->linesTable()->quantityButton(1));
+        const QJsonObject salt = h.product(QStringLiteral("نمک یددار"));
+        runDetached(editor->addProductToInvoice(salt), "test");
+        QTRY_COMPARE(editor->linesTable()->rowCount(), 2);
+        QCOMPARE(editor->linesTable()->nameLabel(1)->text(), salt.value("name").toString());
+        QCOMPARE(editor->linesTable()->quantityButton(1)->text(), QStringLiteral("۱"));
+        QVERIFY(editor->linesTable()->quantityButton(1)->isVisible());
     }
 
     // The discount check: above the lines' sum blocks saving and turns the
