@@ -126,6 +126,11 @@ int InvoiceLinesTable::rowCount() const
     return m_shown;
 }
 
+const InvoiceLinesTable::Row* InvoiceLinesTable::shownRow(int index) const
+{
+    return index >= 0 && index < m_shown ? m_rows[index] : nullptr;
+}
+
 int InvoiceLinesTable::indexOf(const Row* row) const
 {
     for (int i = 0; i < m_shown; ++i) {
@@ -311,45 +316,54 @@ bool InvoiceLinesTable::eventFilter(QObject* watched, QEvent* event)
 
 QLabel* InvoiceLinesTable::nameLabel(int row) const
 {
-    return row >= 0 && row < m_shown ? m_rows[row]->name : nullptr;
+    const Row* r = shownRow(row);
+    return r ? r->name : nullptr;
 }
 
 QLabel* InvoiceLinesTable::unitLabel(int row) const
 {
-    return row >= 0 && row < m_shown ? m_rows[row]->unitText : nullptr;
+    const Row* r = shownRow(row);
+    return r ? r->unitText : nullptr;
 }
 
 UnitSelector* InvoiceLinesTable::unitSelector(int row) const
 {
-    return row >= 0 && row < m_shown ? m_rows[row]->unit : nullptr;
+    const Row* r = shownRow(row);
+    return r ? r->unit : nullptr;
 }
 
 QToolButton* InvoiceLinesTable::stepDownButton(int row) const
 {
-    return row >= 0 && row < m_shown ? m_rows[row]->down : nullptr;
+    const Row* r = shownRow(row);
+    return r ? r->down : nullptr;
 }
 
 QPushButton* InvoiceLinesTable::quantityButton(int row) const
 {
-    return row >= 0 && row < m_shown ? m_rows[row]->quantity : nullptr;
+    const Row* r = shownRow(row);
+    return r ? r->quantity : nullptr;
 }
 
 QToolButton* InvoiceLinesTable::stepUpButton(int row) const
 {
-    return row >= 0 && row < m_shown ? m_rows[row]->up : nullptr;
+    const Row* r = shownRow(row);
+    return r ? r->up : nullptr;
 }
 
 QLabel* InvoiceLinesTable::priceLabel(int row) const
 {
-    return row >= 0 && row < m_shown ? m_rows[row]->price : nullptr;
+    const Row* r = shownRow(row);
+    return r ? r->price : nullptr;
 }
 
 QLabel* InvoiceLinesTable::totalLabel(int row) const
 {
-    return row >= 0 && row < m_shown ? m_rows[row]->total : nullptr;
+    const Row* r = shownRow(row);
+    return r ? r->total : nullptr;
 }
 
 QToolButton* InvoiceLinesTable::removeButton(int row) const
 {
-    return row >= 0 && row < m_shown ? m_rows[row]->remove : nullptr;
+    const Row* r = shownRow(row);
+    return r ? r->remove : nullptr;
 }

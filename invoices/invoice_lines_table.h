@@ -60,6 +60,7 @@ private:
     Row* makeRow();
     void showLine(Row& row, const InvoiceLine& line);
     int indexOf(const Row* row) const;
+    const Row* shownRow(int index) const;   // null past the lines
 
     AppContainer& m_container;
     QVBoxLayout* m_rowsLayout = nullptr;

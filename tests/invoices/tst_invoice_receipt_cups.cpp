@@ -34,6 +34,21 @@ QString tool(const char* name)
                                                                       QStringLiteral("/sbin"), QStringLiteral("/bin")});
 }
 
+// The invoice list over CUPS, receipts going silently to the capture queue.
+InvoiceListPanel* showListPrintingSilently(StandinScreenHarness& h)
+{
+    h.net().app.registry.registerPlugin(QString::fromLatin1(PluginName::printing), new CupsPrinting);
+    auto& settings = h.container().read(receiptPrinterSettingsProvider);
+    settings.setPrinter(QStringLiteral("Receipt-80mm"));
+    settings.setSilent(true);
+    settings.setCopies(1);
+    auto* panel = new InvoiceListPanel(h.container());
+    h.navigator()->push(panel);
+    for (int i = 0; i < 500 && panel->shown() != InvoiceListPanel::Shown::grid; ++i)
+        QTest::qWait(10);
+    return panel->shown() == InvoiceListPanel::Shown::grid ? panel : nullptr;
+}
+
 } // namespace
 
 class InvoiceReceiptCupsTest : public QObject {
@@ -82,14 +97,8 @@ private Q_SLOTS:
     void receiptGoesToTheQueue()
     {
         StandinScreenHarness h(QSize(1024, 700));
-        h.net().app.registry.registerPlugin(QString::fromLatin1(PluginName::printing), new CupsPrinting);
-        auto& settings = h.container().read(receiptPrinterSettingsProvider);
-        settings.setPrinter(QStringLiteral("Receipt-80mm"));
-        settings.setSilent(true);
-        settings.setCopies(1);
-        auto* panel = new InvoiceListPanel(h.container());
-        h.navigator()->push(panel);
-        QTRY_VERIFY_WITH_TIMEOUT(panel->shown() == InvoiceListPanel::Shown::grid, 5000);
+        auto* panel = showListPrintingSilently(h);
+        QVERIFY(panel);
         const SalesInvoice invoice = panel->shownRows().first();
         const QString path = QStringLiteral("/invoice/") + invoice.id;
 
@@ -115,14 +124,8 @@ private Q_SLOTS:
     void saveAndPrintGoesToTheQueue()
     {
         StandinScreenHarness h(QSize(1024, 700));
-        h.net().app.registry.registerPlugin(QString::fromLatin1(PluginName::printing), new CupsPrinting);
-        auto& settings = h.container().read(receiptPrinterSettingsProvider);
-        settings.setPrinter(QStringLiteral("Receipt-80mm"));
-        settings.setSilent(true);
-        settings.setCopies(1);
-        auto* panel = new InvoiceListPanel(h.container());
-        h.navigator()->push(panel);
-        QTRY_VERIFY_WITH_TIMEOUT(panel->shown() == InvoiceListPanel::Shown::grid, 5000);
+        auto* panel = showListPrintingSilently(h);
+        QVERIFY(panel);
         const QJsonObject product = h.standin().resources().collection(QStringLiteral("/product")).records().first();
         const qsizetype before = jobs().size();
 
