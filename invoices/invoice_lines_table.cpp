@@ -23,12 +23,14 @@ namespace T = InvoiceTexts;
 
 namespace {
 
-// The fixed widths of the columns after the name.
-constexpr int kUnitWidth = 170;
-constexpr int kQuantityWidth = 150;
-constexpr int kPriceWidth = 130;
-constexpr int kTotalWidth = 130;
-constexpr int kRemoveWidth = 60;
+// The fixed widths of the columns after the name, narrow enough that the
+// name keeps room in the workspace of a 1024-wide window (its side menu
+// takes 220).
+constexpr int kUnitWidth = 130;
+constexpr int kQuantityWidth = 130;
+constexpr int kPriceWidth = 110;
+constexpr int kTotalWidth = 110;
+constexpr int kRemoveWidth = 48;
 constexpr int kRowHeight = 46;
 
 QToolButton* roundButton(const QString& glyph, const QString& name, QWidget* parent)

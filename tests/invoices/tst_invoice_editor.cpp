@@ -35,6 +35,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -185,6 +186,25 @@ private Q_SLOTS:
         // Prices come from the catalogue in exact decimals: tea is per gram.
         QCOMPARE(editor->lines().at(2).price, *Decimal::fromString(QString::number(tea.value("sell_price").toDouble() * 1000)));
         h.saveShot(QStringLiteral("invoice_editor_five_lines"), editor);
+        // Beside the workspace's side menu (220) in a 1024x700 window: the
+        // editor's content fits without sideways scrolling.
+        auto* scroll = editor->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        QVERIFY2(scroll->widget()->minimumSizeHint().width() <= 1024 - 220 - 2 * scroll->frameWidth(),
+                 qPrintable(QString::number(scroll->widget()->minimumSizeHint().width())));
+        {
+            InvoiceEditorPanel narrow(h.container(), std::nullopt, {}, {});
+            narrow.resize(1024 - 220, 700);
+            narrow.show();
+            for (const QString& name : {QStringLiteral("چای سیاه ایرانی"), QStringLiteral("آبمیوه پرتقال یک لیتری")})
+                runDetached(narrow.addProductToInvoice(h.product(name)), "test");
+            QTRY_COMPARE(narrow.lines().size(), 1);   // the variant waits for its sheet
+            if (auto* sheet = h.window()->findChild<VariantPickerSheet*>())
+                sheet->reject();
+            QVERIFY(!narrow.findChild<QScrollArea*>()->horizontalScrollBar()->isVisible());
+            QVERIFY(narrow.linesTable()->nameLabel(0)->width() >= 120);
+            h.saveShot(QStringLiteral("invoice_editor_in_workspace"), &narrow);
+        }
 
         // Save with the keyboard.
         QVERIFY(editor->saveButton()->isEnabled());
