@@ -2,7 +2,8 @@
 // the keyboard alone (a name, a scanned code, a weighed line, a variant) for
 // a walk-in buyer, the stock it moves, editing without changes sending every
 // stored value, one invoice for a double press, a failed save keeping every
-// line, the quantity steps and a stored line without quantity.
+// line, the quantity steps and a stored line without quantity, the discount
+// check and the shipping keys of a new invoice.
 #include "core/async/detached.h"
 #include "core/session/current_user.h"
 #include "core/state/app_container.h"
@@ -429,6 +430,19 @@ private Q_SLOTS:
 
         editor->shippingSection()->toggle()->click();
         QVERIFY(editor->shippingSection()->customerHint()->isVisible());
+        QVERIFY(!editor->shippingSection()->addressTile()->isVisible());
+        // An address chosen for one customer goes when the customer changes.
+        editor->setCustomer(QStringLiteral("c1"));
+        QVERIFY(editor->shippingSection()->addressTile()->isVisible());
+        CustomerAddress address;
+        address.id = QStringLiteral("a1");
+        address.city = QStringLiteral("شیراز");
+        editor->shippingSection()->setAddress(address);
+        QCOMPARE(editor->currentBody().value("shipping").toObject().value("address_id").toString(), QStringLiteral("a1"));
+        editor->setCustomer(QStringLiteral("c2"));
+        QVERIFY(!editor->currentBody().value("shipping").toObject().contains("address_id"));
+        QVERIFY(editor->shippingSection()->addressTile()->text().contains(T::defaultAddress));
+        editor->setCustomer(std::nullopt);
         editor->shippingSection()->setDeliveryDate(QDate(2026, 12, 20));
         h.saveShot(QStringLiteral("invoice_editor_shipping"), editor);
         const QJsonObject body = editor->currentBody();
