@@ -6,6 +6,8 @@
 #include "core/util/error_text.h"
 #include "core/util/list_query.h"
 #include "core/util/number_format.h"
+#include "core/net/idempotent_send.h"
+#include "invoices/invoice_editor_panel.h"
 #include "invoices/invoice_issuers.h"
 #include "invoices/invoice_not_ready.h"
 #include "invoices/invoice_payment_dialog.h"
@@ -14,6 +16,8 @@
 #include "money/money_form_kit.h"
 #include "resources/list_gate.h"
 #include "printing/receipt_printing.h"
+#include "products/product_picker.h"
+#include "products/products_resource.h"
 #include "resources/data_grid_table.h"
 #include "resources/date_range_filter_bar.h"
 #include "resources/engine_icons.h"
@@ -132,6 +136,17 @@ void openNotReady(QWidget* parent, const QString& title, const SalesInvoice* inv
     dialog->open();
 }
 
+// The orange of a warning snack bar.
+const QColor kWarningSnackColor(0xFB, 0x8C, 0x00);
+
+// After a sale is saved (or may have been): the customers' balances and the
+// products' stock are fetched again wherever they are shown.
+void refreshAfterSale(AppContainer& container)
+{
+    refreshAfterMoneyMoved(container, MoneyPlace::customers);
+    container.invalidate(productsProvider);
+}
+
 } // namespace
 
 InvoiceListPanel::InvoiceListPanel(QWidget* parent)
@@ -183,7 +198,11 @@ void InvoiceListPanel::build()
 {
     setStyleSheet(panelStyleSheet());
     const auto& c = Theme::colors();
-    auto* outer = new QVBoxLayout(this);
+    // The list, or in its place the editor.
+    m_pages = new QStackedLayout(this);
+    m_listPage = new QWidget(this);
+    m_pages->addWidget(m_listPage);
+    auto* outer = new QVBoxLayout(m_listPage);
     outer->setContentsMargins(16, 16, 16, 12);
     outer->setSpacing(12);
 
@@ -501,7 +520,80 @@ void InvoiceListPanel::renderGrid(const InvoiceListState& state)
 
 void InvoiceListPanel::openEditor(const std::optional<SalesInvoice>& invoice)
 {
-    openNotReady(this, invoice ? T::editTitle : T::newInvoiceTitle, invoice ? &*invoice : nullptr);
+    closeEditor();
+    const QPointer<InvoiceListPanel> self(this);
+    AppContainer* container = &m_container;
+    const std::optional<QString> editedId = invoice ? std::optional<QString>(invoice->id) : std::nullopt;
+    InvoiceEditorPanel::Submit submit = [self, container, editedId](QJsonObject body, bool print, QString key) {
+        return submitInvoice(self, container, editedId, std::move(body), print, std::move(key));
+    };
+    m_editor = new InvoiceEditorPanel(m_container, invoice, std::move(submit), [self] {
+        if (self)
+            self->closeEditor();
+    }, this);
+    m_pages->addWidget(m_editor);
+    m_pages->setCurrentWidget(m_editor);
+    m_editor->setFocus();
+    QTimer::singleShot(0, m_editor, [editor = m_editor] {
+        if (editor && editor->productPicker())
+            editor->productPicker()->setFocus();
+    });
+}
+
+void InvoiceListPanel::closeEditor()
+{
+    if (!m_editor)
+        return;
+    m_pages->setCurrentWidget(m_listPage);
+    m_pages->removeWidget(m_editor);
+    m_editor->hide();
+    m_editor->deleteLater();
+    m_editor = nullptr;
+}
+
+InvoiceEditorPanel* InvoiceListPanel::editor() const
+{
+    return m_editor.data();
+}
+
+QCoro::Task<void> InvoiceListPanel::submitInvoice(QPointer<InvoiceListPanel> self, AppContainer* container,
+                                                  std::optional<QString> editedId, QJsonObject body, bool print,
+                                                  QString idempotencyKey)
+{
+    QString id;
+    try {
+        if (editedId) {
+            co_await InvoiceListController(*container).update(*editedId, body, idempotencyKey);
+            id = *editedId;
+        } else {
+            const SalesInvoice created = co_await InvoiceListController(*container).create(body, idempotencyKey);
+            id = created.id;
+        }
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        // No answer: the invoice may have been recorded, so the figures are fetched again.
+        if (isOutcomeUnknown(failure))
+            refreshAfterSale(*container);
+        showErrorSnackIfMounted(QPointer<QWidget>(self.data()), serverErrorText(failure, T::saveFailed));
+        throw;
+    }
+    // The customer's balance and the products' stock moved.
+    refreshAfterSale(*container);
+    if (!self)
+        co_return;
+    self->closeEditor();
+    runDetached(InvoiceListController(*container).refresh(), "[InvoiceListPanel] after save");
+    if (!print)
+        co_return;
+    try {
+        const SalesInvoice fresh = co_await InvoiceListController(*container).fetch(id);
+        if (!self)
+            co_return;
+        co_await printReceipt(*container, fresh, self);
+    } catch (...) {
+        if (self)
+            showColoredSnack(self, T::printAfterSaveFailed + currentExceptionText(), kWarningSnackColor);
+    }
 }
 
 QCoro::Task<void> InvoiceListPanel::openInvoiceView(SalesInvoice invoice)

@@ -17,6 +17,7 @@
 class AppContainer;
 class DataGridTable;
 class DateRangeFilterBar;
+class InvoiceEditorPanel;
 class InvoicePaymentPanelDialog;
 class InvoicesNotifier;
 class ListPager;
@@ -79,8 +80,12 @@ public:
     QCoro::Task<void> payInvoice(SalesInvoice invoice);
     QCoro::Task<void> cancelInvoice(SalesInvoice invoice);
     QCoro::Task<void> deleteInvoice(SalesInvoice invoice);
-    // "افزودن فاکتور" and "ویرایش": the editor, not built yet.
+    // "افزودن فاکتور" and "ویرایش": the editor in place of the list.
     void openEditor(const std::optional<SalesInvoice>& invoice);
+    // The list again (the editor's input is dropped).
+    void closeEditor();
+    // The editor while it is shown.
+    InvoiceEditorPanel* editor() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -105,6 +110,11 @@ private:
     static QCoro::Task<void> runCancel(QPointer<InvoiceListPanel> self, AppContainer* container, SalesInvoice invoice);
     static QCoro::Task<void> sendCancel(QPointer<InvoiceListPanel> self, AppContainer* container, QString id);
     static QCoro::Task<void> runDelete(QPointer<InvoiceListPanel> self, AppContainer* container, SalesInvoice invoice);
+    // The editor's save: create or update, then the list again, and the
+    // receipt when asked. A failed request is shown and passed on.
+    static QCoro::Task<void> submitInvoice(QPointer<InvoiceListPanel> self, AppContainer* container,
+                                           std::optional<QString> editedId, QJsonObject body, bool print,
+                                           QString idempotencyKey);
 
     AppContainer& m_container;
     QPointer<InvoicesNotifier> m_notifier;
@@ -123,6 +133,9 @@ private:
     std::unique_ptr<PreloadWatch<BankAccountRecord>> m_banks;
     std::unique_ptr<PreloadWatch<CashBoxRecord>> m_cashBoxes;
     QPointer<InvoicePaymentPanelDialog> m_payment;
+    QPointer<InvoiceEditorPanel> m_editor;
+    QStackedLayout* m_pages = nullptr;   // the list, or the editor
+    QWidget* m_listPage = nullptr;
 
     QLineEdit* m_search = nullptr;
     QToolButton* m_searchButton = nullptr;

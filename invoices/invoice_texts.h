@@ -79,4 +79,53 @@ inline const QString cashBoxMissing = QStringLiteral("صندوق را انتخا
 inline const QString amountInvalid = QStringLiteral("مبلغ معتبر نیست");
 inline const QString amountAboveRemaining = QStringLiteral("مبلغ نمی‌تواند بیشتر از مبلغ باقیمانده باشد");
 inline const QString accountsLoading = QStringLiteral("در حال دریافت حساب‌ها");
+// The editor.
+inline const QString editorNewTitle = QStringLiteral("ایجاد فاکتور");
+inline const QString editorEditTitle = QStringLiteral("ویرایش فاکتور");
+inline const QString backToList = QStringLiteral("بازگشت به لیست");
+inline const QString columnProduct = QStringLiteral("محصول");
+inline const QString columnUnit = QStringLiteral("واحد");
+inline const QString columnQuantity = QStringLiteral("تعداد");
+inline const QString columnUnitPrice = QStringLiteral("قیمت واحد");
+inline const QString columnLineTotal = QStringLiteral("جمع");
+inline const QString noLines = QStringLiteral("هنوز محصولی اضافه نشده");
+inline const QString stepDown = QStringLiteral("کم کردن");
+inline const QString stepUp = QStringLiteral("زیاد کردن");
+inline const QString changeQuantity = QStringLiteral("تغییر مقدار");
+inline const QString discount = QStringLiteral("تخفیف");
+inline const QString tax = QStringLiteral("مالیات");
+inline const QString grandTotal = QStringLiteral("جمع کل");
+inline const QString createInvoice = QStringLiteral("ایجاد فاکتور");
+inline const QString saveChanges = QStringLiteral("ذخیره تغییرات");
+inline const QString createAndPrint = QStringLiteral("ایجاد و چاپ رسید");
+inline const QString saveAndPrint = QStringLiteral("ذخیره و چاپ رسید");
+inline const QString invalidNumber = QStringLiteral("عدد معتبر وارد کنید");
+inline const QString discountAboveSubtotal = QStringLiteral("تخفیف نمی‌تواند از جمع جزءها بیشتر باشد");
+// %1: the line's name.
+inline const QString zeroQuantity = QStringLiteral("مقدار «%1» باید بیشتر از صفر باشد");
+inline const QString saveFailed = QStringLiteral("خطا در ذخیره فاکتور");
+inline const QString printAfterSaveFailed = QStringLiteral("فاکتور ثبت شد، ولی چاپ رسید ناموفق بود: ");
+inline const QString barcodeNotFound = QStringLiteral("محصولی با این بارکد یافت نشد");
+inline const QString barcodeFailed = QStringLiteral("خطا در جست‌وجوی بارکد");
+
+// The quantity dialog.
+inline const QString quantityTitlePrefix = QStringLiteral("مقدار (");
+inline const QString unitWord = QStringLiteral("واحد");
+inline const QString countTitle = QStringLiteral("تعداد");
+inline const QString quantityHint = QStringLiteral("مثلاً ۸۰/۶");
+inline const QString confirm = QStringLiteral("تأیید");
+
+// The shipping section.
+inline const QString shippingTitle = QStringLiteral("ارسال");
+inline const QString hasShipping = QStringLiteral("این سفارش ارسال دارد");
+inline const QString chooseCustomerForAddress = QStringLiteral("برای ثبت آدرس، مشتری را انتخاب کنید");
+inline const QString shippingAddress = QStringLiteral("آدرس ارسال");
+inline const QString defaultAddress = QStringLiteral("آدرس پیش‌فرض مشتری (برای تغییر بزنید)");
+inline const QString carrier = QStringLiteral("روش / شرکت ارسال");
+inline const QString later = QStringLiteral("بعداً");
+inline const QString trackingCode = QStringLiteral("کد رهگیری (اختیاری)");
+inline const QString deliveryDate = QStringLiteral("تاریخ ارسال / تحویل");
+inline const QString chooseDate = QStringLiteral("انتخاب تاریخ");
+inline const QString clearDate = QStringLiteral("پاک کردن تاریخ");
+inline const QString shippingNote = QStringLiteral("توضیح ارسال (اختیاری)");
 } // namespace InvoiceTexts

@@ -8,6 +8,15 @@
 
 namespace {
 
+// A key sends as "Idempotency-Key" (and the request goes out once); none without.
+RequestOptions keyOptions(const QString& idempotencyKey)
+{
+    RequestOptions options;
+    if (!idempotencyKey.isEmpty())
+        options.idempotencyKey = idempotencyKey.toLatin1();
+    return options;
+}
+
 QJsonObject answerObject(const ApiResponse& response)
 {
     if (!response.body.isObject())
@@ -76,16 +85,16 @@ QCoro::Task<SalesInvoice> InvoiceRepository::fetchInvoice(QString id)
     co_return invoiceFrom(co_await client->get(invoicePath(id)));
 }
 
-QCoro::Task<SalesInvoice> InvoiceRepository::createInvoiceRequest(QJsonObject body)
+QCoro::Task<SalesInvoice> InvoiceRepository::createInvoiceRequest(QJsonObject body, QString idempotencyKey)
 {
     const auto client = m_client;
-    co_return invoiceFrom(co_await client->post(QStringLiteral("/invoice"), body));
+    co_return invoiceFrom(co_await client->post(QStringLiteral("/invoice"), body, keyOptions(idempotencyKey)));
 }
 
-QCoro::Task<SalesInvoice> InvoiceRepository::updateInvoiceRequest(QString id, QJsonObject body)
+QCoro::Task<SalesInvoice> InvoiceRepository::updateInvoiceRequest(QString id, QJsonObject body, QString idempotencyKey)
 {
     const auto client = m_client;
-    co_return invoiceFrom(co_await client->patch(invoicePath(id), body));
+    co_return invoiceFrom(co_await client->patch(invoicePath(id), body, keyOptions(idempotencyKey)));
 }
 
 QCoro::Task<void> InvoiceRepository::deleteInvoiceRequest(QString id)
@@ -103,11 +112,8 @@ QCoro::Task<SalesInvoice> InvoiceRepository::cancelInvoiceRequest(QString id)
 QCoro::Task<SalesInvoice> InvoiceRepository::addPaymentRequest(QString id, QJsonObject body, QString idempotencyKey)
 {
     const auto client = m_client;
-    RequestOptions options;
-    if (!idempotencyKey.isEmpty())
-        options.headers.append({QByteArrayLiteral("Idempotency-Key"), idempotencyKey.toLatin1()});
     const ApiResponse response =
-        co_await client->patch(invoicePath(id) + QStringLiteral("/payments"), body, std::move(options));
+        co_await client->patch(invoicePath(id) + QStringLiteral("/payments"), body, keyOptions(idempotencyKey));
     const QJsonValue invoice = dataObject(answerObject(response)).value(QLatin1String("invoice"));
     if (!invoice.isObject())
         throw JsonFormatError("payment answer: \"data\".\"invoice\" is missing or not an object");

@@ -33,8 +33,9 @@ public:
     // filter of one of those three names replaces its value in place).
     QCoro::Task<InvoicePage<SalesInvoice>> listInvoices(InvoiceFilters filters, int limit, int page, QString search);
     QCoro::Task<SalesInvoice> fetchInvoice(QString id);
-    QCoro::Task<SalesInvoice> createInvoiceRequest(QJsonObject body);
-    QCoro::Task<SalesInvoice> updateInvoiceRequest(QString id, QJsonObject body);
+    // A save moves stock: the press's key (when given) goes as "Idempotency-Key".
+    QCoro::Task<SalesInvoice> createInvoiceRequest(QJsonObject body, QString idempotencyKey = {});
+    QCoro::Task<SalesInvoice> updateInvoiceRequest(QString id, QJsonObject body, QString idempotencyKey = {});
     QCoro::Task<void> deleteInvoiceRequest(QString id);
     QCoro::Task<SalesInvoice> cancelInvoiceRequest(QString id);
     // The answer nests the invoice: {"data": {"invoice": {...}}}. A key (made

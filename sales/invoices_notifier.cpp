@@ -214,13 +214,13 @@ QCoro::Task<SalesInvoice> InvoicesNotifier::getInvoiceById(QString id)
     }
 }
 
-QCoro::Task<SalesInvoice> InvoicesNotifier::createInvoice(QJsonObject body)
+QCoro::Task<SalesInvoice> InvoicesNotifier::createInvoice(QJsonObject body, QString idempotencyKey)
 {
     const QPointer<InvoicesNotifier> self(this);
     const auto repository = m_repository;
     std::optional<SalesInvoice> created;
     try {
-        created = co_await repository->createInvoiceRequest(body);
+        created = co_await repository->createInvoiceRequest(body, idempotencyKey);
     } catch (...) {
         if (self)
             self->fail(currentExceptionText());
@@ -254,9 +254,9 @@ QCoro::Task<void> InvoicesNotifier::replaceWithAnswer([[maybe_unused]] std::shar
         self->replaceInvoice(*answer);
 }
 
-QCoro::Task<void> InvoicesNotifier::updateInvoice(QString id, QJsonObject body)
+QCoro::Task<void> InvoicesNotifier::updateInvoice(QString id, QJsonObject body, QString idempotencyKey)
 {
-    return replaceWithAnswer(m_repository, m_repository->updateInvoiceRequest(id, body));
+    return replaceWithAnswer(m_repository, m_repository->updateInvoiceRequest(id, body, idempotencyKey));
 }
 
 QCoro::Task<void> InvoicesNotifier::deleteInvoice(QString id)
@@ -315,14 +315,14 @@ QCoro::Task<SalesInvoice> InvoiceListController::fetch(QString id)
     return notifier().getInvoiceById(std::move(id));
 }
 
-QCoro::Task<SalesInvoice> InvoiceListController::create(QJsonObject body)
+QCoro::Task<SalesInvoice> InvoiceListController::create(QJsonObject body, QString idempotencyKey)
 {
-    return notifier().createInvoice(std::move(body));
+    return notifier().createInvoice(std::move(body), std::move(idempotencyKey));
 }
 
-QCoro::Task<void> InvoiceListController::update(QString id, QJsonObject body)
+QCoro::Task<void> InvoiceListController::update(QString id, QJsonObject body, QString idempotencyKey)
 {
-    return notifier().updateInvoice(std::move(id), std::move(body));
+    return notifier().updateInvoice(std::move(id), std::move(body), std::move(idempotencyKey));
 }
 
 QCoro::Task<void> InvoiceListController::del(QString id)

@@ -75,8 +75,9 @@ public:
 
     // These store a failure's text as the error and pass the failure on.
     QCoro::Task<SalesInvoice> getInvoiceById(QString id);
-    QCoro::Task<SalesInvoice> createInvoice(QJsonObject body);
-    QCoro::Task<void> updateInvoice(QString id, QJsonObject body);
+    // A key made once per press goes as "Idempotency-Key" (saves move stock).
+    QCoro::Task<SalesInvoice> createInvoice(QJsonObject body, QString idempotencyKey = {});
+    QCoro::Task<void> updateInvoice(QString id, QJsonObject body, QString idempotencyKey = {});
     QCoro::Task<void> deleteInvoice(QString id);
     QCoro::Task<void> cancelInvoice(QString id);
     QCoro::Task<void> addInvoicePayment(QString id, QJsonObject body, QString idempotencyKey = {});
@@ -108,8 +109,8 @@ public:
 
     QCoro::Task<void> refresh(std::optional<int> page = std::nullopt);
     QCoro::Task<SalesInvoice> fetch(QString id);
-    QCoro::Task<SalesInvoice> create(QJsonObject body);
-    QCoro::Task<void> update(QString id, QJsonObject body);
+    QCoro::Task<SalesInvoice> create(QJsonObject body, QString idempotencyKey = {});
+    QCoro::Task<void> update(QString id, QJsonObject body, QString idempotencyKey = {});
     QCoro::Task<void> del(QString id);
     QCoro::Task<void> cancel(QString id);
     QCoro::Task<void> pay(QString id, QJsonObject body, QString idempotencyKey = {});

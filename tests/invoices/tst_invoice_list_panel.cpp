@@ -1,11 +1,12 @@
 // The workspace tab "فاکتورها" against the stand-in: what each filter, the
 // search and the pager send (the Jalali month across Esfand 29 and 30), the
 // page's sort, the search field over a searched shared list, the actions a
-// user gets by permission, the cancel's confirmation, and the cards of the
-// screens not built yet.
+// user gets by permission, the cancel's confirmation, the card of the view
+// not built yet and the editor in place of the list.
 #include "core/async/detached.h"
 #include "core/session/current_user.h"
 #include "core/state/app_container.h"
+#include "invoices/invoice_editor_panel.h"
 #include "invoices/invoice_list_panel.h"
 #include "invoices/invoice_not_ready.h"
 #include "invoices/invoice_texts.h"
@@ -285,8 +286,9 @@ private Q_SLOTS:
         }));
     }
 
-    // The view and the editor are not built yet: their card, not a blank.
-    void notReadyCards()
+    // The view is not built yet: its card, not a blank. "افزودن فاکتور"
+    // shows the editor in place of the list, and "بازگشت به لیست" the list.
+    void notReadyCardAndEditor()
     {
         PanelHarness h;
         auto* panel = h.show();
@@ -298,12 +300,14 @@ private Q_SLOTS:
         h.saveShot(QStringLiteral("invoice_not_ready"), card);
         card->reject();
         QTRY_VERIFY(!card->isVisible());
-        EngineTest::click(panel->addButton());
-        auto* add = EngineTest::findDialog<InvoiceNotReadyDialog>();
-        QVERIFY(add);
-        QCOMPARE(add->windowTitle(), T::newInvoiceTitle);
-        add->reject();
         h.saveShot(QStringLiteral("invoice_list_panel"));
+        EngineTest::click(panel->addButton());
+        QVERIFY(panel->editor());
+        QVERIFY(panel->editor()->isVisible());
+        QVERIFY(!panel->grid()->isVisible());
+        EngineTest::click(panel->editor()->backButton());
+        QVERIFY(!panel->editor());
+        QVERIFY(panel->grid()->isVisible());
     }
 };
 

@@ -2,8 +2,10 @@
 // the test's own (tests/printing/private_cups.sh, all its files in a
 // temporary folder) whose queue captures each job. The invoice is fetched
 // again and its receipt arrives as job "receipt-" + its number; a queue that
-// refuses jobs gives the red snack bar.
+// refuses jobs gives the red snack bar. The editor's save and print does the
+// same right after saving.
 #include "core/async/detached.h"
+#include "invoices/invoice_editor_panel.h"
 #include "invoices/invoice_list_panel.h"
 #include "invoices/invoice_texts.h"
 #include "platform/desktop/cups_printing.h"
@@ -13,6 +15,8 @@
 #include "sales/invoices_notifier.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_main.h"
+#include "tools/standin/standin_resources.h"
+#include "widgets/common/busy_button.h"
 
 #include <QDir>
 #include <QProcess>
@@ -28,6 +32,21 @@ QString tool(const char* name)
 {
     return QStandardPaths::findExecutable(QString::fromLatin1(name), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
                                                                       QStringLiteral("/sbin"), QStringLiteral("/bin")});
+}
+
+// The invoice list over CUPS, receipts going silently to the capture queue.
+InvoiceListPanel* showListPrintingSilently(StandinScreenHarness& h)
+{
+    h.net().app.registry.registerPlugin(QString::fromLatin1(PluginName::printing), new CupsPrinting);
+    auto& settings = h.container().read(receiptPrinterSettingsProvider);
+    settings.setPrinter(QStringLiteral("Receipt-80mm"));
+    settings.setSilent(true);
+    settings.setCopies(1);
+    auto* panel = new InvoiceListPanel(h.container());
+    h.navigator()->push(panel);
+    for (int i = 0; i < 500 && panel->shown() != InvoiceListPanel::Shown::grid; ++i)
+        QTest::qWait(10);
+    return panel->shown() == InvoiceListPanel::Shown::grid ? panel : nullptr;
 }
 
 } // namespace
@@ -78,14 +97,8 @@ private Q_SLOTS:
     void receiptGoesToTheQueue()
     {
         StandinScreenHarness h(QSize(1024, 700));
-        h.net().app.registry.registerPlugin(QString::fromLatin1(PluginName::printing), new CupsPrinting);
-        auto& settings = h.container().read(receiptPrinterSettingsProvider);
-        settings.setPrinter(QStringLiteral("Receipt-80mm"));
-        settings.setSilent(true);
-        settings.setCopies(1);
-        auto* panel = new InvoiceListPanel(h.container());
-        h.navigator()->push(panel);
-        QTRY_VERIFY_WITH_TIMEOUT(panel->shown() == InvoiceListPanel::Shown::grid, 5000);
+        auto* panel = showListPrintingSilently(h);
+        QVERIFY(panel);
         const SalesInvoice invoice = panel->shownRows().first();
         const QString path = QStringLiteral("/invoice/") + invoice.id;
 
@@ -103,6 +116,43 @@ private Q_SLOTS:
         QCOMPARE(snacks.first().text, InvoiceTexts::receiptFailed + QString::fromUtf16(kPrintJobFailedText));
         QProcess::execute(tool("cupsaccept"), {QStringLiteral("Receipt-80mm")});
         QCOMPARE(jobs().size(), 1);
+    }
+
+    // "ایجاد و چاپ رسید" of the editor: the invoice is saved, fetched again
+    // and its receipt printed; a refused job leaves the invoice saved and
+    // says so in orange.
+    void saveAndPrintGoesToTheQueue()
+    {
+        StandinScreenHarness h(QSize(1024, 700));
+        auto* panel = showListPrintingSilently(h);
+        QVERIFY(panel);
+        const QJsonObject product = h.standin().resources().collection(QStringLiteral("/product")).records().first();
+        const qsizetype before = jobs().size();
+
+        const auto sell = [&] {
+            panel->openEditor(std::nullopt);
+            InvoiceEditorPanel* editor = panel->editor();
+            runDetached(editor->addProductToInvoice(product), "test");
+            QTRY_COMPARE(editor->lines().size(), 1);
+            QTest::keyClick(editor->savePrintButton(), Qt::Key_Space);
+            QTRY_VERIFY(!panel->editor());
+        };
+        sell();
+        QTRY_COMPARE_WITH_TIMEOUT(jobs().size(), before + 1, 15000);
+        // The new invoice has the highest number.
+        QString number;
+        for (const QJsonObject& invoice : h.standin().resources().collection(QStringLiteral("/invoice")).records())
+            number = std::max(number, invoice.value(QStringLiteral("invoice_number")).toString());
+        QCOMPARE(jobTitle(jobs().last()), QStringLiteral("receipt-") + number);
+
+        QProcess::execute(tool("cupsreject"), {QStringLiteral("Receipt-80mm")});
+        sell();
+        QList<ScreenHarness::Snack> snacks;
+        QTRY_VERIFY_WITH_TIMEOUT(!(snacks += h.takeSnacks()).isEmpty(), 15000);
+        QCOMPARE(snacks.first().text, InvoiceTexts::printAfterSaveFailed + QString::fromUtf16(kPrintJobFailedText));
+        QCOMPARE(snacks.first().color, QColor(0xFB, 0x8C, 0x00));
+        QProcess::execute(tool("cupsaccept"), {QStringLiteral("Receipt-80mm")});
+        QCOMPARE(jobs().size(), before + 1);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "tools/standin/standin_catalog.h"
 #include "tools/standin/standin_invoices.h"
 #include "tools/standin/standin_resources.h"
+#include "tools/standin/standin_stock.h"
 
 #include <QJsonArray>
 
@@ -103,6 +104,49 @@ private Q_SLOTS:
         QVERIFY(walkIns > 20);
         QVERIFY(withUnits > 50);
         QVERIFY(withVariants > 0);
+    }
+
+    // A save carries its press's key; the stand-in answers a repeated key
+    // with the first answer, so the stock moves once; an edit moves only what
+    // changed; every movement names the invoice.
+    void savesAreKeyedAndMoveStock()
+    {
+        StandinServer& server = m_standin.server();
+        StandinCollection& products = server.resources().collection(QStringLiteral("/product"));
+        QJsonObject tea;
+        for (const QJsonObject& p : products.records()) {
+            if (p.value("unit_group").toString() == QLatin1String("weight") && p.value("base_unit_key").toString() == QLatin1String("kg"))
+                tea = p;
+        }
+        QVERIFY(!tea.isEmpty());
+        const QString id = tea.value("_id").toString();
+        const double before = tea.value("current_stock").toDouble();
+        const QJsonObject body{{"customer_id", QJsonValue::Null},
+                               {"discount", 0},
+                               {"tax", 0},
+                               {"items", QJsonArray{QJsonObject{{"product_id", id}, {"quantity", 1.25}, {"unit_key", "kg"}}}}};
+        const SalesInvoice first = await(repo().createInvoiceRequest(body, QStringLiteral("press-1")));
+        QCOMPARE(lastRequest().header("Idempotency-Key"), QByteArray("press-1"));
+        const SalesInvoice again = await(repo().createInvoiceRequest(body, QStringLiteral("press-1")));
+        QCOMPARE(again.id, first.id);
+        QCOMPARE(products.find(id)->value("current_stock").toDouble(), before - 1250);
+        const QList<QJsonObject> moves = server.module<StandinStock>()->movements(id);
+        QCOMPARE(moves.last().value("delta").toDouble(), -1250.0);
+        QCOMPARE(moves.last().value("reason").toString(), QStringLiteral("sale"));
+        QCOMPARE(moves.last().value("document").toString(), QStringLiteral("فاکتور فروش ") + first.invoiceNumber);
+
+        // 1.25 kg becomes 2 kg: 750 g more go out; the same body again moves nothing.
+        QJsonObject changed = body;
+        changed.insert("items", QJsonArray{QJsonObject{{"product_id", id}, {"quantity", 2}, {"unit_key", "kg"}}});
+        await(repo().updateInvoiceRequest(first.id, changed, QStringLiteral("press-2")));
+        QCOMPARE(products.find(id)->value("current_stock").toDouble(), before - 2000);
+        await(repo().updateInvoiceRequest(first.id, changed, QStringLiteral("press-3")));
+        QCOMPARE(products.find(id)->value("current_stock").toDouble(), before - 2000);
+        // Back down to 1 kg: a kilogram returns to stock.
+        changed.insert("items", QJsonArray{QJsonObject{{"product_id", id}, {"quantity", 1}, {"unit_key", "kg"}}});
+        await(repo().updateInvoiceRequest(first.id, changed));
+        QCOMPARE(products.find(id)->value("current_stock").toDouble(), before - 1000);
+        QCOMPARE(server.module<StandinStock>()->movements(id).last().value("reason").toString(), QStringLiteral("sale_cancel"));
     }
 
     void recordCalls()

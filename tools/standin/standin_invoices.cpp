@@ -4,14 +4,17 @@
 #include "tools/standin/standin_catalog.h"
 #include "tools/standin/standin_money.h"
 #include "tools/standin/standin_resources.h"
+#include "tools/standin/standin_stock.h"
 
 #include <QCalendar>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 #include <QRandomGenerator>
 #include <variant>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -112,7 +115,7 @@ QJsonObject productRef(const QJsonObject& product)
 // A line priced from the catalogue: the price of one chosen unit is the
 // product's price per smallest unit times the unit's factor.
 QJsonObject pricedLine(const QJsonObject& product, double quantity, const QString& unitKey, const QString& variantId,
-                       const QString& variantTitle)
+                       const QString& variantTitle, std::optional<double> variantPrice = std::nullopt)
 {
     QJsonObject line{{key("product_id"), productRef(product)},
                      {key("name"), product.value(key("name"))},
@@ -131,7 +134,7 @@ QJsonObject pricedLine(const QJsonObject& product, double quantity, const QStrin
         }
     }
     line.insert(key("unit_factor"), factor);
-    line.insert(key("price"), money(number(product, "sell_price") * factor));
+    line.insert(key("price"), money(variantPrice.value_or(number(product, "sell_price")) * factor));
     if (!variantId.isEmpty()) {
         line.insert(key("variant_id"), variantId);
         line.insert(key("variant_title"), variantTitle);
@@ -525,10 +528,57 @@ std::variant<QJsonArray, StandinReply> linesFrom(const QJsonObject& body, Standi
         if (!quantity.isDouble() || quantity.toDouble() <= 0)
             return badRequest(QStringLiteral("تعداد کالا نامعتبر است"));
         const QString variantId = item.value(key("variant_id")).toString();
+        // A variant is priced by its own sell price when it has one.
+        QString variantTitle;
+        std::optional<double> variantPrice;
+        if (!variantId.isEmpty()) {
+            const std::optional<QJsonObject> variant =
+                resources.collection(kProducts + u'/' + idOf(product->value(key("_id"))) + QStringLiteral("/variants"))
+                    .find(variantId);
+            if (!variant)
+                return StandinReply::failure(404, QStringLiteral("تنوع یافت نشد"));
+            variantTitle = variant->value(key("title")).toString(QStringLiteral("تنوع"));
+            if (variant->value(key("sell_price")).isDouble())
+                variantPrice = number(*variant, "sell_price");
+        }
         lines.append(pricedLine(*product, quantity.toDouble(), item.value(key("unit_key")).toString(), variantId,
-                                variantId.isEmpty() ? QString() : QStringLiteral("تنوع")));
+                                variantTitle, variantPrice));
     }
     return lines;
+}
+
+// What the lines take from stock: smallest units by product and variant.
+QMap<std::pair<QString, QString>, double> smallestQuantities(const QJsonArray& lines)
+{
+    QMap<std::pair<QString, QString>, double> quantities;
+    for (const QJsonValue& element : lines) {
+        const QJsonObject line = element.toObject();
+        const double factor = number(line, "unit_factor") > 0 ? number(line, "unit_factor") : 1.0;
+        quantities[{idOf(line.value(key("product_id"))), line.value(key("variant_id")).toString()}] +=
+            number(line, "quantity") * factor;
+    }
+    return quantities;
+}
+
+// Moves the stock by what changed between the lines before and after a save
+// (a new invoice has none before), each movement naming the invoice.
+void moveSoldStock(StandinServer& server, const QJsonArray& before, const QJsonArray& after, const QString& invoiceNumber)
+{
+    auto* stock = server.module<StandinStock>();
+    if (!stock)
+        return;
+    const auto old = smallestQuantities(before);
+    const auto now = smallestQuantities(after);
+    auto keys = old.keys() + now.keys();
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (const auto& [productId, variantId] : keys) {
+        const double delta = old.value({productId, variantId}) - now.value({productId, variantId});
+        if (std::abs(delta) < 1e-9)
+            continue;
+        stock->moveStock(productId, variantId, delta, delta < 0 ? key("sale") : key("sale_cancel"),
+                         QStringLiteral("فاکتور فروش ") + invoiceNumber);
+    }
 }
 
 std::optional<StandinReply> applyOrder(QJsonObject& invoice, const QJsonObject& body, StandinResources& resources)
@@ -725,7 +775,7 @@ void StandinInvoices::install(StandinServer& server)
         return invoice ? dataReply(*invoice) : notFound();
     });
 
-    server.route("POST", QStringLiteral("/invoice"), [&resources, &invoices, allowed](const StandinRequest& request) {
+    server.route("POST", QStringLiteral("/invoice"), [&server, &resources, &invoices, allowed](const StandinRequest& request) {
         auto account = allowed(request, "add");
         if (auto* refusal = std::get_if<StandinReply>(&account))
             return *refusal;
@@ -751,10 +801,11 @@ void StandinInvoices::install(StandinServer& server)
                                                  .arg(invoices.size() + 1, 4, 10, QLatin1Char('0')));
         invoice = invoices.insert(invoice);
         Books{resources}.moveCustomerBalance(invoice.value(key("customer_id")), number(invoice, "remaining_amount"));
+        moveSoldStock(server, QJsonArray(), invoice.value(key("items")).toArray(), invoice.value(key("invoice_number")).toString());
         return StandinReply::json(201, QJsonObject{{key("success"), true}, {key("data"), invoice}});
     });
 
-    server.route("PATCH", QStringLiteral("/invoice/([^/]+)"), [&resources, allowed, find, save, notFound](const StandinRequest& request) {
+    server.route("PATCH", QStringLiteral("/invoice/([^/]+)"), [&server, &resources, allowed, find, save, notFound](const StandinRequest& request) {
         auto account = allowed(request, "update");
         if (auto* refusal = std::get_if<StandinReply>(&account))
             return *refusal;
@@ -768,11 +819,13 @@ void StandinInvoices::install(StandinServer& server)
             return badRequest(QStringLiteral("بدنه درخواست نامعتبر است"));
         const QJsonValue oldCustomer = invoice->value(key("customer_id"));
         const double oldRemaining = number(*invoice, "remaining_amount");
+        const QJsonArray oldLines = invoice->value(key("items")).toArray();
         if (auto refusal = applyOrder(*invoice, *body, resources))
             return *refusal;
         Books books{resources};
         books.moveCustomerBalance(oldCustomer, -oldRemaining);
         books.moveCustomerBalance(invoice->value(key("customer_id")), number(*invoice, "remaining_amount"));
+        moveSoldStock(server, oldLines, invoice->value(key("items")).toArray(), invoice->value(key("invoice_number")).toString());
         return dataReply(save(*invoice));
     });
 

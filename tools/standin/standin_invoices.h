@@ -15,7 +15,11 @@
 // - GET "/invoice" (list): the collection's search and filters, plus
 //   "shipping_status" ("none" = without shipping) and the "date_range" presets;
 // - POST "/invoice" and PATCH "/invoice/{id}": the server prices the lines from
-//   the catalogue and works out the totals ("discount" and "tax" are amounts);
+//   the catalogue (a variant by its own sell price when it has one) and works
+//   out the totals ("discount" and "tax" are amounts); the stock of every line
+//   moves through StandinStock::moveStock (a new invoice takes its lines out,
+//   an edit moves what changed), each movement naming the invoice (a repeated
+//   "Idempotency-Key" is answered by the server's own key book and moves nothing);
 // - PATCH ".../cancel", ".../payments" (the amount moves the account's
 //   "final_balance" through StandinMoney::move, so its history gets the row,
 //   and the customer's "balance"; a repeated "Idempotency-Key" gets the first

@@ -402,6 +402,35 @@ QJsonObject StandinStock::record(const QString& productId, const QString& varian
     return row;
 }
 
+bool StandinStock::moveStock(const QString& productId, const QString& variantId, double delta, const QString& reason,
+                             const QString& document, const QString& user)
+{
+    std::scoped_lock lock(m_server->mutex());
+    StandinCollection& products = m_server->resources().collection(kProductPath);
+    std::optional<QJsonObject> product = products.find(productId);
+    if (!product)
+        return false;
+    std::optional<QJsonObject> variant;
+    if (!variantId.isEmpty()) {
+        variant = variantStore(productId).find(variantId);
+        if (!variant)
+            return false;
+    }
+    QJsonObject& holder = variant ? *variant : *product;
+    const double previous = holder.value(QLatin1String("current_stock")).toDouble();
+    const double next = tidy(previous + delta);
+    holder.insert(QStringLiteral("current_stock"), next);
+    record(productId, variantId, tidy(delta), tidy(delta), QString(), QString(), reason, document, previous, next, user);
+    m_movements.last().insert(QStringLiteral("document"), document);
+    if (variant) {
+        variantStore(productId).replace(*variant);
+        syncProductStock(productId);
+    } else {
+        products.replace(*product);
+    }
+    return true;
+}
+
 StandinReply StandinStock::adjust(const StandinRequest& request, const QString& productId, const QString& variantId)
 {
     const StandinAccount* account = m_server->auth().authenticate(request);

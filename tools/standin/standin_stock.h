@@ -25,6 +25,16 @@ class StandinStock : public StandinModule {
 public:
     void install(StandinServer& server) override;
 
+    // The one entry through which a document moves stock (a sales invoice,
+    // a purchase...): the stock of the product, or of its variant, changes
+    // by `delta` in the group's smallest unit (negative: out), and a history
+    // row with `reason` ("sale", "purchase"...) names the document in its
+    // "note" and "document" (e.g. "فاکتور فروش INV-1405-0001"). A document
+    // records what happened, so the stock may go below zero. False when the
+    // product or the variant does not exist (nothing moves).
+    bool moveStock(const QString& productId, const QString& variantId, double delta, const QString& reason,
+                   const QString& document, const QString& user = {});
+
     // The seeded attributes (fresh copies), for tests.
     static QList<QJsonObject> seedAttributes();
 

@@ -357,6 +357,32 @@ QPushButton#choiceChip {
 QPushButton#choiceChip:checked { background: %primary; color: white; border-color: %primary; font-weight: 700; }
 QPushButton#choiceChip:focus { border: 2px solid %seed; }
 QPushButton#receiptCopiesMinus, QPushButton#receiptCopiesPlus { padding: 0px; border-radius: 18px; font-size: 14pt; }
+/* invoice editor */
+QFrame#invoiceLinesHeader { background: %surfaceContainer; border-radius: 10px; }
+QFrame#invoiceLineRow { border: none; border-bottom: 1px solid %outlineVariant; }
+QLabel#invoiceLinesEmpty, QLabel#invoiceShippingHint, QLabel#invoiceLineUnitText { color: %onSurfaceVariant; }
+QPushButton#invoiceLineQuantity {
+  background: transparent; color: %primary; font-weight: 700; border: 1px solid transparent; border-radius: 8px; padding: 4px 6px;
+}
+QPushButton#invoiceLineQuantity:hover { background: %primaryContainer; }
+QPushButton#invoiceLineQuantity:focus { border: 2px solid %primary; }
+QToolButton#invoiceLineStep { border: 1px solid %outlineVariant; border-radius: 15px; background: white; font-size: 13pt; }
+QToolButton#invoiceLineStep:focus { border: 2px solid %primary; }
+QToolButton#invoiceLineStep:disabled { color: %disabledFg; background: %surface; }
+QPushButton#invoiceAddressTile, QPushButton#invoiceDateTile {
+  background: white; color: %onSurface; border: 1px solid %outlineVariant; border-radius: 12px; padding: 8px 12px;
+  font-weight: 400; text-align: right;
+}
+QPushButton#invoiceAddressTile:hover, QPushButton#invoiceDateTile:hover { background: %surface; }
+QPushButton#invoiceAddressTile:focus, QPushButton#invoiceDateTile:focus { border: 2px solid %primary; }
+QPushButton#invoiceAddressTile[placeholder="true"] { color: %onSurfaceVariant; }
+QPushButton#invoiceSavePrintButton { background: white; color: %primary; border: 1px solid %primary; }
+QPushButton#invoiceSavePrintButton:hover { background: %primaryContainer; }
+QPushButton#invoiceSavePrintButton:disabled { background: %disabledBg; color: %disabledFg; border-color: %disabledBg; }
+QPushButton#invoiceSaveButton:focus, QPushButton#invoiceSavePrintButton:focus { border: 2px solid %onSurface; }
+QLabel#invoiceEditorTotal { color: %onSurface; }
+QLabel#invoiceEditorTotal[error="true"] { color: %error; }
+QLabel#invoiceEditorMessage { color: %error; }
 )");
 }
 
