@@ -8,6 +8,7 @@
 #include "printing/printing_feature.h"
 #include "products/products_feature.h"
 #include "reports/reports_feature.h"
+#include "settings/settings_feature.h"
 #include "sales/sales_feature.h"
 #include "staff/staff_feature.h"
 
@@ -23,4 +24,5 @@ void registerFeatures(FeatureRegistry& registry)
     registerStaffFeature(registry);
     registerInvoicesFeature(registry);
     registerReportsFeature(registry);
+    registerSettingsFeature(registry);
 }

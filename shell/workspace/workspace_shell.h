@@ -48,6 +48,9 @@ public:
     WorkspaceSideMenu* sideMenu() const { return m_menu; }
     TabStrip* tabStrip() const { return m_strip; }
 
+    // Selects the open settings tab, or opens one (the "open settings" shortcut).
+    void openSettingsTab();
+
     // The first tab for `user`: the dashboard for the owner; the sales
     // invoices for a staff member (and for the deny-all user of a failed load).
     static WorkspaceTab firstTabFor(const CurrentUser& user);
@@ -63,6 +66,7 @@ private:
 
     void render();
     void registerOpenTab();
+    void installShortcuts();
     static QCoro::Task<void> openFirstWorkspaceTab(QPointer<WorkspaceShell> shell);
 
     std::vector<Entry> m_tabs;
