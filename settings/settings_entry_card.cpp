@@ -52,9 +52,7 @@ SettingsEntryCard::SettingsEntryCard(SettingsGlyph glyph, const QColor& color, c
     QFont subtitleFont = m_subtitle->font();
     subtitleFont.setPointSizeF(9);
     m_subtitle->setFont(subtitleFont);
-    QPalette grey = m_subtitle->palette();
-    grey.setColor(QPalette::WindowText, SettingsColor::grey);
-    m_subtitle->setPalette(grey);
+    Theme::setLook(m_subtitle, QStringLiteral("dim"));
     // At most four lines.
     m_subtitle->setMaximumHeight(QFontMetrics(subtitleFont).lineSpacing() * kSubtitleLines + 2);
     texts->addWidget(m_title);

@@ -18,9 +18,7 @@ QLabel* settingsGreyLabel(const QString& text, qreal points)
     QFont font = label->font();
     font.setPointSizeF(points);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, SettingsColor::grey);
-    label->setPalette(palette);
+    Theme::setLook(label, QStringLiteral("dim"));
     return label;
 }
 

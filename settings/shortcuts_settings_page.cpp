@@ -8,6 +8,7 @@
 #include "settings/settings_page_frame.h"
 #include "settings/settings_texts.h"
 #include "widgets/common/dialog_await.h"
+#include "widgets/common/busy_button.h"
 #include "widgets/common/icon_button.h"
 #include "widgets/common/shortcut_keys.h"
 #include "widgets/feedback/feedback.h"
@@ -123,32 +124,29 @@ void ShortcutRecorderBox::paintEvent(QPaintEvent*)
 // --- ShortcutRecorderDialog
 
 ShortcutRecorderDialog::ShortcutRecorderDialog(QWidget* parent)
-    : QDialog(parent), m_box(new ShortcutRecorderBox(this)), m_save(new QPushButton(SettingsText::save, this)),
-      m_cancel(new QPushButton(SettingsText::cancel, this))
+    : FormDialogFrame(SettingsText::recorderTitle, SettingsText::save, parent), m_box(new ShortcutRecorderBox)
 {
     setObjectName(QStringLiteral("shortcutRecorderDialog"));
     setWindowTitle(SettingsText::recorderTitle);
     setModal(true);
     // Every key is for the recorder, not for the dialogs' own shortcuts.
     setProperty(noDialogShortcutsProperty, true);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 18, 20, 16);
-    column->setSpacing(14);
-    auto* title = makeBoldLabel(SettingsText::recorderTitle, this, 12);
-    column->addWidget(title);
-    column->addWidget(m_box, 0, Qt::AlignHCenter);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_cancel->setAutoDefault(false);
-    m_save->setAutoDefault(false);
-    m_save->setEnabled(false);
-    Theme::setLook(m_save, QStringLiteral("accent"));
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    column->addLayout(buttons);
-    connect(m_box, &ShortcutRecorderBox::recorded, this, [this] { m_save->setEnabled(true); });
-    connect(m_save, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    body()->addWidget(m_box, 0, Qt::AlignHCenter);
+    actionButton()->setEnabled(false);
+    connect(m_box, &ShortcutRecorderBox::recorded, this, [this] { actionButton()->setEnabled(true); });
+    resize(530, 260);
+}
+
+QPushButton* ShortcutRecorderDialog::saveButton() const
+{
+    return actionButton();
+}
+
+QCoro::Task<void> ShortcutRecorderDialog::save()
+{
+    if (m_box->combination())
+        accept();
+    co_return;
 }
 
 void ShortcutRecorderDialog::showEvent(QShowEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/common/form_dialog_frame.h"
+
 #include <QCoro/QCoroTask>
 #include <QDialog>
 #include <QPointer>
@@ -41,22 +43,21 @@ private:
 
 // "ضبط میانبر جدید": records a combination; "ذخیره" (once one is recorded)
 // closes it accepted, "انصراف" without one.
-class ShortcutRecorderDialog : public QDialog {
+class ShortcutRecorderDialog : public FormDialogFrame {
     Q_OBJECT
 public:
     explicit ShortcutRecorderDialog(QWidget* parent = nullptr);
     std::optional<QString> combination() const { return m_box->combination(); }
     ShortcutRecorderBox* box() const { return m_box; }
-    QPushButton* saveButton() const { return m_save; }
-    QPushButton* cancelButton() const { return m_cancel; }
+    QPushButton* saveButton() const;
+
+    QCoro::Task<void> save() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     ShortcutRecorderBox* m_box;
-    QPushButton* m_save;
-    QPushButton* m_cancel;
 };
 
 // The table of the eight keyboard shortcuts: each with its title and

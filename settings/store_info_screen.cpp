@@ -16,6 +16,7 @@
 #include "widgets/theme/theme.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -265,6 +266,11 @@ StoreInfoScreen::StoreInfoScreen(AppContainer& container, QWidget* parent)
     const auto textField = [this, store](const QString& key, const QString& label, bool phone) {
         auto* field = new MoneyField(MoneyField::Kind::text, label);
         m_fields.insert(key, field);
+        // A Latin label ("Instagram") stands at the start side like the others.
+        if (auto* caption = field->findChild<QLabel*>(QStringLiteral("moneyFieldLabel"))) {
+            const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+            caption->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft));
+        }
         if (phone) {
             // Numbers read left to right, whatever the interface's direction.
             field->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
