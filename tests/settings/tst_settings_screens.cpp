@@ -217,21 +217,31 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(bool, error);
         QCOMPARE(validateStorePhone(typed).has_value(), error);
+        if (error)
+            QCOMPARE(*validateStorePhone(typed), SettingsText::phoneInvalid);
+    }
+
+    // The phone field shows the error under it and stores what was typed.
+    void phoneFieldShowsTheError()
+    {
         QVERIFY(!validateStorePhone(QString()));
         SettingsHarness h;
         auto* screen = h.show(new StoreInfoScreen(h.container()));
-        MoneyField* phone = screen->field(QStringLiteral("phone"));
-        phone->edit()->setFocus();
-        testinput::typeText(phone->edit(), typed);
-        QCOMPARE(phone->error().has_value(), error);
-        if (error)
-            QCOMPARE(*phone->error(), SettingsText::phoneInvalid);
-        // Stored all the same.
-        QCOMPARE(h.store().values.value(QStringLiteral("phone")).toString(), typed);
-        // Emptied: no error.
-        phone->edit()->selectAll();
-        QTest::keyClick(phone->edit(), Qt::Key_Backspace);
-        QVERIFY(!phone->error());
+        for (const QString& key : {QStringLiteral("phone"), QStringLiteral("mobile")}) {
+            MoneyField* phone = screen->field(key);
+            phone->edit()->setFocus();
+            testinput::typeText(phone->edit(), QStringLiteral("0131234567"));
+            QCOMPARE(phone->error().value_or(QString()), SettingsText::phoneInvalid);
+            QCOMPARE(h.store().values.value(key).toString(), QStringLiteral("0131234567"));
+            testinput::typeText(phone->edit(), QStringLiteral("8"));
+            QVERIFY(!phone->error());
+            QCOMPARE(h.store().values.value(key).toString(), QStringLiteral("01312345678"));
+            // Emptied: no error.
+            phone->edit()->selectAll();
+            QTest::keyClick(phone->edit(), Qt::Key_Backspace);
+            QVERIFY(!phone->error());
+            QCOMPARE(h.store().values.value(key).toString(), QString());
+        }
     }
 
     void logoAndStamp()
