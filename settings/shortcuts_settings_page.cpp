@@ -268,7 +268,7 @@ void ShortcutsSettingsPage::render()
     if (!focused.isEmpty()) {
         if (auto* again = findChild<QWidget*>(focused))
             again->setFocus(Qt::OtherFocusReason);
-        else if (auto* edit = findChild<QWidget*>(QStringLiteral("edit_") + focused.section(u'_', 1)))
+        else if (auto* edit = findChild<QWidget*>(QStringLiteral("edit_") + focused.mid(focused.indexOf(u'_') + 1)))
             edit->setFocus(Qt::OtherFocusReason);
     }
 }

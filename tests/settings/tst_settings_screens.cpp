@@ -376,11 +376,14 @@ private Q_SLOTS:
         QCOMPARE(table.keysOf(ShortcutId::refresh), QStringLiteral("F5"));
         QVERIFY(!h.store().values.contains(QStringLiteral("shortcut_refresh")));
 
-        // Restored: the entry goes, the button too.
-        QTest::mouseClick(page->restoreButton(ShortcutId::newRecord), Qt::LeftButton);
+        // Restored by keyboard: the entry goes, the button too; the focus
+        // stays on the row.
+        page->restoreButton(ShortcutId::newRecord)->setFocus();
+        QTest::keyClick(page->restoreButton(ShortcutId::newRecord), Qt::Key_Space);
         QTRY_VERIFY(!page->restoreButton(ShortcutId::newRecord));
         QCOMPARE(page->keyChip(ShortcutId::newRecord)->text(), QStringLiteral("Ctrl+N"));
         QVERIFY(!h.store().values.contains(QStringLiteral("shortcut_new_record")));
+        QCOMPARE(page->window()->focusWidget(), page->editButton(ShortcutId::newRecord));
     }
 
     void settingsRoutePage()
