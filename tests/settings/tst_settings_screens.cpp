@@ -389,6 +389,7 @@ private Q_SLOTS:
     void settingsRoutePage()
     {
         SettingsHarness h;
+        h.standin().delayNext(QStringLiteral("/user/profile"), 1, std::chrono::milliseconds(500));
         auto* page = h.show(new SettingsPage(h.container()));
         // Until the profile says owner, there is nothing to show.
         QVERIFY(page->emptyText());
