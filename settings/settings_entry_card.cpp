@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,8 +54,6 @@ SettingsEntryCard::SettingsEntryCard(SettingsGlyph glyph, const QColor& color, c
     subtitleFont.setPointSizeF(9);
     m_subtitle->setFont(subtitleFont);
     Theme::setLook(m_subtitle, QStringLiteral("dim"));
-    // At most four lines.
-    m_subtitle->setMaximumHeight(QFontMetrics(subtitleFont).lineSpacing() * kSubtitleLines + 2);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
@@ -90,6 +89,42 @@ void SettingsEntryCard::updateChevron()
     const QColor color = m_look.selectable && m_selected ? SettingsColor::selected : SettingsColor::grey;
     // The chevron points toward the reading direction's end.
     m_chevron->setPixmap(settingsGlyph(SettingsGlyph::Chevron, color, 18, layoutDirection() == Qt::LeftToRight));
+}
+
+QString SettingsEntryCard::clampedSubtitle(int width) const
+{
+    // The subtitle in at most four lines, broken where they break at this
+    // width; the fourth ends with "…" when more would follow.
+    if (width <= 8)
+        return m_subtitleText;
+    const qreal lineWidth = width - 4;   // a little room for the label's own wrapping
+    QTextLayout layout(m_subtitleText, m_subtitle->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<std::pair<int, int>> lines;   // start, length
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(lineWidth);
+        lines.append({line.textStart(), line.textLength()});
+    }
+    layout.endLayout();
+    if (lines.size() <= kSubtitleLines)
+        return m_subtitleText;
+    QStringList shown;
+    for (int i = 0; i < kSubtitleLines - 1; ++i)
+        shown << m_subtitleText.mid(lines[i].first, lines[i].second).trimmed();
+    const QFontMetrics metrics(m_subtitle->font());
+    shown << metrics.elidedText(m_subtitleText.mid(lines[kSubtitleLines - 1].first), Qt::ElideRight, int(lineWidth));
+    return shown.join(u'\n');
+}
+
+void SettingsEntryCard::resizeEvent(QResizeEvent* event)
+{
+    QAbstractButton::resizeEvent(event);
+    const QString shown = clampedSubtitle(m_subtitle->width());
+    if (shown != m_subtitle->text())
+        m_subtitle->setText(shown);
 }
 
 void SettingsEntryCard::paintEvent(QPaintEvent*)

@@ -25,6 +25,8 @@ public:
 
     QString title() const { return m_titleText; }
     QString subtitle() const { return m_subtitleText; }
+    // The subtitle as shown (cut after four lines).
+    QLabel* subtitleLabel() const { return m_subtitle; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
 
@@ -33,11 +35,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void updateChevron();
+    QString clampedSubtitle(int width) const;
 
     Look m_look;
     QString m_titleText;

@@ -117,6 +117,29 @@ private Q_SLOTS:
         h.saveShot(QStringLiteral("settings_hub_shortcuts"));
     }
 
+    // A subtitle longer than four lines is cut with an ellipsis; a short one is whole.
+    void longSubtitleIsCut()
+    {
+        QString words;
+        for (int i = 0; i < 60; ++i)
+            words += QStringLiteral("تنظیمات فروشگاه ");
+        SettingsEntryCard card(SettingsGlyph::Modules, SettingsColor::indigo, SettingsText::modules, words.trimmed(), {});
+        card.resize(300, 200);
+        card.show();
+        QCoreApplication::processEvents();
+        QLabel* shown = card.subtitleLabel();
+        QVERIFY(shown->text().endsWith(QChar(0x2026)));
+        QVERIFY(shown->text().size() < words.size() / 2);
+        const int lines = shown->heightForWidth(shown->width()) / shown->fontMetrics().lineSpacing();
+        QVERIFY2(lines <= 4, qPrintable(QString::number(lines)));
+        SettingsEntryCard plain(SettingsGlyph::Modules, SettingsColor::indigo, SettingsText::modules,
+                                SettingsText::modulesSubtitle, {});
+        plain.resize(300, 200);
+        plain.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(plain.subtitleLabel()->text(), SettingsText::modulesSubtitle);
+    }
+
     void staffSeesTwoSections()
     {
         SettingsHarness h(StandinAuth::staffPhone);
