@@ -122,9 +122,17 @@ QString SettingsEntryCard::clampedSubtitle(int width) const
 void SettingsEntryCard::resizeEvent(QResizeEvent* event)
 {
     QAbstractButton::resizeEvent(event);
-    const QString shown = clampedSubtitle(m_subtitle->width());
-    if (shown != m_subtitle->text())
-        m_subtitle->setText(shown);
+    // The subtitle's width follows from the card's: the margins, the icon,
+    // the chevron and the spaces between them.
+    const QMargins margins = layout()->contentsMargins();
+    const int textWidth = width() - margins.left() - margins.right() - 40 - 18 - 2 * layout()->spacing();
+    const QString shown = clampedSubtitle(textWidth);
+    if (shown == m_subtitle->text())
+        return;
+    // A cut subtitle carries its own line breaks: the label's own wrapping
+    // measures a little differently and could make a fifth line.
+    m_subtitle->setWordWrap(shown == m_subtitleText);
+    m_subtitle->setText(shown);
 }
 
 void SettingsEntryCard::paintEvent(QPaintEvent*)
