@@ -9,6 +9,7 @@
 #include "printing/printing_feature.h"
 #include "products/products_feature.h"
 #include "reports/reports_feature.h"
+#include "settings/settings_feature.h"
 #include "sales/sales_feature.h"
 #include "staff/staff_feature.h"
 
@@ -25,4 +26,5 @@ void registerFeatures(FeatureRegistry& registry)
     registerInvoicesFeature(registry);
     registerReportsFeature(registry);
     registerAppointmentsFeature(registry);
+    registerSettingsFeature(registry);
 }

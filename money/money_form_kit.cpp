@@ -13,6 +13,7 @@
 #include "widgets/common/bidi_text.h"
 #include "widgets/common/page_app_bar.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/common/shortcut_keys.h"
 #include "widgets/feedback/feedback.h"
 #include "widgets/input/amount_input_formatter.h"
 #include "widgets/net/connectivity_guard.h"
@@ -279,6 +280,8 @@ MoneySubmitButton::MoneySubmitButton(const QString& text, Tone tone, int height,
     setProperty("tall", height > 46);
     setCursor(Qt::PointingHandCursor);
     setAutoDefault(false);
+    // The button the "save the open form" shortcut presses.
+    setProperty(saveActionProperty, true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 0, 12, 0);
     layout->setSpacing(8);

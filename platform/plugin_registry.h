@@ -11,6 +11,7 @@
 namespace PluginName {
 inline constexpr char settingsStore[] = "settings_store";
 inline constexpr char fileSaver[] = "file_saver";
+inline constexpr char imagePicker[] = "image_picker";
 inline constexpr char deviceInfo[] = "device_info";
 inline constexpr char connectivity[] = "connectivity";
 inline constexpr char secureStorage[] = "secure_storage";

@@ -117,8 +117,14 @@ std::optional<QImage> decodeBase64Image(const QString& base64)
     const auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty())
         return std::nullopt;
-    QImage image;
-    if (!image.loadFromData(decoded.decoded) || image.isNull())
+    // Upright by the image's orientation mark (a phone photo kept as it was).
+    QBuffer buffer;
+    buffer.setData(decoded.decoded);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull())
         return std::nullopt;
     return image;
 }

@@ -1,10 +1,9 @@
 #include "reports/dashboard_panel.h"
 
 #include "core/async/detached.h"
+#include "core/prefs/module_settings.h"
 #include "core/state/app_container.h"
 #include "core/util/number_format.h"
-#include "platform/plugin_registry.h"
-#include "platform/settings_store.h"
 #include "reports/dashboard_data.h"
 #include "shell/app/app_slots.h"
 #include "shell/update/update_banner.h"
@@ -62,6 +61,7 @@ DashboardPanel::DashboardPanel(AppContainer& container, QWidget* parent)
     setAccessibleName(QStringLiteral("داشبورد"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     watch(m_notifier.get(), this, [this] { render(); });
+    watch(&container.read(moduleSettingsProvider), this, [this] { render(); }, false);
     // Fetched again at every opening, after the panel is built.
     QTimer::singleShot(0, this, [notifier = m_notifier] { runDetached(notifier->load(), "dashboard: load"); });
 }
@@ -69,15 +69,6 @@ DashboardPanel::DashboardPanel(AppContainer& container, QWidget* parent)
 QList<DashboardCard*> DashboardPanel::cards() const
 {
     return m_body ? m_body->findChildren<DashboardCard*>() : QList<DashboardCard*>{};
-}
-
-bool DashboardPanel::moduleOn(const char* key) const
-{
-    auto* store = m_container.plugins().get<SettingsStore>(QString::fromLatin1(PluginName::settingsStore));
-    if (!store)
-        return false;
-    const SettingsStore::Read read = store->read(QString::fromLatin1(key));
-    return read.present() && read.value.toBool();
 }
 
 void DashboardPanel::render()
@@ -175,9 +166,10 @@ QWidget* DashboardPanel::page()
         });
         modules->addWidget(card);
     };
-    if (moduleOn("module_brand"))
+    const ModuleSettings& switches = m_container.read(moduleSettingsProvider).state();
+    if (switches.showBrands)
         routeCard(QStringLiteral("برندها"), RouteName::Brand);
-    if (moduleOn("module_category"))
+    if (switches.showCategories)
         routeCard(QStringLiteral("دسته‌بندی‌ها"), RouteName::Category);
     if (modules->count() > 0) {
         modules->addStretch();

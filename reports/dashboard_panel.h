@@ -33,9 +33,9 @@ private:
 // card opening the tab its figures come from (by side-menu group, through the
 // workspace's open-tab callback), and the update banner. It asks the summary
 // again every time it opens; an error shows until the next opening. With the
-// brand or category module switched on ("module_brand", "module_category" in
-// the settings store; off by default) a "برندها" / "دسته‌بندی‌ها" card opens
-// that list.
+// brand or category module switched on (moduleSettingsProvider, off by
+// default) a "برندها" / "دسته‌بندی‌ها" card opens that list; a switch shows at
+// once.
 class DashboardPanel : public QWidget {
     Q_OBJECT
 public:
@@ -48,7 +48,6 @@ public:
 private:
     void render();
     QWidget* page();
-    bool moduleOn(const char* key) const;
 
     AppContainer& m_container;
     std::shared_ptr<DashboardNotifier> m_notifier;

@@ -1,6 +1,8 @@
 #include "resources/resource_list_view.h"
 
+#include "core/prefs/shortcut_table.h"
 #include "widgets/common/progress_ring.h"
+#include "widgets/common/shortcut_keys.h"
 #include "widgets/theme/theme.h"
 #include "resources/resource_list_view_icons.h"
 #include "resources/resource_list_view_texts.h"
@@ -191,4 +193,23 @@ void ResourceListView::showEvent(QShowEvent* event)
     m_shown = true;
     // After the first frame: the event loop has painted the list once.
     QTimer::singleShot(0, this, [this] { Q_EMIT firstShown(); });
+}
+
+void ResourceListView::installShortcuts(AppContainer& container, std::function<bool()> canAdd,
+                                        std::function<void()> refresh)
+{
+    auto* add = new BoundShortcut(container, ShortcutId::newRecord, this);
+    connect(add, &QShortcut::activated, this, [this, canAdd = std::move(canAdd)] {
+        if (canAdd())
+            Q_EMIT addRequested();
+    });
+    auto* search = new BoundShortcut(container, ShortcutId::search, this);
+    connect(search, &QShortcut::activated, this, [this] {
+        if (!m_search->isEnabled())
+            return;
+        m_search->setFocus(Qt::ShortcutFocusReason);
+        m_search->selectAll();
+    });
+    auto* again = new BoundShortcut(container, ShortcutId::refresh, this);
+    connect(again, &QShortcut::activated, this, [refresh = std::move(refresh)] { refresh(); });
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class AppContainer;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -52,6 +53,12 @@ public:
     void showError(const QString& text);
     void showEmpty();
     void showContent();
+
+    // The list's keyboard shortcuts of the shortcut table: "new record" asks
+    // for the add form when `canAdd` says so, "search" puts the focus in the
+    // search field, "refresh" runs `refresh`. They follow a rebinding at once
+    // and act while the list is shown in the active window.
+    void installShortcuts(AppContainer& container, std::function<bool()> canAdd, std::function<void()> refresh);
 
 Q_SIGNALS:
     // Enter in the search field (or the panel's search button): the field's text as typed.

@@ -119,6 +119,7 @@ protected:
         });
 
         AppContainer& container = m_ops->container();
+        view->installShortcuts(container, [this] { return m_ops->canAdd(); }, [this] { m_ops->refreshResourceList(); });
         QObject::connect(&container.read(currentPermissionsProvider), &Notifier::changed, view, [this] { render(); });
         const void* family = &m_ops->provider();
         QObject::connect(&container, &AppContainer::invalidated, view, [this, family](const void* provider) {

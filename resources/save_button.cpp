@@ -2,6 +2,7 @@
 
 #include "resources/engine_icons.h"
 #include "resources/engine_texts.h"
+#include "widgets/common/shortcut_keys.h"
 #include "widgets/theme/theme.h"
 
 SaveButton::SaveButton(Style style, QWidget* parent) : BusyButton(EngineTexts::save, Look::Tonal, parent)
@@ -9,6 +10,8 @@ SaveButton::SaveButton(Style style, QWidget* parent) : BusyButton(EngineTexts::s
     setMinimumHeight(42);
     setIconSize(QSize(20, 20));
     setDisabledWhileBusy(true);
+    // The button the "save the open form" shortcut presses.
+    setProperty(saveActionProperty, true);
     if (style == Style::Compact) {
         setIdleIcon(engineIcon(QStringLiteral("save"), Theme::colors().onPrimary));
         setBusyLabel(EngineTexts::save);

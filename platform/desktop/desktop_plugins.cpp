@@ -6,6 +6,7 @@
 #include "platform/desktop/desktop_notifications.h"
 #include "platform/desktop/device_modules.h"
 #include "platform/desktop/dialog_file_saver.h"
+#include "platform/desktop/dialog_image_picker.h"
 #include "platform/desktop/ini_settings_store.h"
 #include "platform/desktop/keychain_secure_storage.h"
 #include "platform/desktop/desktop_url_launcher.h"
@@ -150,6 +151,7 @@ void registerDesktopPlugins(PluginRegistry& registry, const VersionBlock& versio
     registry.registerPlugin(QString::fromLatin1(PluginName::settingsStore),
                             new IniSettingsStore(data + QStringLiteral("/settings.ini")));
     registry.registerPlugin(QString::fromLatin1(PluginName::fileSaver), new DialogFileSaver);
+    registry.registerPlugin(QString::fromLatin1(PluginName::imagePicker), new DialogImagePicker);
     registry.registerPlugin(QString::fromLatin1(PluginName::deviceInfo), new SystemDeviceInfo(version));
     registry.registerPlugin(QString::fromLatin1(PluginName::secureStorage),
                             new KeychainSecureStorage(version.companyName + u'/' + version.productName));

@@ -3,6 +3,7 @@
 class PluginRegistry;
 class FakeSettingsStore;
 class FakeFileSaver;
+class FakeImagePicker;
 class FakeDeviceInfo;
 class FakeSecureStorage;
 class FakeConnectivity;
@@ -14,6 +15,7 @@ class FakePrinting;
 struct FakePlugins {
     FakeSettingsStore* settings = nullptr;
     FakeFileSaver* fileSaver = nullptr;
+    FakeImagePicker* imagePicker = nullptr;
     FakeDeviceInfo* deviceInfo = nullptr;
     FakeSecureStorage* secureStorage = nullptr;
     FakeConnectivity* connectivity = nullptr;

@@ -9,6 +9,7 @@
 #include "core/state/app_container.h"
 #include "platform/plugin_registry.h"
 #include "platform/settings_store.h"
+#include "widgets/common/shortcut_keys.h"
 #include "widgets/feedback/feedback.h"
 #include "shell/app/app_slots.h"
 
@@ -38,6 +39,8 @@ AppRoot::AppRoot(QWidget* parent)
     m_navigator = new Navigator(&m_routes, this);
     layout->addWidget(m_navigator);
     m_snacks = new SnackHost(this);
+    // Every dialog saves and closes on the keyboard shortcuts of the table.
+    installDialogShortcuts(AppContainer::instance());
     m_navigator->pushNamed(QString(RouteName::Splash));
     auto* settings = AppContainer::instance().plugins().get<SettingsStore>(QString::fromLatin1(PluginName::settingsStore));
     if (settings && settings->takeSetAside())

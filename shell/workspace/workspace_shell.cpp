@@ -2,11 +2,14 @@
 
 #include "core/async/detached.h"
 #include "core/session/current_user.h"
+#include "core/prefs/shortcut_table.h"
 #include "core/state/app_container.h"
 #include "widgets/nav/navigator.h"
 #include "widgets/theme/theme.h"
 #include "widgets/common/line_icons.h"
 #include "shell/workspace/go_to_page.h"
+#include "widgets/common/shortcut_keys.h"
+#include "shell/app/app_slots.h"
 #include "shell/workspace/tab_strip.h"
 #include "shell/workspace/workspace_menu.h"
 #include "shell/workspace/workspace_side_menu.h"
@@ -85,6 +88,7 @@ WorkspaceShell::WorkspaceShell(QWidget* parent)
     connect(m_goToPageButton, &QPushButton::clicked, m_goToPageAction, &QAction::trigger);
     m_strip->setEndWidget(m_goToPageButton);
     render();
+    installShortcuts();
 
     // After the first frame: offer openTab to the other panels.
     QTimer::singleShot(0, this, [this] { registerOpenTab(); });
@@ -225,4 +229,37 @@ void WorkspaceShell::paintEvent(QPaintEvent*)
     low.setColorAt(0.0, soft);
     low.setColorAt(1.0, QColor(soft.red(), soft.green(), soft.blue(), 0));
     painter.fillRect(rect(), low);
+}
+
+void WorkspaceShell::installShortcuts()
+{
+    // The tab shortcuts of the keyboard shortcut table; a rebinding takes
+    // effect at once. They act while the workspace is the shown page.
+    AppContainer& container = AppContainer::instance();
+    auto* close = new BoundShortcut(container, ShortcutId::closeTab, this);
+    connect(close, &QShortcut::activated, this, [this] { closeTab(m_selected); });
+    auto* next = new BoundShortcut(container, ShortcutId::nextTab, this);
+    connect(next, &QShortcut::activated, this, [this] {
+        if (count() > 1)
+            selectTab((m_selected + 1) % count());
+    });
+    auto* settings = new BoundShortcut(container, ShortcutId::openSettings, this);
+    connect(settings, &QShortcut::activated, this, [this] { openSettingsTab(); });
+}
+
+void WorkspaceShell::openSettingsTab()
+{
+    for (const WorkspaceMenuGroup& group : WorkspaceMenu::groups()) {
+        if (group.id != MenuId::Settings)
+            continue;
+        // The settings tab already open is selected, not opened twice.
+        for (int i = 0; i < count(); ++i) {
+            if (m_tabs[size_t(i)].tab.title() == group.tabTitle) {
+                selectTab(i);
+                return;
+            }
+        }
+        openTab(group.tab());
+        return;
+    }
 }

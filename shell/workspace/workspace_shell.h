@@ -58,6 +58,9 @@ public:
     QAction* goToPageAction() const { return m_goToPageAction; }
     QPushButton* goToPageButton() const { return m_goToPageButton; }
 
+    // Selects the open settings tab, or opens one (the "open settings" shortcut).
+    void openSettingsTab();
+
     // The first tab for `user`: the dashboard for the owner; the sales
     // invoices for a staff member (and for the deny-all user of a failed load).
     static WorkspaceTab firstTabFor(const CurrentUser& user);
@@ -73,6 +76,7 @@ private:
 
     void render();
     void registerOpenTab();
+    void installShortcuts();
     static QCoro::Task<void> openFirstWorkspaceTab(QPointer<WorkspaceShell> shell);
 
     std::vector<Entry> m_tabs;

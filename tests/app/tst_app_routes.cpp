@@ -95,7 +95,7 @@ private Q_SLOTS:
         row("/add-invoice", "stand-in: ایجاد فاکتور");
         row("/profile", "");
         row("/support", "SupportScreen");
-        row("/settings", "stand-in: تنظیمات");
+        row("/settings", "SettingsPage");
         row("/version-changes", "VersionChangesPage");
         row("/customer/receive", "ReceiveFromCustomerScreen", kCustomer);
         row("/customer/pay", "PayToCustomerScreen", kCustomer);

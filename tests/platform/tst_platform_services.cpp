@@ -1,9 +1,11 @@
 #include "platform/barcode_scanner.h"
 #include "platform/desktop/desktop_plugins.h"
 #include "platform/desktop/dialog_file_saver.h"
+#include "platform/desktop/dialog_image_picker.h"
 #include "platform/desktop/ini_settings_store.h"
 #include "platform/device_info.h"
 #include "platform/file_saver.h"
+#include "platform/image_picker.h"
 #include "platform/plugin_registry.h"
 #include "platform/printing.h"
 #include "platform/private_files.h"
@@ -11,7 +13,9 @@
 #include "platform/version_block.h"
 #include "tests/support/test_env.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -173,6 +177,52 @@ private Q_SLOTS:
                                  DialogFileSaver::writeAtomically(dir.filePath(QStringLiteral("no/such/dir/x.csv")), "x"));
     }
 
+    // The image picker's open dialog: image files only, the chosen file's
+    // path, nothing when cancelled.
+    void imagePickerDialog()
+    {
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+        {
+            QFile file(photo);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("jpeg");
+        }
+        DialogImagePicker picker;
+        const auto openDialog = []() -> QFileDialog* {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QFileDialog*>(widget);
+                if (dialog && dialog->objectName() == QLatin1String("imagePickDialog") && dialog->isVisible())
+                    return dialog;
+            }
+            return nullptr;
+        };
+        for (const bool choose : {true, false}) {
+            std::optional<QString> chosen = QStringLiteral("<not yet>");
+            bool done = false;
+            auto run = [&]() -> QCoro::Task<void> {
+                chosen = co_await picker.pickImage(nullptr, QStringLiteral("انتخاب تصویر"));
+                done = true;
+            };
+            QCoro::Task<void> running = run();
+            QTRY_VERIFY(openDialog());
+            QFileDialog* dialog = openDialog();
+            QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("انتخاب تصویر"));
+            const QString filter = dialog->nameFilters().join(u' ');
+            for (const char* suffix : {"*.png", "*.jpg", "*.jpeg", "*.webp"})
+                QVERIFY2(filter.contains(QLatin1String(suffix)), suffix);
+            if (choose) {
+                dialog->selectFile(photo);
+                static_cast<QDialog*>(dialog)->accept();   // as the dialog's open button does
+            } else {
+                dialog->reject();
+            }
+            QTRY_VERIFY(done);
+            QCOMPARE(chosen, choose ? std::optional<QString>(photo) : std::nullopt);
+        }
+    }
+
     void desktopPluginsAreRegisteredUnderTheirNames()
     {
         VersionBlock version;
@@ -183,6 +233,7 @@ private Q_SLOTS:
         registerDesktopPlugins(registry, version);
         QVERIFY(registry.get<SettingsStore>(QString::fromLatin1(PluginName::settingsStore)));
         QVERIFY(registry.get<FileSaver>(QString::fromLatin1(PluginName::fileSaver)));
+        QVERIFY(registry.get<ImagePicker>(QString::fromLatin1(PluginName::imagePicker)));
         auto* device = registry.get<DeviceInfo>(QString::fromLatin1(PluginName::deviceInfo));
         QVERIFY(device);
         QCOMPARE(device->appVersion(), QStringLiteral("2.2.6"));

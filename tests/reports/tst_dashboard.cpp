@@ -2,6 +2,7 @@
 // panel against the stand-in (balances equal the account lists, a sale shows
 // at the next opening, each card opens its tab, an error until reopened).
 #include "core/net/api_client.h"
+#include "core/prefs/module_settings.h"
 #include "core/util/number_format.h"
 #include "core/util/json_format_error.h"
 #include "reports/dashboard_data.h"
@@ -120,6 +121,31 @@ private Q_SLOTS:
         QVERIFY(openGroupTab(f.container(), MenuId::Banks));
         QVERIFY(openGroupTab(f.container(), MenuId::Banks));
         QCOMPARE(opened, (QStringList{QStringLiteral("بانک ها"), QStringLiteral("بانک ها")}));
+    }
+
+    // The module switches add the brands and categories cards at once; each
+    // opens its list.
+    void moduleCards()
+    {
+        StandinScreenHarness h(QSize(1024, 700));
+        h.routes().add(QString(RouteName::Brand),
+                       [](const QVariant&) { return ScreenHarness::standInPage(QString(RouteName::Brand)); });
+        auto* panel = new DashboardPanel(h.container());
+        h.navigator()->push(panel);
+        QTRY_COMPARE(panel->cards().size(), 5);
+        ModuleSettingsNotifier& modules = h.container().read(moduleSettingsProvider);
+        QVERIFY(modules.setShowCategories(true));
+        QTRY_COMPARE(panel->cards().size(), 6);
+        QCOMPARE(panel->cards().constLast()->title(), QStringLiteral("دسته‌بندی‌ها"));
+        QVERIFY(modules.setShowBrands(true));
+        QTRY_COMPARE(panel->cards().size(), 7);
+        QCOMPARE(panel->cards()[5]->title(), QStringLiteral("برندها"));
+        clickOn(panel->cards()[5]);
+        QCOMPARE(h.topStandIn(), QString(RouteName::Brand));
+        h.navigator()->pop();
+        QVERIFY(modules.setShowCategories(false));
+        QVERIFY(modules.setShowBrands(false));
+        QTRY_COMPARE(panel->cards().size(), 5);
     }
 
     void panelAgainstTheStandin()

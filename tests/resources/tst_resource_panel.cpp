@@ -2,15 +2,20 @@
 // permissions, the empty state, the pager, the grid's double-click, search
 // and filter chips.
 
+#include "core/prefs/shortcut_table.h"
 #include "platform/fakes/fake_file_saver.h"
 #include "resources/data_grid_table.h"
 #include "resources/filter_chip_row.h"
 #include "resources/resource_panel.h"
+#include "resources/resource_form.h"
+#include "resources/resource_field_slot.h"
 #include "resources/resource_panel_form_dialog.h"
 #include "tests/resources/list_fixture.h"
 #include "tests/support/test_main.h"
+#include "widgets/common/shortcut_keys.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -284,6 +289,65 @@ private Q_SLOTS:
         QCOMPARE(panel->area(), Area::content);
         QCOMPARE(panel->grid()->rowCount(), 2);
         QTRY_COMPARE(panel->grid()->rowCount(), 3);
+    }
+
+    // The list's keyboard shortcuts (search, refresh, the add form) and the
+    // form's (save, close), from the shortcut table; a rebinding takes effect
+    // at once.
+    void keyboardShortcuts()
+    {
+        ListHarness h;
+        h.seedGadgets(2);
+        installDialogShortcuts(h.container());
+        auto* panel = h.show(new Panel(gadgetDefinition(), gadgetProvider()));
+        QVERIFY(waitForArea(panel, Area::content));
+        QVERIFY(QTest::qWaitForWindowActive(h.window()));
+        QTRY_VERIFY(panel->addButton()->isVisible());
+        const auto formDialog = []() -> ResourcePanelFormDialog* {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<ResourcePanelFormDialog*>(widget);
+                if (dialog && dialog->isVisible())
+                    return dialog;
+            }
+            return nullptr;
+        };
+
+        QTest::keyClick(panel->grid(), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(panel->searchField()->hasFocus());
+        h.collection().insert(gadgetJson(QStringLiteral("تازه"), 99));
+        QTest::keyClick(panel->searchField(), Qt::Key_F5);
+        QTRY_COMPARE(panel->grid()->rowCount(), 3);
+
+        QVERIFY(h.container().read(shortcutsProvider).setShortcut(ShortcutId::newRecord, QStringLiteral("Ctrl+Shift+A")));
+        QTest::keyClick(panel->searchField(), Qt::Key_N, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QVERIFY(!formDialog());
+        QTest::keyClick(panel->searchField(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(formDialog());
+        ResourcePanelFormDialog* dialog = formDialog();
+        QLineEdit* name = dialog->form()->slot(QStringLiteral("name"))->lineEdit();
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Typed"));
+        // The window manager's part: the dialog is the active window.
+        dialog->activateWindow();
+        QTRY_VERIFY(QApplication::activeWindow() == dialog);
+        QVERIFY(dialogSaveButton(dialog));
+        QTest::keyClick(name, Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(h.collection().records().size(), 4);
+        QTRY_VERIFY(!formDialog());
+        h.window()->activateWindow();
+
+        // Opened again and closed by its shortcut, rebound too.
+        QVERIFY(h.container().read(shortcutsProvider).setShortcut(ShortcutId::closeDialog, QStringLiteral("Ctrl+Q")));
+        QTRY_VERIFY(QApplication::activeWindow() == h.window());
+        QTest::keyClick(panel->grid(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(formDialog());
+        dialog = formDialog();
+        dialog->activateWindow();
+        QTRY_VERIFY(QApplication::activeWindow() == dialog);
+        QTest::keyClick(dialog->form()->slot(QStringLiteral("name"))->lineEdit(), Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!formDialog());
+        QCOMPARE(h.collection().records().size(), 4);
     }
 
     void closingWhileARequestRuns()

@@ -2,6 +2,7 @@
 
 #include "core/async/detached.h"
 #include "widgets/common/busy_button.h"
+#include "widgets/common/shortcut_keys.h"
 #include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -51,6 +52,8 @@ FormDialogFrame::FormDialogFrame(const QString& title, const QString& actionLabe
     m_cancel->setProperty("variant", QStringLiteral("text"));
     m_cancel->setAutoDefault(false);
     m_action = new BusyButton(actionLabel, BusyButton::Look::Filled, this);
+    // The button the "save the open form" shortcut presses.
+    m_action->setProperty(saveActionProperty, true);
     m_action->setAccessibleName(actionLabel);
     m_action->setDisabledWhileBusy(true);
     m_action->setAutoDefault(false);

@@ -1,6 +1,8 @@
 // The workspace shell: its first tab, its tab rules and the callback it
 // offers to other panels. The profile comes from the stand-in server.
+#include "core/prefs/shortcut_table.h"
 #include "core/session/current_user.h"
+#include "core/state/app_container.h"
 #include "shell/app/app_slots.h"
 #include "shell/workspace/placeholders.h"
 #include "tests/support/page_names.h"
@@ -241,6 +243,41 @@ private Q_SLOTS:
         QCOMPARE(shell->selectedIndex(), 1);
         QCOMPARE(pageTitle(shell->currentPage()), QStringLiteral("C"));
         QCOMPARE(shell->count(), 2);
+    }
+
+    // The tab shortcuts of the shortcut table; a rebinding takes effect at once.
+    void keyboardShortcuts()
+    {
+        auto shell = emptyShell();
+        QVERIFY(QTest::qWaitForWindowActive(shell.get()));
+        for (const QString& title : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
+            shell->openTab(labelTab(title));
+        QWidget* keys = shell->currentPage();
+        keys->setFocus();
+        // The next tab, round to the first.
+        QTest::keyClick(keys, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(shell->selectedIndex(), 0);
+        QTest::keyClick(shell->currentPage(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(shell->selectedIndex(), 1);
+        // Closing the current tab.
+        QTest::keyClick(shell->currentPage(), Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(shell->tabTitles(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
+        // The settings tab: opened once, then selected.
+        QTest::keyClick(shell->currentPage(), Qt::Key_Comma, Qt::ControlModifier);
+        QCOMPARE(shell->tabTitles().constLast(), QStringLiteral("تنظیمات"));
+        QCOMPARE(shell->selectedIndex(), 2);
+        shell->selectTab(0);
+        QTest::keyClick(shell->currentPage(), Qt::Key_Comma, Qt::ControlModifier);
+        QCOMPARE(shell->count(), 3);
+        QCOMPARE(shell->selectedIndex(), 2);
+
+        // Rebound: the old keys do nothing, the new ones close.
+        QVERIFY(AppContainer::instance().read(shortcutsProvider).setShortcut(ShortcutId::closeTab,
+                                                                             QStringLiteral("Ctrl+Shift+W")));
+        QTest::keyClick(shell->currentPage(), Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(shell->count(), 3);
+        QTest::keyClick(shell->currentPage(), Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(shell->tabTitles(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
     }
 
     void providerCallbackOpensTabsAndOutlivesTheShell()
