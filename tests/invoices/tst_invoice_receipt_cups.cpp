@@ -13,6 +13,7 @@
 #include "printing/receipt_printing.h"
 #include "printing/receipt_settings.h"
 #include "sales/invoices_notifier.h"
+#include "tests/support/private_cups.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_resources.h"
@@ -20,19 +21,10 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 
 namespace {
-
-QString tool(const char* name)
-{
-    return QStandardPaths::findExecutable(QString::fromLatin1(name), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
-                                                                      QStringLiteral("/sbin"), QStringLiteral("/bin")});
-}
 
 // The invoice list over CUPS, receipts going silently to the capture queue.
 InvoiceListPanel* showListPrintingSilently(StandinScreenHarness& h)
@@ -54,44 +46,19 @@ InvoiceListPanel* showListPrintingSilently(StandinScreenHarness& h)
 class InvoiceReceiptCupsTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    qint64 m_cupsd = 0;
+    PrivateCups m_cups;
 
-    QStringList jobs() const
-    {
-        return QDir(m_dir.filePath(QStringLiteral("capture"))).entryList({QStringLiteral("job-*.meta")}, QDir::Files, QDir::Name);
-    }
-    // The first line of a job's meta file: its title.
-    QString jobTitle(const QString& meta) const
-    {
-        QFile file(QDir(m_dir.filePath(QStringLiteral("capture"))).filePath(meta));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readLine()).trimmed() : QString();
-    }
+    QStringList jobs() const { return m_cups.captured(QStringLiteral("job-*.meta")); }
+    QString jobTitle(const QString& meta) const { return m_cups.jobTitle(meta); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        for (const char* name : {"cupsd", "lpadmin", "cupsreject", "cupsaccept"}) {
-            if (tool(name).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/setup installs cups)").arg(QLatin1String(name))));
-        }
-        QVERIFY(m_dir.isValid());
-        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                                | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-        qputenv("CUPS_SERVER", m_dir.filePath(QStringLiteral("cups.sock")).toUtf8());
-        QProcess start;
-        start.start(QStringLiteral("sh"), {QStringLiteral(PRIVATE_CUPS_SCRIPT), m_dir.path()});
-        QVERIFY(start.waitForFinished(30000));
-        QFile pid(m_dir.filePath(QStringLiteral("cupsd.pid")));
-        if (pid.open(QIODevice::ReadOnly))
-            m_cupsd = pid.readAll().trimmed().toLongLong();
-        QVERIFY2(start.exitCode() == 0, qPrintable(QString::fromUtf8(start.readAllStandardError())));
-    }
-
-    void cleanupTestCase()
-    {
-        if (m_cupsd > 0)
-            ::kill(pid_t(m_cupsd), SIGTERM);
+        const QString missing = PrivateCups::missingTool();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/setup installs cups)").arg(missing)));
+        const QString error = m_cups.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
     void receiptGoesToTheQueue()
@@ -109,12 +76,12 @@ private Q_SLOTS:
         QVERIFY(h.takeSnacks().isEmpty());
 
         // A queue that refuses the job: the red snack bar, nothing more.
-        QProcess::execute(tool("cupsreject"), {QStringLiteral("Receipt-80mm")});
+        QProcess::execute(PrivateCups::tool("cupsreject"), {QStringLiteral("Receipt-80mm")});
         runDetached(panel->printInvoiceReceipt(invoice), "test");
         QList<ScreenHarness::Snack> snacks;
         QTRY_VERIFY_WITH_TIMEOUT(!(snacks += h.takeSnacks()).isEmpty(), 15000);
         QCOMPARE(snacks.first().text, InvoiceTexts::receiptFailed + QString::fromUtf16(kPrintJobFailedText));
-        QProcess::execute(tool("cupsaccept"), {QStringLiteral("Receipt-80mm")});
+        QProcess::execute(PrivateCups::tool("cupsaccept"), {QStringLiteral("Receipt-80mm")});
         QCOMPARE(jobs().size(), 1);
     }
 
@@ -145,13 +112,13 @@ private Q_SLOTS:
             number = std::max(number, invoice.value(QStringLiteral("invoice_number")).toString());
         QCOMPARE(jobTitle(jobs().last()), QStringLiteral("receipt-") + number);
 
-        QProcess::execute(tool("cupsreject"), {QStringLiteral("Receipt-80mm")});
+        QProcess::execute(PrivateCups::tool("cupsreject"), {QStringLiteral("Receipt-80mm")});
         sell();
         QList<ScreenHarness::Snack> snacks;
         QTRY_VERIFY_WITH_TIMEOUT(!(snacks += h.takeSnacks()).isEmpty(), 15000);
         QCOMPARE(snacks.first().text, InvoiceTexts::printAfterSaveFailed + QString::fromUtf16(kPrintJobFailedText));
         QCOMPARE(snacks.first().color, QColor(0xFB, 0x8C, 0x00));
-        QProcess::execute(tool("cupsaccept"), {QStringLiteral("Receipt-80mm")});
+        QProcess::execute(PrivateCups::tool("cupsaccept"), {QStringLiteral("Receipt-80mm")});
         QCOMPARE(jobs().size(), before + 1);
     }
 };

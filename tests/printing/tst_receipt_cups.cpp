@@ -11,27 +11,17 @@
 #include "sales/invoice_repository.h"
 #include "tools/standin/standin_resources.h"
 #include "sales/sales_invoice.h"
+#include "tests/support/private_cups.h"
 #include "tests/support/standin_fixture.h"
 #include "tests/support/test_main.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 
 namespace {
-
-QString tool(const char* name)
-{
-    QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-    if (path.isEmpty())
-        path = QStandardPaths::findExecutable(QString::fromLatin1(name), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
-    return path;
-}
 
 QString run(const QString& program, const QStringList& args)
 {
@@ -46,7 +36,7 @@ QString run(const QString& program, const QStringList& args)
 // below use words that come through whole).
 QString pdfText(const QString& path)
 {
-    return run(tool("pdftotext"), {path, QStringLiteral("-")})
+    return run(PrivateCups::tool("pdftotext"), {path, QStringLiteral("-")})
         .normalized(QString::NormalizationForm_KC);
 }
 
@@ -81,16 +71,11 @@ protected:
 class ReceiptCupsTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    qint64 m_cupsd = 0;
+    PrivateCups m_cups;
     StandinFixture m_standin;
 
-    QString captureDir() const { return m_dir.filePath(QStringLiteral("capture")); }
-
-    QStringList capturedJobs() const
-    {
-        return QDir(captureDir()).entryList({QStringLiteral("job-*.bin")}, QDir::Files, QDir::Name);
-    }
+    QString captureDir() const { return m_cups.captureDir(); }
+    QStringList capturedJobs() const { return m_cups.captured(QStringLiteral("job-*.bin")); }
 
     Captured captured(const QString& file) const
     {
@@ -109,12 +94,7 @@ class ReceiptCupsTest : public QObject {
         return c;
     }
 
-    void clearCaptures()
-    {
-        QDir dir(captureDir());
-        for (const QString& f : dir.entryList(QDir::Files))
-            dir.remove(f);
-    }
+    void clearCaptures() { m_cups.clearCaptures(); }
 
     void useCups(Printing* printing)
     {
@@ -132,29 +112,11 @@ class ReceiptCupsTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        for (const char* name : {"cupsd", "lpadmin", "lpstat", "cupsreject", "cupsaccept", "pdftotext", "pdfinfo"}) {
-            if (tool(name).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/setup installs cups and poppler-utils)")
-                                     .arg(QString::fromLatin1(name))));
-        }
-        QVERIFY(m_dir.isValid());
-        // The queue's backend runs as the scheduler's user: it must reach the capture folder.
-        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                                | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-        qputenv("CUPS_SERVER", m_dir.filePath(QStringLiteral("cups.sock")).toUtf8());
-        QProcess start;
-        start.start(QStringLiteral("sh"), {QStringLiteral(PRIVATE_CUPS_SCRIPT), m_dir.path()});
-        QVERIFY(start.waitForFinished(30000));
-        QFile pid(m_dir.filePath(QStringLiteral("cupsd.pid")));
-        if (pid.open(QIODevice::ReadOnly))
-            m_cupsd = pid.readAll().trimmed().toLongLong();
-        QVERIFY2(start.exitCode() == 0, qPrintable(QString::fromUtf8(start.readAllStandardError())));
-    }
-
-    void cleanupTestCase()
-    {
-        if (m_cupsd > 0)
-            ::kill(pid_t(m_cupsd), SIGTERM);
+        const QString missing = PrivateCups::missingTool({"lpstat", "pdftotext", "pdfinfo"});
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/setup installs cups and poppler-utils)").arg(missing)));
+        const QString error = m_cups.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
     void init()
@@ -205,7 +167,7 @@ private Q_SLOTS:
             QCOMPARE(job.queue, QStringLiteral("Receipt-80mm"));
             QVERIFY2(job.options.contains(QRegularExpression(QStringLiteral("media=Custom\\.80x[0-9.]+mm"))),
                      qPrintable(job.options));
-            const QString info = run(tool("pdfinfo"), {job.pdfPath});
+            const QString info = run(PrivateCups::tool("pdfinfo"), {job.pdfPath});
             QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
             QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+227 x \\d+"))), qPrintable(info));
             const QString text = pdfText(job.pdfPath);
@@ -253,8 +215,8 @@ private Q_SLOTS:
     {
         useCups(new CupsPrinting);
         setSettings(QStringLiteral("Receipt-80mm"), true, 3);
-        run(tool("cupsreject"), {QStringLiteral("Receipt-80mm")});
-        auto accept = qScopeGuard([] { run(tool("cupsaccept"), {QStringLiteral("Receipt-80mm")}); });
+        run(PrivateCups::tool("cupsreject"), {QStringLiteral("Receipt-80mm")});
+        auto accept = qScopeGuard([] { run(PrivateCups::tool("cupsaccept"), {QStringLiteral("Receipt-80mm")}); });
         try {
             TestAsync::await(printTestReceipt(m_standin.container()));
             QFAIL("a refused job was reported as printed");
