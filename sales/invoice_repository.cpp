@@ -104,8 +104,9 @@ QCoro::Task<SalesInvoice> InvoiceRepository::addPaymentRequest(QString id, QJson
 {
     const auto client = m_client;
     RequestOptions options;
+    // As the key's header, and sent so that the network stack never repeats it.
     if (!idempotencyKey.isEmpty())
-        options.headers.append({QByteArrayLiteral("Idempotency-Key"), idempotencyKey.toLatin1()});
+        options.idempotencyKey = idempotencyKey.toLatin1();
     const ApiResponse response =
         co_await client->patch(invoicePath(id) + QStringLiteral("/payments"), body, std::move(options));
     const QJsonValue invoice = dataObject(answerObject(response)).value(QLatin1String("invoice"));

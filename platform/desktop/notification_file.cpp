@@ -28,7 +28,9 @@ std::optional<ScheduledNotification> fromJson(const QJsonObject& o)
     n.title = o.value(QLatin1String("title")).toString();
     n.body = o.value(QLatin1String("body")).toString();
     n.at = QDateTime::fromString(o.value(QLatin1String("at")).toString(), Qt::ISODateWithMs);
-    if (!n.at.isValid())
+    // The file holds UTC times of the years 1 to 9999 (a local time of year
+    // 1 may fall in year 0 in UTC, which could not be written back).
+    if (!n.at.isValid() || n.at.toUTC().date().year() < 1 || n.at.toUTC().date().year() > 9999)
         return std::nullopt;
     n.at = n.at.toLocalTime();
     n.payload = o.value(QLatin1String("payload")).toString();

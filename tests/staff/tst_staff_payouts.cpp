@@ -376,6 +376,8 @@ private Q_SLOTS:
         QVERIFY(dialog->guard()->outcomeUnknown());
         auto* notice = dialog->findChild<QLabel*>(u"moneyOutcomeNotice"_qs);
         QVERIFY(notice && notice->isVisibleTo(dialog));
+        if (fault == int(FaultProxy::Fault::dropAnswer))
+            h.saveShot(u"staff_payout_unknown"_qs, dialog);
 
         enginetest::click(dialog->submitButton());
         QTRY_VERIFY_WITH_TIMEOUT(isClosedNow(tracked), 5000);
