@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include <cmath>
+
 namespace {
 
 // A JSON value as text: texts as they are, whole numbers without a fraction,
@@ -17,9 +19,9 @@ QString textForm(const QJsonValue& value)
         return value.toString();
     case QJsonValue::Double: {
         const double d = value.toDouble();
-        const qint64 whole = static_cast<qint64>(d);
-        if (static_cast<double>(whole) == d)
-            return QString::number(whole);
+        // A whole number within qint64's range (beyond it the cast is undefined).
+        if (std::trunc(d) == d && std::abs(d) < 9.2e18)
+            return QString::number(static_cast<qint64>(d));
         return QString::number(d, 'g', 17);
     }
     case QJsonValue::Bool:

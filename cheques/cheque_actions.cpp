@@ -4,6 +4,7 @@
 #include "cheques/cheques_resource.h"
 #include "core/async/detached.h"
 #include "core/net/api_client.h"
+#include "core/net/api_error.h"
 #include "core/state/app_container.h"
 #include "core/util/date_format.h"
 #include "calendar/reminder_scheduler.h"
@@ -126,10 +127,12 @@ QCoro::Task<void> ChequeStatusDialog::submit()
     QPointer<QWidget> listView = m_listView;
     const QString path = kChequesPath + u'/' + recordPathSegment(m_cheque.id) + QStringLiteral("/status");
     const QJsonObject body{{QStringLiteral("status"), choice}};
+    std::shared_ptr<PressKey> press = m_press;
     std::exception_ptr failure;
     try {
-        ApiBody payload(body);
-        co_await container->read(apiClientProvider).patch(path, std::move(payload));
+        const ApiBody payload(body);
+        ApiClient& client = container->read(apiClientProvider);
+        co_await sendKeyed(client, press, "PATCH", path, payload);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -137,6 +140,13 @@ QCoro::Task<void> ChequeStatusDialog::submit()
         if (self) {
             m_sending = false;
             m_submit->setEnabled(true);
+        }
+        if (isOutcomeUnknown(failure)) {
+            // It may have been changed: the lists show whether it was, and
+            // the next press sends the same key.
+            afterChequeChange(*container);
+            showErrorSnackIfMounted(listView, ApiTexts::outcomeUnknown);
+            co_return;
         }
         showErrorSnackIfMounted(listView, serverErrorMessage(failure, ChequeTexts::statusChangeFailed));
         co_return;
@@ -205,9 +215,19 @@ QCoro::Task<void> cancelCheque(const RowActionContext& context, const ChequeReco
         co_return;
     const QString path = kChequesPath + u'/' + recordPathSegment(cheque.id) + QStringLiteral("/cancel");
     try {
-        co_await container->read(apiClientProvider).patch(path);
+        // Keyed, so that the network stack never sends it twice.
+        auto press = std::make_shared<PressKey>();
+        const ApiBody none;
+        ApiClient& client = container->read(apiClientProvider);
+        co_await sendKeyed(client, press, "PATCH", path, none);
     } catch (...) {
-        showErrorSnackIfMounted(listView, serverErrorMessage(std::current_exception(), ChequeTexts::cancelFailed));
+        const std::exception_ptr failure = std::current_exception();
+        if (isOutcomeUnknown(failure)) {
+            afterChequeChange(*container);
+            showErrorSnackIfMounted(listView, ApiTexts::outcomeUnknown);
+            co_return;
+        }
+        showErrorSnackIfMounted(listView, serverErrorMessage(failure, ChequeTexts::cancelFailed));
         co_return;
     }
     afterChequeChange(*container);

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "cheques/cheque_record.h"
+#include "core/net/idempotent_send.h"
 #include "resources/resource_definition.h"
 
 #include <QDialog>
 #include <QPointer>
+
+#include <memory>
 
 #include <QCoro/QCoroTask>
 
@@ -50,6 +53,9 @@ private:
     QComboBox* m_status;
     QPushButton* m_submit;
     bool m_sending = false;
+    // The key of this dialog's press, kept for the next press while the
+    // outcome of the last one is unknown.
+    std::shared_ptr<PressKey> m_press = std::make_shared<PressKey>();
 };
 
 // "لغو چک": the question with the cheque's number, price and due date and the

@@ -62,10 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The printed form reads back as the same value.
         if (Decimal::fromString(value->toString()) != value)
             __builtin_trap();
-        // Through JSON exactly while a double holds every thousandth (the
-        // bounds are compared as they are: the magnitude of the smallest
-        // value has no int64 form).
-        constexpr std::int64_t exact = std::int64_t(1) << 53;
+        // Through JSON exactly while a double holds every thousandth: below
+        // 2^42 its spacing is under half a thousandth (from 2^43 it is about
+        // two; the bounds are compared as they are: the magnitude of the
+        // smallest value has no int64 form).
+        constexpr std::int64_t exact = (std::int64_t(1) << 42) * 1000;
         const std::int64_t millis = value->millis();
         if (millis > -exact && millis < exact && Decimal::fromJson(value->toJson()) != value)
             __builtin_trap();

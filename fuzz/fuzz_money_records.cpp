@@ -1,9 +1,11 @@
 // The money readers over any object: customers, bank accounts and cash
-// boxes, and the cheque record. A record that reads must write back.
+// boxes, the cheque record and a customer's summary (which never refuses).
+// A record that reads must write back.
 
 #include "cheques/cheque_record.h"
 #include "core/util/json_format_error.h"
 #include "fuzz/fuzz_target.h"
+#include "money/customer_summary.h"
 #include "money/money_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -16,5 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::tryRead([&] { BankAccountRecord::fromJson(json).toJson(); });
     Fuzz::tryRead([&] { CashBoxRecord::fromJson(json).toJson(); });
     Fuzz::tryRead([&] { ChequeRecord::fromJson(json); });
+    CustomerSummary::fromJson(json);
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "invoices/invoice_payment_dialog.h"
 
-#include "core/net/idempotent_send.h"
-
 #include "core/async/detached.h"
 #include "core/util/list_query.h"
 #include "core/util/number_format.h"
@@ -12,6 +10,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -117,6 +116,7 @@ InvoicePaymentPanelDialog::InvoicePaymentPanelDialog(AppContainer& container, Sa
     body()->addWidget(form);
 
     m_guard = new MoneySendGuard(this);
+    layout->insertWidget(layout->indexOf(m_submit), makeOutcomeNotice(m_guard, form));
     connect(m_guard, &MoneySendGuard::busyChanged, this, [this] { render(); });
     connect(m_method, &MoneyChoice::picked, this, [this](const QString& value) { pickMethod(value); });
     connect(m_account, &MoneyChoice::picked, this, [this](const QString& value) { pickAccount(value); });
@@ -244,15 +244,32 @@ void InvoicePaymentPanelDialog::submit()
     const QString accountId = m_methodValue == kBank ? m_bankId : m_cashBoxId;
     const QJsonObject body =
         invoicePaymentBody(m_methodValue, accountId, MoneyAmount::readWhole(m_amount->text()).value_or(Decimal()));
-    // One key per press, kept by the send below across the no-internet retry.
-    const QString key = QString::fromLatin1(newIdempotencyKey());
-    Submit callback = m_onSubmit;
-    MoneySendGuard::Send sendNow = [callback, body, key] { return send(callback, body, key); };
+    QPointer<InvoicePaymentPanelDialog> self(this);
+    MoneySendGuard::Send sendNow = [self, body] { return send(self, body); };
     runDetached(m_guard->proceed(sendNow, true), "[InvoicePaymentPanelDialog] press");
 }
 
-QCoro::Task<void> InvoicePaymentPanelDialog::send(Submit submit, QJsonObject body, QString key)
+QCoro::Task<void> InvoicePaymentPanelDialog::send(QPointer<InvoicePaymentPanelDialog> self, QJsonObject body)
 {
-    // A failure leaves the dialog as it is: the owner's list shows it.
-    co_await submit(body, key);
+    if (!self)
+        co_return;
+    // The press's key: kept while the outcome of the same payment is unknown.
+    Submit submit = self->m_onSubmit;
+    AppContainer* container = &self->m_container;
+    const QByteArray fingerprint = self->m_invoice.id.toUtf8() + '\n' + QJsonDocument(body).toJson(QJsonDocument::Compact);
+    std::function<QCoro::Task<void>(QByteArray)> sendWith = [submit, body](QByteArray key) {
+        return submit(body, QString::fromLatin1(key));
+    };
+    try {
+        QCoro::Task<void> sent = self->m_guard->keyed(fingerprint, sendWith);
+        co_await std::move(sent);
+    } catch (...) {
+        // No answer: the payment may have been recorded; the balances are
+        // fetched again and the notice stays. Any other failure leaves the
+        // dialog as it is: the owner's list shows it.
+        const bool bank = body.value(QLatin1String("payment_method")).toString() == kBank;
+        reportOutcomeUnknown(self, *container,
+                             MoneyPlace::customers | (bank ? MoneyPlace::banks : MoneyPlace::cashBoxes),
+                             std::current_exception());
+    }
 }

@@ -5,6 +5,7 @@
 #include "sales/sales_invoice.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -29,7 +30,9 @@ QJsonObject invoicePaymentBody(const QString& method, const QString& accountId, 
 // method (the first ten of the server's list), the amount (the whole
 // remaining amount at first). A valid press hands the body and the press's
 // key to `submit` once; the owner sends it and closes the dialog after
-// success. A failed submit leaves the dialog open with its entries.
+// success. A failed submit leaves the dialog open with its entries; one that
+// got no answer says the payment may have been recorded, fetches the
+// balances again and keeps the key for the next press of the same payment.
 class InvoicePaymentPanelDialog : public MoneyDialogFrame {
     Q_OBJECT
 public:
@@ -61,7 +64,7 @@ public:
 private:
     void render();
     bool validate();
-    static QCoro::Task<void> send(Submit submit, QJsonObject body, QString key);
+    static QCoro::Task<void> send(QPointer<InvoicePaymentPanelDialog> self, QJsonObject body);
 
     AppContainer& m_container;
     SalesInvoice m_invoice;

@@ -252,7 +252,15 @@ std::optional<QString> AccountMoveForm::computedError() const
         return std::nullopt;
     if (amount <= Decimal())
         return MoneyFormTexts::amountInvalid;
-    if (amount > m_setup.balance)
+    return capError(amount);
+}
+
+std::optional<QString> AccountMoveForm::capError(const Decimal& amount) const
+{
+    // An unknown balance caps nothing: every amount is refused.
+    if (!m_setup.balance)
+        return MoneyFormTexts::balanceUnknown;
+    if (amount > *m_setup.balance)
         return m_setup.overBalanceText;
     return std::nullopt;
 }
@@ -269,10 +277,8 @@ void AccountMoveForm::amountEdited()
         const Decimal amount = m_amount->amount();
         if (amount <= Decimal())
             m_storedError = MoneyFormTexts::amountInvalid;
-        else if (amount > m_setup.balance)
-            m_storedError = m_setup.overBalanceText;
         else
-            m_storedError.reset();
+            m_storedError = capError(amount);
     }
     refresh();
 }
@@ -306,7 +312,7 @@ void AccountMoveForm::refresh()
         if (wholeForm())
             enabled = enabled && amount > Decimal() && destinationSet;
         else
-            enabled = !busy && destinationSet && amount > Decimal() && amount <= m_setup.balance;
+            enabled = !busy && destinationSet && amount > Decimal() && !capError(amount);
     }
     m_submit->setBusy(busy);
     m_submit->setEnabled(enabled && m_shown == Shown::form);
@@ -329,7 +335,11 @@ QCoro::Task<void> AccountMoveForm::press(QPointer<AccountMoveForm> self)
         showErrorSnack(snackContext(self), setup.chooseDestinationText);
         co_return;
     }
-    if (amount < Decimal::fromInteger(1) || amount > setup.balance) {
+    if (!setup.balance) {
+        showErrorSnack(snackContext(self), MoneyFormTexts::balanceUnknown);
+        co_return;
+    }
+    if (amount < Decimal::fromInteger(1) || amount > *setup.balance) {
         showErrorSnack(snackContext(self), setup.amountRefusedText);
         co_return;
     }

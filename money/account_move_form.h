@@ -31,8 +31,9 @@ struct AccountMoveSetup {
     int dialogWidth = 480;
     QString sourceId;
     QString sourceName;
-    // Shown and tested (the caller cuts it to a whole number where it must).
-    Decimal balance;
+    // Shown and tested (the caller cuts it to a whole number where it must);
+    // none when unknown: every amount is refused, nothing is sent.
+    std::optional<Decimal> balance;
     // On the cash box pages the source card is headed by the name.
     bool sourceNameAsCardTitle = false;
 
@@ -123,6 +124,8 @@ private:
     bool wholeForm() const { return m_setup.amountKind == MoneyField::Kind::wholeAmount; }
     bool isPage() const { return m_setup.presentation == AccountMoveSetup::Presentation::page; }
     std::optional<QString> computedError() const;
+    // The amount against the balance: above it, or the balance unknown.
+    std::optional<QString> capError(const Decimal& amount) const;
     QString destinationName() const;
     static QCoro::Task<void> press(QPointer<AccountMoveForm> self);
     static QCoro::Task<void> send(QPointer<AccountMoveForm> self, AppContainer* container, AccountMoveSetup setup,

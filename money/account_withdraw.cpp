@@ -7,7 +7,7 @@
 
 namespace {
 
-AccountMoveSetup withdrawSetup(const QString& id, const QString& name, const Decimal& balance, bool bank,
+AccountMoveSetup withdrawSetup(const QString& id, const QString& name, const std::optional<Decimal>& balance, bool bank,
                              AccountMoveSetup::Presentation presentation)
 {
     namespace T = MoneyFormTexts;
@@ -21,7 +21,7 @@ AccountMoveSetup withdrawSetup(const QString& id, const QString& name, const Dec
     setup.sourceName = name;
     setup.sourceNameAsCardTitle = realPage;
     // The cash box dialog shows and tests the whole part of the balance.
-    setup.balance = !bank && !page ? Decimal::fromInteger(balance.wholePart()) : balance;
+    setup.balance = !bank && !page ? wholeBalance(balance) : balance;
     setup.amountKind = realPage ? MoneyField::Kind::realAmount : MoneyField::Kind::wholeAmount;
     setup.amountLabel = T::withdrawAmountLabel;
     setup.amountHint = realPage ? QString() : bank ? T::bankWithdrawHint : T::cashWithdrawHint;

@@ -7,6 +7,12 @@
 
 namespace {
 
+// The current balance as the grid shows it: the amount, or its unreadable text.
+QVariant balanceCell(const std::optional<Decimal>& balance)
+{
+    return balance ? QVariant(balance->toString()) : QVariant(MoneyTexts::unreadableAmount);
+}
+
 template <typename Record>
 using ActionRun = QCoro::Task<void> (*)(const RowActionContext&, const Record&);
 
@@ -35,9 +41,9 @@ ListQuery accountChoiceQuery()
     return ListQuery(1, 100, QString(), std::nullopt, true, QueryParameters());
 }
 
-bool canMoveMoney(const Decimal& currentBalance)
+bool canMoveMoney(const std::optional<Decimal>& currentBalance)
 {
-    return currentBalance > Decimal();
+    return currentBalance && *currentBalance > Decimal();
 }
 
 namespace AccountValidation {
@@ -117,7 +123,7 @@ const ResourceDefinition<BankAccountRecord>& banksResource()
                  .sortable = false},
                 {.title = txt::balanceColumn,
                  .type = ColumnType::currency,
-                 .value = [](const Row& b) { return QVariant(b.finalBalance.toString()); },
+                 .value = [](const Row& b) { return balanceCell(b.finalBalance); },
                  .sortKey = QStringLiteral("final_balance")},
             },
             .formFields = {
@@ -184,7 +190,7 @@ const ResourceDefinition<CashBoxRecord>& cashBoxesResource()
                  .sortable = false},
                 {.title = txt::balanceColumn,
                  .type = ColumnType::currency,
-                 .value = [](const Row& c) { return QVariant(c.finalBalance.toString()); },
+                 .value = [](const Row& c) { return balanceCell(c.finalBalance); },
                  .sortKey = QStringLiteral("final_balance")},
             },
             .formFields = {

@@ -40,8 +40,8 @@ const ResourceDefinition<BankAccountRecord>& banksResource();
 // balance / current balance, two form fields, the same toggle and actions.
 const ResourceDefinition<CashBoxRecord>& cashBoxesResource();
 
-// Money may leave an account whose current balance is above zero.
-bool canMoveMoney(const Decimal& currentBalance);
+// Money may leave an account whose current balance is known and above zero.
+bool canMoveMoney(const std::optional<Decimal>& currentBalance);
 
 // The checks of the forms, on the trimmed text.
 namespace AccountValidation {

@@ -16,7 +16,7 @@ AccountMoveSetup cashToBankSetup(const CashBoxRecord& source, AccountMoveSetup::
     setup.sourceName = source.name;
     setup.sourceNameAsCardTitle = true;
     // The dialog shows and tests the whole part of the balance.
-    setup.balance = page ? source.finalBalance : Decimal::fromInteger(source.finalBalance.wholePart());
+    setup.balance = page ? source.finalBalance : wholeBalance(source.finalBalance);
     setup.destination = AccountMoveSetup::Destination::deposit;
     setup.destinationLabel = T::destinationBank;
     setup.noDestinationText = T::noBankAccount;

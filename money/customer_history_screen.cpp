@@ -9,6 +9,8 @@
 #include "core/util/error_text.h"
 #include "core/util/json_format_error.h"
 #include "core/util/number_format.h"
+#include "money/customer_summary.h"
+#include "money/money_texts.h"
 #include "printing/customer_history_pdf.h"
 #include "printing/store_info.h"
 #include "widgets/common/page_app_bar.h"
@@ -19,7 +21,6 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QJsonArray>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -29,7 +30,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 
@@ -48,21 +48,10 @@ const QColor kOrange(0xEF, 0x6C, 0x00);
 const QColor kGrey(0x75, 0x75, 0x75);
 const QColor kBlue(0x19, 0x76, 0xD2);
 
-Decimal amount(const QJsonObject& object, const char* key)
+// An amount of the summary, or "مبلغ نامعلوم" when it cannot be read.
+QString money(const std::optional<Decimal>& amount)
 {
-    return Decimal::fromJson(object.value(QLatin1String(key))).value_or(Decimal());
-}
-
-QString textOf(const QJsonValue& value)
-{
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        return d == std::floor(d) && std::abs(d) < 9e15 ? QString::number(qint64(d))
-                                                         : QString::number(d, 'g', QLocale::FloatingPointShortest);
-    }
-    return {};
+    return amount ? formatToman(*amount) : MoneyTexts::unreadableAmount;
 }
 
 QLabel* label(const QString& text, qreal points = 0, bool bold = false, const QColor& color = {})
@@ -119,11 +108,11 @@ std::pair<QString, QColor> pageStatus(const QString& status)
     return {status, kBlueGrey};
 }
 
-QString dateText(const QJsonValue& value)
+QString dateText(const QString& value)
 {
-    QDateTime date = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+    QDateTime date = QDateTime::fromString(value, Qt::ISODateWithMs);
     if (!date.isValid())
-        date = QDateTime::fromString(value.toString(), Qt::ISODate);
+        date = QDateTime::fromString(value, Qt::ISODate);
     return persianDigits(jalaliLongDate(date));
 }
 
@@ -198,7 +187,7 @@ void CustomerHistoryView::render()
 
 QWidget* CustomerHistoryView::pageContent()
 {
-    const QJsonObject& s = *m_summary;
+    const CustomerSummary s = CustomerSummary::fromJson(*m_summary);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -209,10 +198,12 @@ QWidget* CustomerHistoryView::pageContent()
     scroll->setWidget(body);
 
     // The balance.
-    const Decimal balance = amount(s, "balance");
-    const auto [status, color] = balance > Decimal()   ? std::pair{QStringLiteral("بدهکار"), kRed}
-                                 : balance < Decimal() ? std::pair{QStringLiteral("طلبکار"), kGreen}
-                                                       : std::pair{QStringLiteral("تسویه"), kBlueGrey};
+    // An unreadable balance has no status: it says so instead of "تسویه".
+    const std::optional<Decimal> balance = s.balance;
+    const auto [status, color] = !balance                ? std::pair{MoneyTexts::unreadableAmount, kGrey}
+                                 : *balance > Decimal() ? std::pair{QStringLiteral("بدهکار"), kRed}
+                                 : *balance < Decimal() ? std::pair{QStringLiteral("طلبکار"), kGreen}
+                                                        : std::pair{QStringLiteral("تسویه"), kBlueGrey};
     auto* balanceCard = card();
     balanceCard->setObjectName(QStringLiteral("customerBalanceCard"));
     auto* b = new QVBoxLayout(balanceCard);
@@ -223,15 +214,15 @@ QWidget* CustomerHistoryView::pageContent()
     statusChip->setObjectName(QStringLiteral("customerBalanceStatus"));
     head->addWidget(statusChip);
     b->addLayout(head);
-    b->addWidget(label(QStringLiteral("بدهکاری: ") + formatToman(amount(s, "totalWithdrawal"))));
-    b->addWidget(label(QStringLiteral("بستانکاری: ") + formatToman(amount(s, "totalDeposit"))));
-    auto* final = label(QStringLiteral("بالانس نهایی: ") + formatToman(balance.abs()), 11, true, color);
+    b->addWidget(label(QStringLiteral("بدهکاری: ") + money(s.totalWithdrawal)));
+    b->addWidget(label(QStringLiteral("بستانکاری: ") + money(s.totalDeposit)));
+    auto* final = label(QStringLiteral("بالانس نهایی: ") + money(balance ? std::optional(balance->abs()) : std::nullopt),
+                        11, true, color);
     final->setObjectName(QStringLiteral("customerBalanceAmount"));
     b->addWidget(final);
     column->addWidget(balanceCard);
 
-    const QJsonArray invoices = s.value(QLatin1String("invoices")).toArray();
-    if (invoices.isEmpty()) {
+    if (s.invoices.isEmpty()) {
         auto* empty = label(QStringLiteral("فاکتور بازی برای این مشتری ثبت نشده"), 10.5, false, kGrey);
         empty->setObjectName(QStringLiteral("customerHistoryEmpty"));
         empty->setAlignment(Qt::AlignCenter);
@@ -240,41 +231,34 @@ QWidget* CustomerHistoryView::pageContent()
         column->addWidget(empty);
     } else {
         column->addWidget(label(QStringLiteral("فاکتورها"), 11.5, true));
-        for (const QJsonValue& value : invoices) {
-            const QJsonObject invoice = value.toObject();
+        for (const CustomerSummaryInvoice& invoice : s.invoices) {
             auto* frame = card();
             frame->setObjectName(QStringLiteral("customerHistoryInvoice"));
             auto* v = new QVBoxLayout(frame);
             v->setContentsMargins(16, 12, 16, 12);
             auto* top = new QHBoxLayout;
-            top->addWidget(label(QStringLiteral("فاکتور ") + textOf(invoice.value(QLatin1String("invoice_number"))), 0,
-                                 true),
-                           1);
-            if (invoice.contains(QLatin1String("payment_status"))) {
-                const auto [text, c] = pageStatus(invoice.value(QLatin1String("payment_status")).toString());
+            top->addWidget(label(QStringLiteral("فاکتور ") + invoice.number, 0, true), 1);
+            if (invoice.paymentStatus) {
+                const auto [text, c] = pageStatus(*invoice.paymentStatus);
                 top->addWidget(chip(text, c));
             }
             v->addLayout(top);
-            if (invoice.contains(QLatin1String("date")))
-                v->addWidget(label(dateText(invoice.value(QLatin1String("date"))), 9, false, kGrey));
-            for (const QJsonValue& itemValue : invoice.value(QLatin1String("items")).toArray()) {
-                const QJsonObject item = itemValue.toObject();
+            if (invoice.date)
+                v->addWidget(label(dateText(*invoice.date), 9, false, kGrey));
+            for (const CustomerSummaryItem& item : invoice.items) {
                 auto* row = new QHBoxLayout;
-                const QJsonValue name = item.value(QLatin1String("product_name"));
-                row->addWidget(label(name.isUndefined() || name.isNull() ? QStringLiteral("محصول") : textOf(name), 0,
-                                     true),
+                row->addWidget(label(item.productName.isEmpty() ? QStringLiteral("محصول") : item.productName, 0, true),
                                1);
-                row->addWidget(label(QStringLiteral("x") + persianDigits(textOf(item.value(QLatin1String("quantity")))), 0, false,
-                                     kGrey));
+                row->addWidget(label(QStringLiteral("x") + persianDigits(item.quantity), 0, false, kGrey));
                 row->addSpacing(16);
-                row->addWidget(label(formatToman(amount(item, "price")), 0, true));
+                row->addWidget(label(money(item.price), 0, true));
                 v->addLayout(row);
             }
             auto* line = new QFrame;
             line->setFrameShape(QFrame::HLine);
             Theme::setLook(line, QStringLiteral("lightDivider"));
             v->addWidget(line);
-            v->addWidget(label(QStringLiteral("جمع کل: ") + formatToman(amount(invoice, "total")), 0, true, kBlue));
+            v->addWidget(label(QStringLiteral("جمع کل: ") + money(invoice.total), 0, true, kBlue));
             column->addWidget(frame);
         }
     }
@@ -284,7 +268,7 @@ QWidget* CustomerHistoryView::pageContent()
 
 QWidget* CustomerHistoryView::dialogContent()
 {
-    const QJsonObject& s = *m_summary;
+    const CustomerSummary s = CustomerSummary::fromJson(*m_summary);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -305,42 +289,37 @@ QWidget* CustomerHistoryView::dialogContent()
         r->addWidget(v);
         b->addLayout(r);
     };
-    row(QStringLiteral("بدهکاری"), formatToman(amount(s, "totalWithdrawal")), false);
-    row(QStringLiteral("بستانکاری"), formatToman(amount(s, "totalDeposit")), false);
+    row(QStringLiteral("بدهکاری"), money(s.totalWithdrawal), false);
+    row(QStringLiteral("بستانکاری"), money(s.totalDeposit), false);
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     b->addWidget(line);
-    row(QStringLiteral("بالانس نهایی"), formatToman(amount(s, "balance")), true);
+    row(QStringLiteral("بالانس نهایی"), money(s.balance), true);
     column->addWidget(box);
 
-    const QJsonArray invoices = s.value(QLatin1String("invoices")).toArray();
-    if (invoices.isEmpty()) {
+    if (s.invoices.isEmpty()) {
         auto* empty = label(QStringLiteral("فاکتوری ثبت نشده"), 0, false, kGrey);
         empty->setObjectName(QStringLiteral("customerHistoryEmpty"));
         empty->setAlignment(Qt::AlignCenter);
         column->addWidget(empty);
     } else {
         column->addWidget(label(QStringLiteral("فاکتورها"), 11, true));
-        for (const QJsonValue& value : invoices) {
-            const QJsonObject invoice = value.toObject();
+        for (const CustomerSummaryInvoice& invoice : s.invoices) {
             auto* frame = new QFrame;
             frame->setObjectName(QStringLiteral("customerHistoryInvoice"));
             auto* v = new QVBoxLayout(frame);
             auto* top = new QHBoxLayout;
-            top->addWidget(label(QStringLiteral("فاکتور ") + textOf(invoice.value(QLatin1String("invoice_number"))), 0,
-                                 true),
-                           1);
-            top->addWidget(label(formatToman(amount(invoice, "total")), 0, true, kGreen));
+            top->addWidget(label(QStringLiteral("فاکتور ") + invoice.number, 0, true), 1);
+            top->addWidget(label(money(invoice.total), 0, true, kGreen));
             v->addLayout(top);
-            if (invoice.contains(QLatin1String("date")))
-                v->addWidget(label(dateText(invoice.value(QLatin1String("date"))), 8.5, false, kGrey));
-            for (const QJsonValue& itemValue : invoice.value(QLatin1String("items")).toArray()) {
-                const QJsonObject item = itemValue.toObject();
+            if (invoice.date)
+                v->addWidget(label(dateText(*invoice.date), 8.5, false, kGrey));
+            for (const CustomerSummaryItem& item : invoice.items) {
                 auto* r = new QHBoxLayout;
-                r->addWidget(label(textOf(item.value(QLatin1String("product_name")))), 1);
-                r->addWidget(label(QStringLiteral("×") + persianDigits(textOf(item.value(QLatin1String("quantity")))), 0, false, kGrey));
+                r->addWidget(label(item.productName), 1);
+                r->addWidget(label(QStringLiteral("×") + persianDigits(item.quantity), 0, false, kGrey));
                 r->addSpacing(12);
-                r->addWidget(label(formatToman(amount(item, "price"))));
+                r->addWidget(label(money(item.price)));
                 v->addLayout(r);
             }
             column->addWidget(frame);

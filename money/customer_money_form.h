@@ -45,8 +45,8 @@ struct CustomerMoneySetup {
     std::optional<Decimal> debtShown;
     QString amountLabel;
     QString methodLabel;
-    // Which accounts are offered, by their current balance.
-    std::function<bool(const Decimal& finalBalance)> offered;
+    // Which accounts are offered, by their current balance (none: unknown).
+    std::function<bool(const std::optional<Decimal>& finalBalance)> offered;
     // An amount above the chosen account's balance is refused (payments).
     bool capByAccount = false;
     // The customer's debt that the over-debt warning and question compare

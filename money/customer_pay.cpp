@@ -1,6 +1,7 @@
 #include "money/customer_pay.h"
 
 #include "core/state/app_container.h"
+#include "money/accounts_resource.h"
 #include "money/money_form_texts.h"
 #include "resources/resource_operations.h"
 
@@ -29,7 +30,8 @@ CustomerMoneySetup payToCustomerSetup(const CustomerRecord& customer, CustomerMo
     setup.debtShown = customer.balance.value_or(Decimal());
     setup.amountLabel = C::payAmountLabel;
     setup.methodLabel = C::payFrom;
-    setup.offered = [](const Decimal& balance) { return balance > Decimal(); };
+    // The amount is capped by the account's balance: an unknown one is not offered.
+    setup.offered = [](const std::optional<Decimal>& balance) { return canMoveMoney(balance); };
     setup.capByAccount = true;
     setup.summaryHeading = C::paySummary;
     setup.summaryAmountLine = page ? C::payAmountLine : MoneyFormTexts::amountLine;

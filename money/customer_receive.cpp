@@ -36,10 +36,11 @@ CustomerMoneySetup receiveFromCustomerSetup(const CustomerRecord& customer, Cust
         if (debt > Decimal())
             setup.debtShown = debt;
         setup.overDebtBase = debt;
-        setup.offered = [](const Decimal&) { return true; };
+        setup.offered = [](const std::optional<Decimal>&) { return true; };
     } else {
         setup.debtShown = customer.balance.value_or(Decimal());
-        setup.offered = [](const Decimal& balance) { return balance >= Decimal(); };
+        // Money comes in: an account of unknown balance is still offered.
+        setup.offered = [](const std::optional<Decimal>& balance) { return !balance || *balance >= Decimal(); };
     }
     setup.amountLabel = page ? C::receiveAmountLabel : C::payAmountLabel;
     setup.methodLabel = C::receiveInto;

@@ -9,6 +9,7 @@
 #include "money/customer_payments.h"
 #include "money/customers_resource.h"
 #include "money/money_form_texts.h"
+#include "money/money_texts.h"
 #include "resources/engine_icons.h"
 #include "widgets/common/bidi_text.h"
 #include "widgets/common/page_app_bar.h"
@@ -104,9 +105,19 @@ std::optional<QString> regroupWhole(QStringView text)
 
 } // namespace MoneyAmount
 
-QString accountChoiceLabel(const QString& name, const Decimal& finalBalance)
+QString accountChoiceLabel(const QString& name, const std::optional<Decimal>& finalBalance)
 {
-    return name + MoneyFormTexts::accountBalanceSeparator + formatToman(finalBalance);
+    return name + MoneyFormTexts::accountBalanceSeparator + tomanOrUnknown(finalBalance);
+}
+
+std::optional<Decimal> wholeBalance(const std::optional<Decimal>& balance)
+{
+    return balance ? std::optional(Decimal::fromInteger(balance->wholePart())) : std::nullopt;
+}
+
+QString tomanOrUnknown(const std::optional<Decimal>& amount)
+{
+    return amount ? formatToman(*amount) : MoneyTexts::unreadableAmount;
 }
 
 // ---------------------------------------------------------------- fields
@@ -339,7 +350,7 @@ QLabel* makeBoldLabel(const QString& text, QWidget* parent, int pointSize)
     return label;
 }
 
-QWidget* makeBalanceLine(const Decimal& balance, QWidget* parent)
+QWidget* makeBalanceLine(const std::optional<Decimal>& balance, QWidget* parent)
 {
     auto* line = new QWidget(parent);
     line->setObjectName(QStringLiteral("moneyBalanceLine"));
@@ -349,7 +360,7 @@ QWidget* makeBalanceLine(const Decimal& balance, QWidget* parent)
     auto* icon = new QLabel(line);
     icon->setPixmap(kitIcon("wallet", kFormGreen).pixmap(20, 20));
     layout->addWidget(icon);
-    auto* text = makePlainLabel(MoneyFormTexts::currentBalance + formatToman(balance), line);
+    auto* text = makePlainLabel(MoneyFormTexts::currentBalance + tomanOrUnknown(balance), line);
     text->setObjectName(QStringLiteral("moneyBalanceText"));
     layout->addWidget(text, 1);
     line->setAccessibleName(text->text());
@@ -503,6 +514,17 @@ QCoro::Task<ApiResponse> MoneySendGuard::send(ApiClient& client, QByteArray meth
                                               KeyPlacement placement)
 {
     return sendKeyed(client, m_press, std::move(method), std::move(path), std::move(body), placement);
+}
+
+QCoro::Task<void> MoneySendGuard::keyed(QByteArray fingerprint,
+                                        std::function<QCoro::Task<void>(QByteArray key)> send)
+{
+    return sendWithKey(m_press, std::move(fingerprint), std::move(send));
+}
+
+void MoneySendGuard::keepOneKey(QByteArray key)
+{
+    m_press = std::make_shared<PressKey>(std::move(key));
 }
 
 QLabel* makeOutcomeNotice(MoneySendGuard* guard, QWidget* parent)

@@ -48,7 +48,11 @@ std::optional<QString> regroupWhole(QStringView text);
 } // namespace MoneyAmount
 
 // "name — موجودی: <toman>": an account in a picker.
-QString accountChoiceLabel(const QString& name, const Decimal& finalBalance);
+QString accountChoiceLabel(const QString& name, const std::optional<Decimal>& finalBalance);
+// The whole part of a balance (none stays none).
+std::optional<Decimal> wholeBalance(const std::optional<Decimal>& balance);
+// An amount in tomans, or "مبلغ نامعلوم" when it is unknown.
+QString tomanOrUnknown(const std::optional<Decimal>& amount);
 
 // ---------------------------------------------------------------- fields
 
@@ -143,8 +147,9 @@ private:
 // snack bar of the program's window), else the form's own window.
 QWidget* snackContext(QWidget* form);
 
-// A line with the wallet icon and "موجودی لحظه‌ای: " + the balance, in green.
-QWidget* makeBalanceLine(const Decimal& balance, QWidget* parent);
+// A line with the wallet icon and "موجودی لحظه‌ای: " + the balance (or
+// "مبلغ نامعلوم"), in green.
+QWidget* makeBalanceLine(const std::optional<Decimal>& balance, QWidget* parent);
 // A bold label (names of accounts and people).
 QLabel* makeBoldLabel(const QString& text, QWidget* parent, int pointSize = 12);
 // A plain label whose text is never read as rich text.
@@ -225,6 +230,13 @@ public:
                                   KeyPlacement placement = KeyPlacement::header);
     QCoro::Task<ApiResponse> send(ApiClient& client, QByteArray method, QString path, ApiBody body,
                                   KeyPlacement placement = KeyPlacement::header);
+    // Runs `send` with the press's key, for a request that another part of
+    // the program sends (identified by `fingerprint`: what it sends where),
+    // and keeps or drops the key by the outcome as post() does.
+    QCoro::Task<void> keyed(QByteArray fingerprint, std::function<QCoro::Task<void>(QByteArray key)> send);
+    // Every press of this form sends `key` (a form whose one key stands for
+    // its whole opening, whatever the answers or the values).
+    void keepOneKey(QByteArray key);
     // The key of the last send (empty before the first).
     QByteArray pressKey() const { return m_press->current(); }
     // The last send got no answer: the server may have recorded it.

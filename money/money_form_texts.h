@@ -10,6 +10,9 @@ namespace MoneyFormTexts {
 inline const QString currentBalance = QStringLiteral("موجودی لحظه‌ای: ");
 inline const QString descriptionLabel = QStringLiteral("توضیحات (اختیاری)");
 inline const QString amountInvalid = QStringLiteral("مبلغ معتبر وارد کنید");
+// The account's current balance did not come with the list.
+inline const QString balanceUnknown =
+    QStringLiteral("موجودی این حساب نامعلوم است؛ فهرست حساب‌ها را تازه کنید و دوباره تلاش کنید.");
 inline const QString sending = QStringLiteral("در حال ثبت...");
 inline const QString amountLine = QStringLiteral("مبلغ: ");
 inline const QString cancel = QStringLiteral("انصراف");

@@ -68,7 +68,7 @@ BankAccountRecord BankAccountRecord::fromJson(const QJsonObject& json)
     b.shaba = optionalText(json, "shaba", what);
     b.description = optionalText(json, "description", what);
     b.balance = optionalAmount(json, "balance", what).value_or(Decimal());
-    b.finalBalance = optionalAmount(json, "final_balance", what).value_or(Decimal());
+    b.finalBalance = optionalAmount(json, "final_balance", what);
     return b;
 }
 
@@ -81,7 +81,7 @@ QJsonObject BankAccountRecord::toJson() const
             {QStringLiteral("shaba"), textOrNull(shaba)},
             {QStringLiteral("description"), textOrNull(description)},
             {QStringLiteral("balance"), balance.toJson()},
-            {QStringLiteral("final_balance"), finalBalance.toJson()}};
+            {QStringLiteral("final_balance"), finalBalance ? finalBalance->toJson() : QJsonValue(QJsonValue::Null)}};
 }
 
 CashBoxRecord CashBoxRecord::fromJson(const QJsonObject& json)
@@ -93,7 +93,7 @@ CashBoxRecord CashBoxRecord::fromJson(const QJsonObject& json)
     c.name = requiredText(json, "name", what);
     c.balance = optionalAmount(json, "balance", what).value_or(Decimal());
     c.status = optionalText(json, "status", what);
-    c.finalBalance = optionalAmount(json, "final_balance", what).value_or(Decimal());
+    c.finalBalance = optionalAmount(json, "final_balance", what);
     return c;
 }
 

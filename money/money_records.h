@@ -36,8 +36,10 @@ struct CustomerRecord {
     friend bool operator==(const CustomerRecord&, const CustomerRecord&) = default;
 };
 
-// A bank account: the opening balance ("balance") and the current one that
-// the server keeps ("final_balance"); both 0 when absent.
+// A bank account: the opening balance ("balance", 0 when absent) and the
+// current one that the server keeps ("final_balance"). An absent or null
+// current balance is unknown (none), never 0: it is shown as unreadable and
+// caps nothing (no money leaves an account of unknown balance).
 struct BankAccountRecord {
     QString id;
     QString name;
@@ -46,7 +48,7 @@ struct BankAccountRecord {
     std::optional<QString> shaba;
     std::optional<QString> description;
     Decimal balance;
-    Decimal finalBalance;
+    std::optional<Decimal> finalBalance;
 
     // "_id", "name", "account_number" texts required.
     static BankAccountRecord fromJson(const QJsonObject& json);
@@ -56,13 +58,13 @@ struct BankAccountRecord {
     friend bool operator==(const BankAccountRecord&, const BankAccountRecord&) = default;
 };
 
-// A cash box (cash register).
+// A cash box (cash register); the balances as a bank account's.
 struct CashBoxRecord {
     QString id;
     QString name;
     Decimal balance;
     std::optional<QString> status;
-    Decimal finalBalance;
+    std::optional<Decimal> finalBalance;
 
     // "_id", "name" texts required.
     static CashBoxRecord fromJson(const QJsonObject& json);

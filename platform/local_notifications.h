@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/platform_export.h"
+#include "platform/scheduled_notification.h"
 
 #include <QDateTime>
 #include <QList>
@@ -17,15 +18,6 @@ struct LocalNotificationSetup {
     QString guid;             // a fixed identifier of the application
 };
 
-// A notification to show at a later time.
-struct ScheduledNotification {
-    int id = 0;               // a second one with the same id replaces the first
-    QString title;
-    QString body;
-    QDateTime at;             // the instant it is shown
-    QString payload;          // the caller's own tag, given back by pending()
-    QVariantMap details;      // channel and desktop details (see NotificationDetailKeys)
-};
 
 // Keys of ScheduledNotification::details that the desktop understands.
 namespace NotificationDetailKeys {

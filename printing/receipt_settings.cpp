@@ -7,59 +7,11 @@
 #include "printing/document_kit.h"
 
 #include <QDebug>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-
-QString receiptPaperLabel(ReceiptPaper paper)
-{
-    switch (paper) {
-    case ReceiptPaper::mm80: return QStringLiteral("۸۰ میلیمتر");
-    case ReceiptPaper::mm58: return QStringLiteral("۵۸ میلیمتر");
-    case ReceiptPaper::custom: return QStringLiteral("سایر");
-    }
-    return {};
-}
-
-qreal receiptPaperWidthMm(ReceiptPaper paper)
-{
-    switch (paper) {
-    case ReceiptPaper::mm80: return 80.0;
-    case ReceiptPaper::mm58: return 58.0;
-    case ReceiptPaper::custom: return 72.0;
-    }
-    return 80.0;
-}
-
-QString receiptFontSizeLabel(ReceiptFontSize size)
-{
-    switch (size) {
-    case ReceiptFontSize::small: return QStringLiteral("کوچک");
-    case ReceiptFontSize::medium: return QStringLiteral("متوسط");
-    case ReceiptFontSize::large: return QStringLiteral("بزرگ");
-    }
-    return {};
-}
-
-qreal receiptFontBasePt(ReceiptFontSize size)
-{
-    switch (size) {
-    case ReceiptFontSize::small: return 8.0;
-    case ReceiptFontSize::medium: return 9.5;
-    case ReceiptFontSize::large: return 11.0;
-    }
-    return 9.5;
-}
-
-qreal receiptWidthMm(const ReceiptPrinterSettings& settings)
-{
-    if (settings.paper == ReceiptPaper::custom) {
-        const qreal width = std::isfinite(settings.customWidthMm) ? settings.customWidthMm : 72.0;
-        return std::clamp(width, kMinReceiptWidthMm, kMaxReceiptWidthMm);
-    }
-    return receiptPaperWidthMm(settings.paper);
-}
 
 ReceiptPageFormat ReceiptPageFormat::of(const ReceiptPrinterSettings& settings)
 {
@@ -68,51 +20,20 @@ ReceiptPageFormat ReceiptPageFormat::of(const ReceiptPrinterSettings& settings)
     return {Doc::mm(width), QMarginsF(margin, margin, margin, margin)};
 }
 
-namespace {
-
-template <typename E>
-E enumByStoredIndex(const SettingsStore::Read& read, E fallback)
-{
-    if (!read.present())
-        return fallback;
-    bool ok = false;
-    const int index = read.value.toInt(&ok);
-    return ok && index >= 0 && index < 3 ? E(index) : fallback;
-}
-
-} // namespace
-
 ReceiptPrinterSettings loadReceiptSettings(SettingsStore& store)
 {
     const QString* keys[] = {&ReceiptSettingsKeys::printer, &ReceiptSettingsKeys::paper,
                              &ReceiptSettingsKeys::customWidth, &ReceiptSettingsKeys::silent,
                              &ReceiptSettingsKeys::copies, &ReceiptSettingsKeys::font};
-    SettingsStore::Read reads[6];
-    for (int i = 0; i < 6; ++i) {
-        reads[i] = store.read(*keys[i]);
-        if (!reads[i].ok)
+    QHash<QString, QVariant> values;
+    for (const QString* key : keys) {
+        const SettingsStore::Read read = store.read(*key);
+        if (!read.ok)
             throw std::runtime_error("the receipt printer settings could not be read");
+        if (read.present())
+            values.insert(*key, read.value);
     }
-    ReceiptPrinterSettings settings;
-    if (reads[0].present())
-        settings.printerName = reads[0].value.toString();
-    settings.paper = enumByStoredIndex(reads[1], ReceiptPaper::mm80);
-    if (reads[2].present()) {
-        bool ok = false;
-        const double width = reads[2].value.toDouble(&ok);
-        if (ok && std::isfinite(width))
-            settings.customWidthMm = width;
-    }
-    if (reads[3].present())
-        settings.silent = reads[3].value.toBool();
-    if (reads[4].present()) {
-        bool ok = false;
-        const int copies = reads[4].value.toInt(&ok);
-        if (ok)
-            settings.copies = std::clamp(copies, kMinReceiptCopies, kMaxReceiptCopies);
-    }
-    settings.fontSize = enumByStoredIndex(reads[5], ReceiptFontSize::medium);
-    return settings;
+    return receiptSettingsFromStored([&values](const QString& key) { return values.value(key); });
 }
 
 bool saveReceiptSettings(SettingsStore& store, const ReceiptPrinterSettings& settings)

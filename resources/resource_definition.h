@@ -206,6 +206,10 @@ struct RowAction {
     std::optional<QString> failureText{};
     // A declarative action first checks the connection (and offers a retry).
     bool checksConnectivity = true;
+    // A declarative action that moves money or stock: its request carries an
+    // idempotency key, kept across the retry of one tap, and a tap that got
+    // no answer says it may have been recorded and fetches the list again.
+    bool keyed = false;
 };
 
 // ---------------------------------------------------------------- records

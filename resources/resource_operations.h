@@ -189,7 +189,8 @@ ErasedRowAction eraseRowAction(const RowAction<Row>& action)
                            .confirmNo = action.confirmNo,
                            .destructive = action.destructive,
                            .failureText = action.failureText,
-                           .checksConnectivity = action.checksConnectivity};
+                           .checksConnectivity = action.checksConnectivity,
+                           .keyed = action.keyed};
     if (action.visibleWhen)
         erased.visibleWhen = [f = action.visibleWhen](const ErasedRow& row) { return f(std::any_cast<const Row&>(row)); };
     if (action.onTap)

@@ -268,8 +268,11 @@ QCoro::Task<void> ResourceOperationsCore::runRowAction(ErasedRowAction action, E
         afterOwnTap();
 }
 
-QCoro::Task<void> ResourceOperationsCore::runRowActionRequest(ErasedRowAction action, ErasedRow row)
+QCoro::Task<void> ResourceOperationsCore::runRowActionRequest(ErasedRowAction action, ErasedRow row,
+                                                             std::shared_ptr<PressKey> press)
 {
+    if (!press)
+        press = std::make_shared<PressKey>();
     auto self = shared_from_this();
     std::weak_ptr<ResourceOperationsCore> weak = self;
     if (action.confirmText) {
@@ -284,9 +287,9 @@ QCoro::Task<void> ResourceOperationsCore::runRowActionRequest(ErasedRowAction ac
             co_return;
     }
     if (action.checksConnectivity) {
-        std::function<void()> retry = [weak, action, row] {
+        std::function<void()> retry = [weak, action, row, press] {
             if (auto again = weak.lock())
-                runDetached(again->runRowActionRequest(action, row), "[ResourceOperations] row action");
+                runDetached(again->runRowActionRequest(action, row, press), "[ResourceOperations] row action");
         };
         const bool online = co_await ensureConnected(m_view.data(), retry);
         if (!online)
@@ -299,9 +302,19 @@ QCoro::Task<void> ResourceOperationsCore::runRowActionRequest(ErasedRowAction ac
         if (action.body)
             body = ApiBody(*action.body);
         ApiClient& client = m_container->read(apiClientProvider);
-        co_await client.request(method, path, body);
+        if (action.keyed)
+            co_await sendKeyed(client, press, method, path, body);
+        else
+            co_await client.request(method, path, body);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
+        if (action.keyed && isOutcomeUnknown(error)) {
+            // It may have been done: the list shows whether it was.
+            showErrorSnackIfMounted(m_view, ApiTexts::outcomeUnknown);
+            if (isMounted())
+                refreshResourceList();
+            co_return;
+        }
         showErrorSnackIfMounted(m_view, action.failureText
                                             ? operationFailureMessage(error, *action.failureText)
                                             : serverErrorMessage(error, ResourceListTexts::actionFailed));

@@ -123,7 +123,8 @@ public:
     // followed by `afterOwnTap` (while the list is shown).
     QCoro::Task<void> runRowAction(ErasedRowAction action, ErasedRow row, std::function<void()> afterOwnTap = {});
     // A declarative action: asks its question, then sends `method` to pathBuilder(row) with `body`.
-    QCoro::Task<void> runRowActionRequest(ErasedRowAction action, ErasedRow row);
+    // `press`: the key of the tap (a keyed action; a new one when none).
+    QCoro::Task<void> runRowActionRequest(ErasedRowAction action, ErasedRow row, std::shared_ptr<PressKey> press = {});
 
     // ---- export and refresh
 

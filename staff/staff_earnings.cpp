@@ -128,11 +128,9 @@ QString staffPayoutPath(const QString& rowId)
     return QStringLiteral("/appointment/staff-earnings/") + recordPathSegment(rowId) + QStringLiteral("/pay");
 }
 
-QJsonObject staffPayoutBody(const Decimal& amount, const QString& method, const QString& accountId,
-                            const QString& idempotencyKey)
+QJsonObject staffPayoutBody(const Decimal& amount, const QString& method, const QString& accountId)
 {
     return {{QStringLiteral("amount"), amount.toJson()},
             {QStringLiteral("payment_method"), method},
-            {QStringLiteral("account_id"), accountId},
-            {QStringLiteral("idempotency_key"), idempotencyKey}};
+            {QStringLiteral("account_id"), accountId}};
 }

@@ -60,5 +60,6 @@ std::optional<Decimal> readPayoutAmount(const QString& typed, const Decimal& pay
 QString makeStaffPayoutKey(const QString& rowId);
 // POST "/appointment/staff-earnings/<id>/pay".
 QString staffPayoutPath(const QString& rowId);
-QJsonObject staffPayoutBody(const Decimal& amount, const QString& method, const QString& accountId,
-                            const QString& idempotencyKey);
+// The payout's body without its key ("idempotency_key" is added where the
+// request is sent, with the header).
+QJsonObject staffPayoutBody(const Decimal& amount, const QString& method, const QString& accountId);

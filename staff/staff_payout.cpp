@@ -62,6 +62,8 @@ StaffPayoutDialog::StaffPayoutDialog(AppContainer& container, QJsonObject row, P
     namespace T = StaffTexts;
     setObjectName(QStringLiteral("staffPayoutDialog"));
     m_guard = new MoneySendGuard(this);
+    // One key for this opening of the dialog: every press sends it.
+    m_guard->keepOneKey(m_key.toLatin1());
     QVBoxLayout* column = staffDialogColumn(this, 460);
     QWidget* content = column->parentWidget();
 
@@ -98,6 +100,7 @@ StaffPayoutDialog::StaffPayoutDialog(AppContainer& container, QJsonObject row, P
     m_amount->edit()->setText(groupedNumberFormat().format(std::int64_t(m_payable.wholePart())));
     connect(m_amount->edit(), &QLineEdit::returnPressed, this, &StaffPayoutDialog::submit);
     column->addWidget(m_amount);
+    column->addWidget(makeOutcomeNotice(m_guard, content));
 
     std::tie(m_submit, m_cancel) = addStaffDialogButtons(column, T::submitPayout);
     connect(m_submit, &QPushButton::clicked, this, &StaffPayoutDialog::submit);
@@ -158,34 +161,38 @@ void StaffPayoutDialog::submit()
     if (!m_guard->begin())
         return;
     const QString path = staffPayoutPath(m_row.value(QLatin1String("id")).toVariant().toString());
-    const QJsonObject body = staffPayoutBody(*amount, m_method, m_accountId, m_key);
+    const QJsonObject body = staffPayoutBody(*amount, m_method, m_accountId);
     QPointer<StaffPayoutDialog> self(this);
     AppContainer* container = &m_container;
-    const QString key = m_key;
     const bool cash = m_method == kCash;
-    MoneySendGuard::Send sendNow = [self, container, path, body, key, cash] {
-        return send(self, container, path, body, key, cash);
-    };
+    MoneySendGuard::Send sendNow = [self, container, path, body, cash] { return send(self, container, path, body, cash); };
     runDetached(m_guard->proceed(sendNow, true), "[StaffPayoutDialog] pay");
 }
 
 QCoro::Task<void> StaffPayoutDialog::send(QPointer<StaffPayoutDialog> self, AppContainer* container, QString path,
-                                          QJsonObject body, QString key, bool cash)
+                                          QJsonObject body, bool cash)
 {
     if (!self)
         co_return;
-    RequestOptions options;
-    options.headers = {{QByteArrayLiteral("Idempotency-Key"), key.toLatin1()}};
+    const MoneyPlaces places = cash ? MoneyPlaces(MoneyPlace::cashBoxes) : MoneyPlaces(MoneyPlace::banks);
+    std::exception_ptr failure;
     try {
-        co_await container->read(apiClientProvider).post(path, body, options);
+        // The key goes in the header and in the body.
+        ApiClient& client = container->read(apiClientProvider);
+        const ApiBody payload(body);
+        co_await self->m_guard->post(client, path, payload, KeyPlacement::headerAndBody);
     } catch (...) {
-        if (self)
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // No answer: it may have been paid, so it is not called a failure.
+        if (!reportOutcomeUnknown(self, *container, places, failure) && self)
             showErrorSnack(snackContext(self), StaffTexts::payoutFailed);
         co_return;
     }
     // The money left the account: every list and history that shows its
     // balance fetches again, also when the dialog is gone.
-    refreshAfterMoneyMoved(*container, cash ? MoneyPlaces(MoneyPlace::cashBoxes) : MoneyPlaces(MoneyPlace::banks));
+    refreshAfterMoneyMoved(*container, places);
     if (self)
         self->accept();
 }

@@ -23,8 +23,10 @@ PayoutAccounts fundedPayoutAccounts(const QJsonValue& cashBody, const QJsonValue
 // The payout of one earning row: from a cash box or a bank account with a
 // positive balance, at most the row's remaining amount. One idempotency key
 // is made when the dialog opens and sent with every press in it (header and
-// body), so a repeat the server already booked is not paid twice. One press
-// sends one request; offline, the request goes when the connection is back.
+// body, through the guard), so a repeat the server already booked is not
+// paid twice. One press sends one request; offline, the request goes when
+// the connection is back. A press that got no answer says the payout may
+// have been booked (not that it failed) and fetches the balances again.
 // Accepted when the payout was booked.
 class StaffPayoutDialog : public MoneyDialogFrame {
     Q_OBJECT
@@ -49,7 +51,7 @@ private:
     void refresh();
     const QList<QJsonObject>& methodAccounts() const;
     static QCoro::Task<void> send(QPointer<StaffPayoutDialog> self, AppContainer* container, QString path,
-                                  QJsonObject body, QString key, bool cash);
+                                  QJsonObject body, bool cash);
 
     AppContainer& m_container;
     QJsonObject m_row;

@@ -12,7 +12,9 @@ QByteArray newIdempotencyKey()
 
 QByteArray PressKey::keyFor(const QByteArray& fingerprint)
 {
-    if (m_key.isEmpty() || !m_unknown || fingerprint != m_fingerprint)
+    if (!m_fixed.isEmpty())
+        m_key = m_fixed;
+    else if (m_key.isEmpty() || !m_unknown || fingerprint != m_fingerprint)
         m_key = newIdempotencyKey();
     m_fingerprint = fingerprint;
     return m_key;
@@ -47,6 +49,19 @@ QCoro::Task<ApiResponse> sendKeyed(ApiClient& client, std::shared_ptr<PressKey> 
         ApiResponse response = co_await client.request(method, path, body, {}, options);
         press->settle(true);
         co_return response;
+    } catch (...) {
+        press->settle(!isOutcomeUnknown(std::current_exception()));
+        throw;
+    }
+}
+
+QCoro::Task<void> sendWithKey(std::shared_ptr<PressKey> press, QByteArray fingerprint,
+                              std::function<QCoro::Task<void>(QByteArray key)> send)
+{
+    const QByteArray key = press->keyFor(fingerprint);
+    try {
+        co_await send(key);
+        press->settle(true);
     } catch (...) {
         press->settle(!isOutcomeUnknown(std::current_exception()));
         throw;

@@ -8,7 +8,9 @@
 #include <QCoro/QCoroTask>
 
 #include <exception>
+#include <functional>
 #include <memory>
+#include <utility>
 
 class ApiClient;
 
@@ -29,6 +31,11 @@ QByteArray newIdempotencyKey();
 // unknown and keeps the key.
 class PressKey {
 public:
+    PressKey() = default;
+    // A key fixed for every send of this press, whatever the answers or the
+    // values (a dialog whose one key stands for its whole opening).
+    explicit PressKey(QByteArray fixedKey) : m_fixed(std::move(fixedKey)) {}
+
     // The key for sending `fingerprint` (what identifies the request: method,
     // path and body): the kept one when the last send of the same request
     // ended without an answer, else a new one.
@@ -42,6 +49,7 @@ public:
     bool outcomeUnknown() const { return m_unknown; }
 
 private:
+    QByteArray m_fixed;
     QByteArray m_key;
     QByteArray m_fingerprint;
     bool m_unknown = false;
@@ -60,6 +68,12 @@ enum class KeyPlacement {
 QCoro::Task<ApiResponse> sendKeyed(ApiClient& client, std::shared_ptr<PressKey> press, QByteArray method,
                                    QString path, ApiBody body, KeyPlacement placement = KeyPlacement::header,
                                    RequestOptions options = {});
+
+// Runs `send` with the press's key for the request that `fingerprint`
+// identifies, where another part of the program sends it (the key goes where
+// that part puts it), and settles the press by the outcome as sendKeyed does.
+QCoro::Task<void> sendWithKey(std::shared_ptr<PressKey> press, QByteArray fingerprint,
+                              std::function<QCoro::Task<void>(QByteArray key)> send);
 
 // Whether a failure leaves the outcome of a request unknown: the request may
 // have reached the server though no answer came back.

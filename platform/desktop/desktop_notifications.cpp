@@ -1,5 +1,6 @@
 #include "platform/desktop/desktop_notifications.h"
 
+#include "platform/desktop/notification_file.h"
 #include "platform/private_files.h"
 
 #include <QCoro/QCoroSignal>
@@ -12,9 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 #include <optional>
@@ -29,34 +27,6 @@ const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 // The longest wait of the timer: the clock is looked at again at least this
 // often, so a changed system clock or a wake from sleep is noticed.
 constexpr qint64 kLongestWaitMs = 60'000;
-
-QJsonObject toJson(const ScheduledNotification& n)
-{
-    return {{QStringLiteral("id"), n.id},
-            {QStringLiteral("title"), n.title},
-            {QStringLiteral("body"), n.body},
-            {QStringLiteral("at"), n.at.toUTC().toString(Qt::ISODateWithMs)},
-            {QStringLiteral("payload"), n.payload},
-            {QStringLiteral("details"), QJsonObject::fromVariantMap(n.details)}};
-}
-
-std::optional<ScheduledNotification> fromJson(const QJsonObject& o)
-{
-    ScheduledNotification n;
-    const QJsonValue id = o.value(QLatin1String("id"));
-    if (!id.isDouble())
-        return std::nullopt;
-    n.id = id.toInt();
-    n.title = o.value(QLatin1String("title")).toString();
-    n.body = o.value(QLatin1String("body")).toString();
-    n.at = QDateTime::fromString(o.value(QLatin1String("at")).toString(), Qt::ISODateWithMs);
-    if (!n.at.isValid())
-        return std::nullopt;
-    n.at = n.at.toLocalTime();
-    n.payload = o.value(QLatin1String("payload")).toString();
-    n.details = o.value(QLatin1String("details")).toObject().toVariantMap();
-    return n;
-}
 
 uchar urgencyOf(const QVariantMap& details)
 {
@@ -160,17 +130,13 @@ void DesktopLocalNotifications::load()
         qWarning().noquote() << "[LocalNotifications] cannot read" << m_storePath << file.errorString();
         return;
     }
-    const QJsonArray list = QJsonDocument::fromJson(file.readAll()).array();
     const QDateTime now = m_clock->now();
-    for (const QJsonValue& value : list) {
-        const auto n = fromJson(value.toObject());
-        if (!n)
-            continue;
-        if (n->at <= now) {
+    for (const ScheduledNotification& n : readNotificationFile(file.readAll())) {
+        if (n.at <= now) {
             ++m_droppedAtStart;
             continue;
         }
-        m_pending.insert(n->id, *n);
+        m_pending.insert(n.id, n);
     }
     if (m_droppedAtStart > 0) {
         qInfo().noquote() << "[LocalNotifications]" << m_droppedAtStart
@@ -184,13 +150,10 @@ bool DesktopLocalNotifications::flush()
     m_dirty = false;
     QList<ScheduledNotification> list = m_pending.values();
     std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
-    QJsonArray array;
-    for (const auto& n : list)
-        array.append(toJson(n));
     // Customers' names, cheque numbers and amounts: the owner's alone.
     makePrivateFolder(QFileInfo(m_storePath).absolutePath());
     QString error;
-    if (!writePrivateFile(m_storePath, QJsonDocument(array).toJson(QJsonDocument::Compact), &error)) {
+    if (!writePrivateFile(m_storePath, notificationFileBytes(list), &error)) {
         qWarning().noquote() << "[LocalNotifications] cannot write" << m_storePath << error;
         return false;
     }

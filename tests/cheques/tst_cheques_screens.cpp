@@ -159,6 +159,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!dialog || !dialog->isVisible());
         QCOMPARE(h.standin().requestCount(path), 1);
         QCOMPARE(h.standin().requests(path).first().json().value("status").toString(), ChequeStatus::cleared);
+        // Keyed: the network stack never sends it a second time.
+        QCOMPARE(h.standin().requests(path).first().header("Idempotency-Key").size(), 32);
         QCOMPARE(h.statusOf(today), ChequeStatus::cleared);
         QCOMPARE(h.takeSnackTexts(), QStringList{ChequeTexts::statusChanged});
         QTRY_COMPARE(h.reminderRefreshes(), refreshes + 1);

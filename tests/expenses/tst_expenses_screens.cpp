@@ -201,7 +201,7 @@ private Q_SLOTS:
         const auto shownBalance = [&] {
             for (const CashBoxRecord& row : boxes.shownRows())
                 if (row.id == boxId)
-                    return row.finalBalance;
+                    return row.finalBalance.value_or(Decimal());
             return Decimal();
         };
         QCOMPARE(shownBalance(), *Decimal::fromDouble(before));
@@ -357,6 +357,29 @@ private Q_SLOTS:
             QCOMPARE(waitForSnacks(h), QStringList{told});
         }
         QCOMPARE(h.collection(QStringLiteral("/expense")).find(id)->value("status").toString(), QStringLiteral("active"));
+    }
+
+    // A cancel whose answer is lost after the server did it: the list says
+    // it may have been done and shows the row as it now is; the request
+    // went once, with its key (the network stack did not send it again).
+    void cancelWithALostAnswerIsSaid()
+    {
+        ProxiedExpensesHarness h(std::chrono::milliseconds(2500));
+        const QString id = h.addExpense(QStringLiteral("اجاره"), QStringLiteral("cash"), QDateTime::currentDateTime());
+        auto* panel = h.show(new ExpensesPanel(h.container()));
+        QVERIFY(waitForArea(panel, Area::content));
+        const QString path = QStringLiteral("/expense/") + id + QStringLiteral("/cancel");
+        h.faults().failNext(path, 1, FaultProxy::Fault::dropAnswer);
+        h.takeSnackTexts();
+        QVERIFY(tapAction(panel, ExpenseTexts::cancelAction, rowOf(panel, QStringLiteral("اجاره"))));
+        QPushButton* yes = confirmButton(QStringLiteral("confirmYes"));
+        QVERIFY(yes);
+        EngineTest::click(yes);
+        QCOMPARE(waitForSnacks(h), QStringList{ApiTexts::outcomeUnknown});
+        QTRY_COMPARE(rowOf(panel, QStringLiteral("اجاره")).status, QStringLiteral("canceled"));
+        const QList<StandinRecord> sent = h.standin().requests(path);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().header("Idempotency-Key").size(), 32);
     }
 
     // The toggles choose the source; the month filter this Jalali month's days.

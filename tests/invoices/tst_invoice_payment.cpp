@@ -7,6 +7,7 @@
 // the invoice's status in the list.
 #include "core/async/detached.h"
 #include "core/state/app_container.h"
+#include "core/net/api_error.h"
 #include "invoices/invoice_list_panel.h"
 #include "invoices/invoice_payment_dialog.h"
 #include "core/net/idempotent_send.h"
@@ -39,16 +40,22 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class PayHarness : public StandinScreenHarness {
+// The harness over a stand-in of its own, straight or through a FaultProxy.
+template <typename Base>
+class PayHarnessOn : public Base {
 public:
-    PayHarness() : StandinScreenHarness(QSize(1024, 700)) {}
+    template <typename... Args>
+    explicit PayHarnessOn(Args... args) : Base(QSize(1024, 700), args...) {}
 
-    StandinCollection& collection(const char* path) { return server->resources().collection(QLatin1String(path)); }
+    StandinCollection& collection(const char* path)
+    {
+        return this->server->resources().collection(QLatin1String(path));
+    }
     double stored(const char* path, const QString& id, const char* key)
     {
         return collection(path).find(id)->value(QLatin1String(key)).toDouble();
     }
-    FakeConnectivity& connectivity() { return *net().app.fakes.connectivity; }
+    FakeConnectivity& connectivity() { return *this->net().app.fakes.connectivity; }
 
     // A pending invoice of a customer with nothing paid yet, as the list has it.
     SalesInvoice openInvoice()
@@ -65,13 +72,13 @@ public:
 
     InvoiceListPanel* showPanel()
     {
-        auto& user = container().read(currentUserProvider);
+        auto& user = this->container().read(currentUserProvider);
         for (int i = 0; i < 300 && !user.state().hasData(); ++i)
             QTest::qWait(10);
-        auto* panel = new InvoiceListPanel(container());
-        navigator()->push(panel);
+        auto* panel = new InvoiceListPanel(this->container());
+        this->navigator()->push(panel);
         QTest::qWait(1);
-        for (int i = 0; i < 500 && container().read(InvoicesProvider).state().loading; ++i)
+        for (int i = 0; i < 500 && this->container().read(InvoicesProvider).state().loading; ++i)
             QTest::qWait(10);
         return panel;
     }
@@ -83,6 +90,7 @@ public:
         return EngineTest::findDialog<InvoicePaymentPanelDialog>();
     }
 };
+using PayHarness = PayHarnessOn<StandinScreenHarness>;
 
 QString paymentsPath(const SalesInvoice& invoice)
 {
@@ -269,6 +277,44 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(h.standin().requestCount(paymentsPath(invoice)), 2);
         QVERIFY(h.standin().requests(paymentsPath(invoice)).last().header("Idempotency-Key") != firstKey);
+    }
+
+    // The answer of a payment the server recorded is lost: the dialog says
+    // it may have been recorded, fetches the balances again and stays with
+    // its entries; the next press sends the same key and the invoice is paid
+    // once.
+    void lostAnswerPaysOnce()
+    {
+        PayHarnessOn<ProxiedScreenHarness> h(1500ms);
+        auto* panel = h.showPanel();
+        const SalesInvoice invoice = h.openInvoice();
+        const double paidBefore = h.stored("/invoice", invoice.id, "paid_amount");
+        auto* dialog = h.openDialog(panel, invoice);
+        QVERIFY(dialog);
+        QVERIFY(fillIn(dialog, QStringLiteral("bank"), QStringLiteral("1000")));
+        const QString path = paymentsPath(invoice);
+        h.faults().failNext(path, 1, FaultProxy::Fault::dropAnswer);
+        h.takeSnackTexts();
+        EngineTest::click(dialog->submitButton());
+        QTRY_VERIFY_WITH_TIMEOUT(h.faults().faultsApplied() == 1 && !dialog->guard()->isBusy(), 5000);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(dialog->guard()->outcomeUnknown());
+        QStringList snacks;
+        QTRY_VERIFY((snacks += h.takeSnackTexts()).contains(ApiTexts::outcomeUnknown));
+        auto* notice = dialog->findChild<QLabel*>(QStringLiteral("moneyOutcomeNotice"));
+        QVERIFY(notice && notice->isVisibleTo(dialog));
+        h.saveShot(QStringLiteral("invoice_payment_unknown"), dialog);
+
+        // The account list is fetched again; the choice stays.
+        QTRY_COMPARE(dialog->accounts(), InvoicePaymentPanelDialog::Accounts::ready);
+        QPointer<InvoicePaymentPanelDialog> alive(dialog);
+        EngineTest::click(dialog->submitButton());
+        QTRY_VERIFY_WITH_TIMEOUT(!alive, 5000);
+        const QList<StandinRecord> sent = h.standin().requests(path);
+        QCOMPARE(sent.size(), 2);
+        QVERIFY(!sent.first().header("Idempotency-Key").isEmpty());
+        QCOMPARE(sent.last().header("Idempotency-Key"), sent.first().header("Idempotency-Key"));
+        QCOMPARE(h.stored("/invoice", invoice.id, "paid_amount"), paidBefore + 1000);
     }
 
     // Offline, the press opens the notice; a second press does nothing; the

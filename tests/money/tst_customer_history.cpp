@@ -3,6 +3,8 @@
 // opening, the page's export and the dialog's print and share (each failure
 // said to the user).
 #include "money/customer_history_screen.h"
+#include "money/customer_summary.h"
+#include "money/money_texts.h"
 #include "platform/fakes/fake_file_saver.h"
 #include "platform/fakes/fake_printing.h"
 #include "platform/fakes/fake_url_launcher.h"
@@ -104,6 +106,44 @@ private Q_SLOTS:
         QVERIFY(shown.contains(QStringLiteral("بدهکار")));
         QVERIFY(shown.contains(QStringLiteral("فاکتور ") + invoice.value("invoice_number").toString()));
         QVERIFY(h.saveShot(QStringLiteral("customer_history_page")));
+    }
+
+    // Amounts the summary lacks (absent, null, not a number) show as
+    // unreadable, never as 0, and the balance then has no status; the rest
+    // of the summary still shows. The reader drops parts of the wrong kind.
+    void unreadableAmountsAreSaid()
+    {
+        HistoryHarness h;
+        QJsonObject invoice;
+        const CustomerRecord customer = h.customerWithDebt(&invoice);
+        const QJsonObject data{
+            {"totalWithdrawal", 5000},
+            {"totalDeposit", QJsonValue::Null},
+            {"invoices", QJsonArray{QJsonObject{{"invoice_number", 17},
+                                                {"total", "بیست"},
+                                                {"items", QJsonArray{QJsonObject{{"product_name", "چای"},
+                                                                                 {"quantity", 2}}, 7}}},
+                                    "not an invoice"}}};
+        const CustomerSummary read = CustomerSummary::fromJson(data);
+        QVERIFY(!read.balance && !read.totalDeposit && !read.invoices.first().total);
+        QCOMPARE(read.totalWithdrawal, std::optional(Decimal::fromInteger(5000)));
+        QCOMPARE(read.invoices.size(), 1);
+        QCOMPARE(read.invoices.first().number, u"17"_qs);
+        QCOMPARE(read.invoices.first().items.size(), 1);
+        QCOMPARE(read.invoices.first().items.first().quantity, u"2"_qs);
+        QVERIFY(!read.invoices.first().items.first().price);
+
+        h.standin().scriptNext(QStringLiteral("/customer/%1/summary").arg(customer.id), 1,
+                               StandinReply::json(200, QJsonObject{{"data", data}}));
+        auto* page = h.show(new CustomerHistoryScreen(h.container(), customer));
+        QTRY_VERIFY(!page->view()->loading());
+        const QStringList shown = labels(page);
+        QVERIFY(shown.contains(QStringLiteral("بالانس نهایی: ") + MoneyTexts::unreadableAmount));
+        QVERIFY(shown.contains(QStringLiteral("بستانکاری: ") + MoneyTexts::unreadableAmount));
+        QVERIFY(shown.contains(QStringLiteral("جمع کل: ") + MoneyTexts::unreadableAmount));
+        QVERIFY(shown.contains(QStringLiteral("فاکتور 17")));
+        QVERIFY(!shown.contains(QStringLiteral("تسویه")));
+        QVERIFY(h.saveShot(QStringLiteral("customer_history_unreadable")));
     }
 
     // The mend: each opening fetches the summary, so a payment recorded

@@ -238,7 +238,7 @@ private Q_SLOTS:
         auto banksNow = h.container().get(bankAccountsProvider, accountChoiceQuery());
         QVERIFY(banksNow != banks);
         QTRY_VERIFY(banksNow->state().hasData());
-        QCOMPARE(banksNow->state().value()->data().at(0).finalBalance.toDouble(), bankBefore - 300000);
+        QCOMPARE(banksNow->state().value()->data().at(0).finalBalance->toDouble(), bankBefore - 300000);
         // The payments list that was open shows the payment.
         QTRY_COMPARE(payments->rows().size(), 1);
         QVERIFY(payments->rows().first().paid);

@@ -5,6 +5,13 @@
 #include "money/account_lists.h"
 #include "money/account_transactions.h"
 #include "money/accounts_resource.h"
+#include "money/account_move_form.h"
+#include "money/account_withdraw.h"
+#include "money/bank_transfer.h"
+#include "money/cash_to_bank.h"
+#include "money/money_form_kit.h"
+#include "money/money_form_texts.h"
+#include "resources/cell_format.h"
 #include "money/copy_cells.h"
 #include "money/customer_pay.h"
 #include "money/customer_receive.h"
@@ -152,15 +159,39 @@ private Q_SLOTS:
             QCOMPARE(pageReads<CashBoxRecord>(page({json(element)})), reads);
     }
 
-    void missingBalancesAreZero()
+    // An absent opening balance is 0; an absent or null current balance is
+    // unknown, never 0: the list says so, no money may leave the account,
+    // and the money forms cap nothing by it (they refuse every amount).
+    void missingCurrentBalanceIsUnknown()
     {
-        const BankAccountRecord b = BankAccountRecord::fromJson(json(R"({"_id":"1","name":"ملت","account_number":"1"})"));
-        QCOMPARE(b.balance, Decimal());
-        QCOMPARE(b.finalBalance, Decimal());
-        QCOMPARE(offered(banksResource(), b), QStringList{MoneyTexts::historyAction});
+        for (const char* text : {R"({"_id":"1","name":"ملت","account_number":"1"})",
+                                 R"({"_id":"1","name":"ملت","account_number":"1","final_balance":null})"}) {
+            const BankAccountRecord b = BankAccountRecord::fromJson(json(text));
+            QCOMPARE(b.balance, Decimal());
+            QVERIFY(!b.finalBalance);
+            QCOMPARE(offered(banksResource(), b), QStringList{MoneyTexts::historyAction});
+            QVERIFY(b.toJson().value(QLatin1String("final_balance")).isNull());
+            const auto& column = banksResource().columns.last();
+            QCOMPARE(column.title, MoneyTexts::balanceColumn);
+            QVERIFY(formatCellValue(column.value(b), column.type).contains(MoneyTexts::unreadableAmount));
+            QCOMPARE(accountChoiceLabel(b.name, b.finalBalance), b.name + MoneyFormTexts::accountBalanceSeparator
+                                                                     + MoneyTexts::unreadableAmount);
+            const AccountMoveSetup transfer = bankTransferSetup(b, AccountMoveSetup::Presentation::dialog);
+            QVERIFY(!transfer.balance);
+        }
+        const CashBoxRecord box = CashBoxRecord::fromJson(json(R"({"_id":"1","name":"صندوق","final_balance":null})"));
+        QVERIFY(!box.finalBalance);
+        QCOMPARE(offered(cashBoxesResource(), box), QStringList{MoneyTexts::historyAction});
+        QVERIFY(!cashToBankSetup(box, AccountMoveSetup::Presentation::dialog).balance);
+        QVERIFY(!cashWithdrawSetup(box, AccountMoveSetup::Presentation::dialog).balance);
+        // Paying a customer is capped by the account: an unknown one is not
+        // offered; a receipt brings money in and still offers it.
+        const CustomerRecord customer = CustomerRecord::fromJson(json(R"({"_id":"c","name":"علی","phone":"0912"})"));
+        QVERIFY(!payToCustomerSetup(customer, CustomerMoneySetup::Presentation::dialog).offered(std::nullopt));
+        QVERIFY(payToCustomerSetup(customer, CustomerMoneySetup::Presentation::dialog).offered(Decimal::fromInteger(5)));
         const BankAccountRecord real = BankAccountRecord::fromJson(
             json(R"({"_id":"1","name":"ملت","account_number":"1","balance":12,"final_balance":1250000.25})"));
-        QCOMPARE(real.finalBalance.toString(), u"1250000.25"_qs);
+        QCOMPARE(real.finalBalance->toString(), u"1250000.25"_qs);
         QCOMPARE(real.toJson().value(QLatin1String("final_balance")).toDouble(), 1250000.25);
         const CashBoxRecord c = CashBoxRecord::fromJson(json(R"({"_id":"1","name":"صندوق","balance":300})"));
         QCOMPARE(c.toJson().keys(), (QStringList{u"balance"_qs, u"id"_qs, u"name"_qs, u"status"_qs}));

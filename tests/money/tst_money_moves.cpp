@@ -198,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(form->summary()->lines(),
                  (QStringList{T::fromBank + source.name, T::toBank + h.bank(1).name, T::amountLine + formatToman(2500)}));
 
-        const qint64 whole = source.finalBalance.wholePart();
+        const qint64 whole = source.finalBalance->wholePart();
         typeAmount(form, QString::number(whole));
         QVERIFY(!form->amountError());
         typeAmount(form, QString::number(whole + 1));
@@ -247,14 +247,14 @@ private Q_SLOTS:
                  (u"{\"from_bank_id\":\""_qs + source.id + u"\",\"to_bank_id\":\""_qs + target.id
                   + u"\",\"amount\":1000000,\"description\":\" اجاره \"}"_qs)
                      .toUtf8());
-        QCOMPARE(h.stored(u"/bank"_qs, source.id), source.finalBalance.toDouble() - 1000000);
-        QCOMPARE(h.stored(u"/bank"_qs, target.id), target.finalBalance.toDouble() + 1000000);
+        QCOMPARE(h.stored(u"/bank"_qs, source.id), source.finalBalance->toDouble() - 1000000);
+        QCOMPARE(h.stored(u"/bank"_qs, target.id), target.finalBalance->toDouble() + 1000000);
         // Every bank list is fetched again and shows the new balance.
         QVERIFY(h.container().get(bankAccountsProvider, other) != entry);
         QTRY_VERIFY([&] {
             for (const BankAccountRecord& row : panel->shownRows())
                 if (row.id == source.id)
-                    return row.finalBalance == source.finalBalance - Decimal::fromInteger(1000000);
+                    return row.finalBalance == *source.finalBalance - Decimal::fromInteger(1000000);
             return false;
         }());
         QCOMPARE(h.standin().requestCount(u"/bank/transfer"_qs), 1);
@@ -332,7 +332,7 @@ private Q_SLOTS:
         }
         QTest::qWait(100);
         QCOMPARE(h.standin().requestCount(u"/bank/transfer"_qs), 1);
-        QCOMPARE(h.stored(u"/bank"_qs, source.id), source.finalBalance.toDouble() - 5000);
+        QCOMPARE(h.stored(u"/bank"_qs, source.id), source.finalBalance->toDouble() - 5000);
     }
 
     // Offline at the page's press: the notice opens, the page stays busy (a
@@ -358,14 +358,14 @@ private Q_SLOTS:
         if (route == u"/bank/transfer"_qs || route == u"/bank/withdraw"_qs) {
             const BankAccountRecord account = h.bank(0);
             accountId = account.id;
-            before = account.finalBalance.toDouble();
+            before = account.finalBalance->toDouble();
             page = route == u"/bank/transfer"_qs ? static_cast<AccountMoveForm*>(new BankTransferScreen(h.container(), account))
                                                  : new BankWithdrawScreen(h.container(), account);
         } else {
             const CashBoxRecord cash = h.cashBox(0);
             accountPath = u"/cashregister"_qs;
             accountId = cash.id;
-            before = cash.finalBalance.toDouble();
+            before = cash.finalBalance->toDouble();
             page = route == u"/cashregister/withdraw"_qs ? static_cast<AccountMoveForm*>(new CashWithdrawScreen(h.container(), cash))
                                                          : new CashToBankScreen(h.container(), cash);
         }
@@ -449,12 +449,12 @@ private Q_SLOTS:
                   + u"\",\"amount\":1500,\"description\":\"\"}"_qs)
                      .toUtf8());
         QCOMPARE(h.stored(u"/cashregister"_qs, box.id), 0.75);
-        QCOMPARE(h.stored(u"/bank"_qs, bank.id), bank.finalBalance.toDouble() + 1500);
+        QCOMPARE(h.stored(u"/bank"_qs, bank.id), bank.finalBalance->toDouble() + 1500);
         // Both lists are fetched again.
         auto banksNow = h.container().get(bankAccountsProvider, accountChoiceQuery());
         QVERIFY(banksNow != banks);
         QTRY_VERIFY(banksNow->state().hasData());
-        QCOMPARE(banksNow->state().value()->data().at(2).finalBalance, bank.finalBalance + Decimal::fromInteger(1500));
+        QCOMPARE(banksNow->state().value()->data().at(2).finalBalance, std::optional(*bank.finalBalance + Decimal::fromInteger(1500)));
         QVERIFY(h.container().get(cashBoxesProvider, accountChoiceQuery()) != boxes);
         // The open history fetched its page again and shows the deposit first.
         QTRY_VERIFY(h.standin().requestCount(u"/bank/"_qs + bank.id + u"/transactions"_qs) > historyLoads);
@@ -505,7 +505,7 @@ private Q_SLOTS:
         QCOMPARE(snacks.size(), 1);
         QCOMPARE(snacks.first().text, T::transferDone);
         QVERIFY(snacks.first().color.isValid());
-        QCOMPARE(h.stored(u"/bank"_qs, bank.id), bank.finalBalance.toDouble() + 2500);
+        QCOMPARE(h.stored(u"/bank"_qs, bank.id), bank.finalBalance->toDouble() + 2500);
     }
 
     // ------------------------------------------------------------ withdrawals
@@ -566,6 +566,55 @@ private Q_SLOTS:
         QCOMPARE(h.stored(path, id), 500.0);
         QCOMPARE(form->amountField()->text(), u"1,000"_qs);   // the input stays
         Q_UNUSED(before);
+    }
+
+    // An account whose current balance did not come with the list: the form
+    // shows it as unknown, refuses every amount with a clear text and sends
+    // nothing (an unknown balance is no cap of 0 and no missing cap).
+    void unknownBalanceSendsNothing_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("bank withdrawal dialog") << u"bank dialog"_qs;
+        QTest::newRow("cash withdrawal page") << u"cash page"_qs;
+        QTest::newRow("transfer dialog") << u"transfer"_qs;
+    }
+    void unknownBalanceSendsNothing()
+    {
+        QFETCH(QString, which);
+        MovesHarness h;
+        BankAccountRecord bank = h.bank(0);
+        bank.finalBalance.reset();
+        CashBoxRecord box = h.cashBox(0);
+        box.finalBalance.reset();
+        AccountMoveForm* form = nullptr;
+        h.show(new QWidget);
+        if (which == u"bank dialog"_qs) {
+            auto* d = new BankWithdrawDialog(h.container(), bank, h.window());
+            d->open();
+            form = d->form();
+        } else if (which == u"transfer"_qs) {
+            auto* d = new BankTransferDialog(h.container(), bank, h.window());
+            d->open();
+            form = d->form();
+        } else {
+            form = h.show(new CashWithdrawScreen(h.container(), box));
+        }
+        QVERIFY(waitForForm(form));
+        auto* line = form->findChild<QLabel*>(u"moneyBalanceText"_qs);
+        QVERIFY(line);
+        QCOMPARE(line->text(), T::currentBalance + MoneyTexts::unreadableAmount);
+        typeAmount(form, u"1000"_qs);
+        QCOMPARE(form->amountError(), T::balanceUnknown);
+        QVERIFY(!form->submitButton()->isEnabled());
+        h.takeSnackTexts();
+        const int before = h.standin().requests().size();
+        form->submit();
+        QStringList snacks;
+        QTRY_VERIFY(!(snacks += h.takeSnackTexts()).isEmpty());
+        QCOMPARE(snacks, QStringList{T::balanceUnknown});
+        QTest::qWait(50);
+        QCOMPARE(h.standin().requests().size(), before);
+        QVERIFY(!form->guard()->isBusy());
     }
 
     // The four withdrawals: titles, balances shown and tested (the cash
@@ -640,7 +689,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!alive);
         QCOMPARE(h.standin().requestCount(u"/cashregister/withdraw"_qs), 1);
         QCOMPARE(h.navigator()->top()->metaObject()->className(), "CashBoxesScreen");
-        QCOMPARE(h.stored(u"/cashregister"_qs, cash.id), cash.finalBalance.toDouble() - 250000);
+        QCOMPARE(h.stored(u"/cashregister"_qs, cash.id), cash.finalBalance->toDouble() - 250000);
         QCOMPARE(h.lastBody(u"/cashregister/withdraw"_qs),
                  (u"{\"cash_register_id\":\""_qs + cash.id + u"\",\"amount\":250000,\"description\":\"\"}"_qs).toUtf8());
     }

@@ -62,11 +62,11 @@ private Q_SLOTS:
             return list.size() > 20 && std::abs(sum - current) < 0.001;
         };
         for (const auto& b : banks.data())
-            QVERIFY(check(StandinMoney::Account::bank, b.id, b.balance.toDouble(), b.finalBalance.toDouble()));
+            QVERIFY(check(StandinMoney::Account::bank, b.id, b.balance.toDouble(), b.finalBalance->toDouble()));
         for (const auto& c : boxes.data())
-            QVERIFY(check(StandinMoney::Account::cashBox, c.id, c.balance.toDouble(), c.finalBalance.toDouble()));
+            QVERIFY(check(StandinMoney::Account::cashBox, c.id, c.balance.toDouble(), c.finalBalance->toDouble()));
         // One cash box is empty: nothing to withdraw from it.
-        QCOMPARE(boxes.data().at(1).finalBalance, Decimal());
+        QCOMPARE(boxes.data().at(1).finalBalance, std::optional(Decimal()));
     }
 
     void movementsAreStored()
@@ -164,7 +164,7 @@ private Q_SLOTS:
                                      .value("data")
                                      .toObject();
         const BankAccountRecord read = BankAccountRecord::fromJson(bank);
-        QCOMPARE(read.finalBalance, Decimal::fromInteger(1000000));
+        QCOMPARE(read.finalBalance, std::optional(Decimal::fromInteger(1000000)));
         QVERIFY(awaitError(client().post(u"/bank"_qs, QJsonObject{{u"name"_qs, u"بانک"_qs},
                                                                   {u"card_number"_qs, u"123"_qs}})));
         // Deleting the account drops its history.

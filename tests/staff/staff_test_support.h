@@ -11,19 +11,22 @@
 #include <QDialog>
 #include <QTest>
 
-// A window over the stand-in with the staff routes, signed in as `phone`.
-class StaffHarness : public StandinScreenHarness {
+// A window over the stand-in with the staff routes, signed in as `phone`
+// (StaffHarness), or reaching it through a FaultProxy as the owner
+// (ProxiedStaffHarness, with the client's time-out).
+template <typename Base>
+class StaffHarnessOn : public Base {
 public:
-    explicit StaffHarness(const QString& phone = StandinAuth::ownerPhone)
-        : StandinScreenHarness(QSize(1024, 700), phone)
+    template <typename... Args>
+    explicit StaffHarnessOn(Args... args) : Base(QSize(1024, 700), args...)
     {
         registerStaffFeature(FeatureRegistry::instance());
-        FeatureRegistry::instance().applyRoutes(routes());
+        FeatureRegistry::instance().applyRoutes(this->routes());
     }
 
-    StandinStaff& staff() { return *server->module<StandinStaff>(); }
-    StandinMoney* money() { return server->module<StandinMoney>(); }
-    StandinCollection& collection(const QString& path) { return server->resources().collection(path); }
+    StandinStaff& staff() { return *this->server->template module<StandinStaff>(); }
+    StandinMoney* money() { return this->server->template module<StandinMoney>(); }
+    StandinCollection& collection(const QString& path) { return this->server->resources().collection(path); }
     double balance(const QString& path, const QString& id)
     {
         return collection(path).find(id)->value(QLatin1String("final_balance")).toDouble();
@@ -40,7 +43,7 @@ public:
     {
         QStringList texts;
         for (int i = 0; i < 300 && texts.isEmpty(); ++i) {
-            texts = takeSnackTexts();
+            texts = this->takeSnackTexts();
             if (texts.isEmpty())
                 QTest::qWait(10);
         }
@@ -50,11 +53,13 @@ public:
     template <typename W>
     W* show(W* page)
     {
-        navigator()->push(page);
+        this->navigator()->push(page);
         QCoreApplication::processEvents();
         return page;
     }
 };
+using StaffHarness = StaffHarnessOn<StandinScreenHarness>;
+using ProxiedStaffHarness = StaffHarnessOn<ProxiedScreenHarness>;
 
 // The visible top-level widget of type T with `name` (any when empty),
 // waiting up to three seconds.

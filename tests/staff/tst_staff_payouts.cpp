@@ -5,6 +5,7 @@
 // under a double press and through the offline retry; the amount check and
 // the account lists' failures.
 #include "core/net/api_client.h"
+#include "core/net/api_error.h"
 #include "core/state/app_container.h"
 #include "money/account_lists.h"
 #include "money/accounts_resource.h"
@@ -55,30 +56,32 @@ QJsonObject commission(const QString& id, const QString& invoice, double amount,
             {u"completed_at"_qs, at.toUTC().toString(Qt::ISODateWithMs)}};
 }
 
-class PayoutHarness : public StaffHarness {
+template <typename Base>
+class PayoutHarnessOn : public StaffHarnessOn<Base> {
 public:
-    PayoutHarness()
+    template <typename... Args>
+    explicit PayoutHarnessOn(Args... args) : StaffHarnessOn<Base>(args...)
     {
         month = currentEarningsMonth();
         const QDateTime start = staffMonthStart(month);
-        staff().setCommissions({commission(u"a"_qs, u"INV-1"_qs, 300000, 0, start),
-                                commission(u"b"_qs, u"INV-2"_qs, 170000, 170000, start.addDays(5)),
-                                commission(u"c"_qs, u"INV-3"_qs, 500000, 200000, start.addDays(3)),
-                                commission(u"next"_qs, u"INV-4"_qs, 90000, 0, staffMonthEnd(month).addMSecs(1)),
-                                commission(u"before"_qs, u"INV-5"_qs, 40000, 0, start.addMSecs(-1))});
+        this->staff().setCommissions({commission(u"a"_qs, u"INV-1"_qs, 300000, 0, start),
+                                      commission(u"b"_qs, u"INV-2"_qs, 170000, 170000, start.addDays(5)),
+                                      commission(u"c"_qs, u"INV-3"_qs, 500000, 200000, start.addDays(3)),
+                                      commission(u"next"_qs, u"INV-4"_qs, 90000, 0, staffMonthEnd(month).addMSecs(1)),
+                                      commission(u"before"_qs, u"INV-5"_qs, 40000, 0, start.addMSecs(-1))});
         // One cash box with money, the others and every bank account empty.
-        const QList<QJsonObject> boxes = collection(u"/cashregister"_qs).records();
+        const QList<QJsonObject> boxes = this->collection(u"/cashregister"_qs).records();
         box = boxes.first().value(u"_id"_qs).toString();
         for (const QJsonObject& b : boxes)
-            setBalance(u"/cashregister"_qs, b.value(u"_id"_qs).toString(), 0);
-        setBalance(u"/cashregister"_qs, box, 1000000);
-        for (const QJsonObject& bank : collection(u"/bank"_qs).records())
-            setBalance(u"/bank"_qs, bank.value(u"_id"_qs).toString(), 0);
+            this->setBalance(u"/cashregister"_qs, b.value(u"_id"_qs).toString(), 0);
+        this->setBalance(u"/cashregister"_qs, box, 1000000);
+        for (const QJsonObject& bank : this->collection(u"/bank"_qs).records())
+            this->setBalance(u"/bank"_qs, bank.value(u"_id"_qs).toString(), 0);
     }
 
     StaffEarningsScreen* openEarnings()
     {
-        auto* screen = show(new StaffEarningsScreen(container()));
+        auto* screen = this->show(new StaffEarningsScreen(this->container()));
         for (int i = 0; i < 300 && screen->isLoading(); ++i)
             QTest::qWait(10);
         return screen;
@@ -86,7 +89,7 @@ public:
 
     double paidOf(const QString& id)
     {
-        for (const QJsonObject& row : staff().commissions())
+        for (const QJsonObject& row : this->staff().commissions())
             if (row.value(u"id"_qs).toString() == id)
                 return row.value(u"paid_amount"_qs).toDouble();
         return -1;
@@ -95,6 +98,7 @@ public:
     EarningsMonth month;
     QString box;
 };
+using PayoutHarness = PayoutHarnessOn<StandinScreenHarness>;
 
 QStringList rowTitles(StaffEarningsScreen* screen, const char* name)
 {
@@ -202,7 +206,7 @@ private Q_SLOTS:
         const auto shownBalance = [&] {
             for (const CashBoxRecord& row : boxes->shownRows())
                 if (row.id == h.box)
-                    return row.finalBalance.toDouble();
+                    return row.finalBalance->toDouble();
             return -1.0;
         };
         QTRY_COMPARE(shownBalance(), 1000000.0);
@@ -339,6 +343,56 @@ private Q_SLOTS:
         QCOMPARE(h.paidOf(u"a"_qs), 50000.0);
         QCOMPARE(h.money()->transactions(StandinMoney::Account::cashBox, h.box).first().value(u"amount"_qs).toDouble(),
                  50000.0);
+    }
+
+    // The answer of a payout the server booked is lost (or the request is
+    // cut, or held past the client's time-out): the dialog says it may have
+    // been paid rather than that it failed, fetches the balances again and
+    // stays; the next press sends the same key, and the row is paid once.
+    void lostAnswerPaysOnce_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("answer dropped") << int(FaultProxy::Fault::dropAnswer);
+        QTest::newRow("cut mid-body") << int(FaultProxy::Fault::cutBody);
+        QTest::newRow("held") << int(FaultProxy::Fault::delay);
+    }
+    void lostAnswerPaysOnce()
+    {
+        QFETCH(int, fault);
+        PayoutHarnessOn<ProxiedScreenHarness> h(std::chrono::milliseconds(1500));
+        h.faults().setDelay(std::chrono::milliseconds(2500));
+        StaffEarningsScreen* screen = h.openEarnings();
+        StaffPayoutDialog* dialog = openPayoutOf(screen, 0);
+        QVERIFY(dialog);
+        QPointer tracked(dialog);
+        const QString path = u"/appointment/staff-earnings/a/pay"_qs;
+        const qsizetype movements = h.money()->transactions(StandinMoney::Account::cashBox, h.box).size();
+        h.faults().failNext(path, 1, FaultProxy::Fault(fault));
+        h.takeSnackTexts();
+        EngineTest::click(dialog->submitButton());
+        QCOMPARE(h.waitForSnacks(), QStringList{ApiTexts::outcomeUnknown});
+        QTRY_VERIFY(!dialog->guard()->isBusy());
+        QVERIFY(dialog->isVisible());
+        QVERIFY(dialog->guard()->outcomeUnknown());
+        auto* notice = dialog->findChild<QLabel*>(u"moneyOutcomeNotice"_qs);
+        QVERIFY(notice && notice->isVisibleTo(dialog));
+        if (fault == int(FaultProxy::Fault::dropAnswer))
+            h.saveShot(u"staff_payout_unknown"_qs, dialog);
+
+        EngineTest::click(dialog->submitButton());
+        QTRY_VERIFY_WITH_TIMEOUT(isClosedNow(tracked), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(h.faults().pending(), 0, 5000);
+        QTest::qWait(50);
+        const QList<StandinRecord> sent = h.standin().requests(path);
+        QCOMPARE(sent.size(), 2);
+        const QByteArray key = sent.first().header("Idempotency-Key");
+        QVERIFY(key.startsWith("a-"));
+        for (const StandinRecord& request : sent)
+            QCOMPARE(request.header("Idempotency-Key"), key);
+        QCOMPARE(sent.last().json().value(u"idempotency_key"_qs).toString(), QString::fromLatin1(key));
+        QCOMPARE(h.balance(u"/cashregister"_qs, h.box), 700000.0);
+        QCOMPARE(h.paidOf(u"a"_qs), 300000.0);
+        QCOMPARE(h.money()->transactions(StandinMoney::Account::cashBox, h.box).size(), movements + 1);
     }
 
     // Amounts the dialog refuses without a request; the dialog stays open.

@@ -245,9 +245,8 @@ private Q_SLOTS:
         QVERIFY(key.startsWith(u"r1-"_qs));
         QVERIFY(key.mid(3).toLongLong() > 1700000000000000LL);
         QCOMPARE(staffPayoutPath(u"r/1"_qs), u"/appointment/staff-earnings/r%2F1/pay"_qs);
-        QCOMPARE(staffPayoutBody(*Decimal::fromString(u"1000.5"), u"cash"_qs, u"c1"_qs, key),
-                 (QJsonObject{{u"amount"_qs, 1000.5}, {u"payment_method"_qs, u"cash"_qs}, {u"account_id"_qs, u"c1"_qs},
-                              {u"idempotency_key"_qs, key}}));
+        QCOMPARE(staffPayoutBody(*Decimal::fromString(u"1000.5"), u"cash"_qs, u"c1"_qs),
+                 (QJsonObject{{u"amount"_qs, 1000.5}, {u"payment_method"_qs, u"cash"_qs}, {u"account_id"_qs, u"c1"_qs}}));
     }
 };
 

@@ -4,6 +4,7 @@
 // drops answers.
 
 #include "core/net/api_client.h"
+#include "core/net/api_error.h"
 #include "core/net/idempotent_send.h"
 #include "tests/support/fault_proxy.h"
 #include "tests/support/net_harness.h"
@@ -72,6 +73,44 @@ private Q_SLOTS:
             press.settle(false);   // the next step starts from a send without answer
             key = next;
         }
+    }
+
+    // A fixed key stands for every send, whatever the answers or the values.
+    void fixedKeyStays()
+    {
+        PressKey press(QByteArrayLiteral("row-1-1700000000000000"));
+        QCOMPARE(press.keyFor("POST /x\n1"), QByteArrayLiteral("row-1-1700000000000000"));
+        press.settle(true);
+        QCOMPARE(press.keyFor("POST /x\n2"), QByteArrayLiteral("row-1-1700000000000000"));
+        press.settle(false);
+        QVERIFY(press.outcomeUnknown());
+        QCOMPARE(press.current(), QByteArrayLiteral("row-1-1700000000000000"));
+    }
+
+    // A request that another part sends with the press's key: the key is
+    // kept after a failure without an answer and dropped after an answer.
+    void sendWithKeySettlesThePress()
+    {
+        auto press = std::make_shared<PressKey>();
+        QList<QByteArray> keys;
+        const auto failWith = [&keys](std::exception_ptr failure) {
+            return [&keys, failure](QByteArray key) -> QCoro::Task<void> {
+                keys.append(key);
+                if (failure)
+                    std::rethrow_exception(failure);
+                co_return;
+            };
+        };
+        const auto lost =
+            std::make_exception_ptr(ApiError::noAnswer(ClientErrorKind::ReceiveTimeout, QStringLiteral("no answer")));
+        QVERIFY(awaitError(sendWithKey(press, "pay 1", failWith(lost))));
+        QVERIFY(press->outcomeUnknown());
+        await(sendWithKey(press, "pay 1", failWith({})));
+        QVERIFY(!press->outcomeUnknown());
+        await(sendWithKey(press, "pay 1", failWith({})));
+        QCOMPARE(keys.size(), 3);
+        QCOMPARE(keys[0], keys[1]);
+        QVERIFY(keys[2] != keys[1]);
     }
 
     // Without a key the network stack sends a POST whose answer was lost a
