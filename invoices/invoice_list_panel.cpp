@@ -3,6 +3,7 @@
 #include "core/async/detached.h"
 #include "core/state/app_container.h"
 #include "core/util/date_format.h"
+#include "core/util/digits.h"
 #include "core/util/error_text.h"
 #include "core/util/list_query.h"
 #include "core/util/number_format.h"
@@ -255,6 +256,12 @@ void InvoiceListPanel::build()
                             static_cast<QWidget*>(m_dateRange), static_cast<QWidget*>(m_rangeBar),
                             static_cast<QWidget*>(m_shippingStatus), static_cast<QWidget*>(m_issuer)})
         filters->addWidget(filter, 1, Qt::AlignBottom);
+    // The choices share the width and may be narrower than their longest
+    // entry, so the row fits beside the side menu in a 1024-pixel window.
+    for (MoneyChoice* choice : {m_paymentStatus, m_month, m_dateRange, m_shippingStatus, m_issuer}) {
+        choice->box()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        choice->box()->setMinimumContentsLength(5);
+    }
     outer->addLayout(filters);
 
     // The list area: progress, error, empty or the grid with its pager.
@@ -438,7 +445,7 @@ void InvoiceListPanel::renderGrid(const InvoiceListState& state)
          },
          .sortKey = QStringLiteral("customerName")},
         {.title = T::columnDate,
-         .value = [](const SalesInvoice& i) { return QVariant(jalaliLongDate(i.createdAt.toLocalTime())); },
+         .value = [](const SalesInvoice& i) { return QVariant(persianDigits(jalaliLongDate(i.createdAt.toLocalTime()))); },
          .sortKey = QStringLiteral("createdAt")},
         {.title = T::columnTotal,
          .value = [](const SalesInvoice& i) { return QVariant(formatToman(i.total)); },
