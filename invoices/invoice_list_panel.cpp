@@ -568,6 +568,7 @@ QCoro::Task<void> InvoiceListPanel::submitInvoice(QPointer<InvoiceListPanel> sel
                                                   QString idempotencyKey)
 {
     QString id;
+    const QPointer<AppContainer> alive(container);
     try {
         if (editedId) {
             co_await InvoiceListController(*container).update(*editedId, body, idempotencyKey);
@@ -578,12 +579,16 @@ QCoro::Task<void> InvoiceListPanel::submitInvoice(QPointer<InvoiceListPanel> sel
         }
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
+        if (!alive)
+            throw;   // the application's state is gone (signed out, or the program ends)
         // No answer: the invoice may have been recorded, so the figures are fetched again.
         if (isOutcomeUnknown(failure))
             refreshAfterSale(*container);
         showErrorSnackIfMounted(QPointer<QWidget>(self.data()), serverErrorText(failure, T::saveFailed));
         throw;
     }
+    if (!alive)
+        co_return;
     // The customer's balance and the products' stock moved.
     refreshAfterSale(*container);
     if (!self)
@@ -682,7 +687,10 @@ QCoro::Task<void> InvoiceListPanel::submitPayment(QPointer<InvoiceListPanel> sel
                                                   QJsonObject body, QString key)
 {
     const bool bank = body.value(QLatin1String("payment_method")).toString() == QLatin1String("bank");
+    const QPointer<AppContainer> alive(container);
     co_await InvoiceListController(*container).pay(id, body, key);
+    if (!alive)
+        co_return;   // the application's state is gone (signed out, or the program ends)
     // The account and the customer's balance moved: every list and history
     // showing them fetches again, whether or not the tab is still open.
     refreshAfterMoneyMoved(*container, MoneyPlace::customers | (bank ? MoneyPlace::banks : MoneyPlace::cashBoxes));

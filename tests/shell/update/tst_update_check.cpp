@@ -298,7 +298,9 @@ private Q_SLOTS:
         QFETCH(StandinReply, answer);
         QFETCH(bool, shown);
         m_server.scriptNext(QStringLiteral("/appversion/version"), 1, answer);
-        m_server.delayNext(QStringLiteral("/appversion/version"), 1, std::chrono::milliseconds(150));
+        // Long enough that opening the page (which runs the event loop) cannot
+        // see the answer arrive, even on a loaded machine.
+        m_server.delayNext(QStringLiteral("/appversion/version"), 1, std::chrono::milliseconds(2000));
         m_ui->open(QStringLiteral("/dashboard"));
         auto* banner = m_ui->navigator()->top()->findChild<UpdateBanner*>();
         QVERIFY(banner);
@@ -449,7 +451,9 @@ private Q_SLOTS:
         QFETCH(StandinReply, answer);
         QFETCH(QString, text);
         m_server.scriptNext(QStringLiteral("/appversion/version"), 1, answer);
-        m_server.delayNext(QStringLiteral("/appversion/version"), 1, std::chrono::milliseconds(150));
+        // Long enough that opening the page (which runs the event loop) cannot
+        // see the answer arrive, even on a loaded machine.
+        m_server.delayNext(QStringLiteral("/appversion/version"), 1, std::chrono::milliseconds(2000));
         m_ui->open(QStringLiteral("/version-changes"));
         auto* page = m_ui->top<VersionChangesPage>();
         QVERIFY(page);
