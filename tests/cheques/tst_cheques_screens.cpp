@@ -103,13 +103,22 @@ ChequeRecord rowOf(ResourcePanel<ChequeRecord>* panel, const QString& number)
 // Starts the offered action `label` on `row`, as a tap on its button does.
 bool tapAction(ResourcePanel<ChequeRecord>* panel, const QString& label, const ChequeRecord& row)
 {
-    for (const auto& action : panel->offeredActions()) {
-        if (action.label == label && (!action.visibleWhen || action.visibleWhen(row))) {
-            runDetached(action.onTap(row), "test");
-            return true;
-        }
-    }
-    return false;
+    // The actions follow the signed-in user's permissions, whose profile may
+    // arrive after the rows on a loaded machine.
+    bool tapped = false;
+    return QTest::qWaitFor(
+        [&] {
+            for (const auto& action : panel->offeredActions()) {
+                if (action.label == label && (!action.visibleWhen || action.visibleWhen(row))) {
+                    runDetached(action.onTap(row), "test");
+                    tapped = true;
+                    return true;
+                }
+            }
+            return false;
+        },
+        10000)
+        && tapped;
 }
 
 } // namespace

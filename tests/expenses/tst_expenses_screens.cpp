@@ -125,13 +125,22 @@ QStringList offeredLabels(ResourcePanel<ExpenseRecord>* panel, const ExpenseReco
 
 bool tapAction(ResourcePanel<ExpenseRecord>* panel, const QString& label, const ExpenseRecord& row)
 {
-    for (const auto& action : panel->offeredActions()) {
-        if (action.label == label && (!action.visibleWhen || action.visibleWhen(row))) {
-            runDetached(action.onTap(row), "test");
-            return true;
-        }
-    }
-    return false;
+    // The actions follow the signed-in user's permissions, whose profile may
+    // arrive after the rows on a loaded machine.
+    bool tapped = false;
+    return QTest::qWaitFor(
+        [&] {
+            for (const auto& action : panel->offeredActions()) {
+                if (action.label == label && (!action.visibleWhen || action.visibleWhen(row))) {
+                    runDetached(action.onTap(row), "test");
+                    tapped = true;
+                    return true;
+                }
+            }
+            return false;
+        },
+        10000)
+        && tapped;
 }
 
 // Waits for a select of the form to hold its loaded options, then picks `value`.
