@@ -113,9 +113,10 @@ private Q_SLOTS:
         h.useStaff(permissions);
         auto* panel = h.show(new Panel(gadgetDefinition(), gadgetProvider()));
         QVERIFY(waitForArea(panel, Area::content));
+        // The buttons follow the staff profile, which may arrive after the rows.
         QTRY_COMPARE(panel->addButton()->isVisible(), add);
-        QCOMPARE(panel->exportExcelButton()->isVisible(), exports);
-        QCOMPARE(panel->exportCsvButton()->isVisible(), exports);
+        QTRY_COMPARE(panel->exportExcelButton()->isVisible(), exports);
+        QTRY_COMPARE(panel->exportCsvButton()->isVisible(), exports);
         // Without the add button the search field stays at the start.
         QVERIFY(panel->searchBox()->isVisible());
     }
