@@ -85,7 +85,6 @@ QCoro::Task<void> ReportsController::loadMonthlySales(std::optional<QString> fro
         MonthlySales, [repository, from, to] { return repository->fetchMonthlySales(from, to); },
         [](ReportsState& s, MonthlySalesReport report) { s.monthlySales = std::move(report); },
         QStringLiteral("خطا در دریافت گزارش فروش: "), [](ReportsState& s) {
-            qDebug().noquote() << "❌ loadMonthlySales: " << *s.error;
             s.monthlySales.reset();
         });
 }
@@ -97,7 +96,6 @@ QCoro::Task<void> ReportsController::loadExpenseMonthly(std::optional<QString> f
         ExpenseMonthly, [repository, from, to] { return repository->fetchExpenseMonthly(from, to); },
         [](ReportsState& s, ExpenseMonthlyReport report) { s.expenseMonthly = std::move(report); },
         QStringLiteral("خطا در دریافت گزارش خرج: "), [](ReportsState& s) {
-            qDebug().noquote() << "❌ loadExpenseMonthly: " << *s.error;
             s.expenseMonthly.reset();
         });
 }
