@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Every text of the appointment and service lists, their forms and the staff
 // shares dialog; tests compare with these.
@@ -88,4 +89,39 @@ inline const QString dialogCancel = QStringLiteral("انصراف");
 inline const QString save = QStringLiteral("ذخیره");
 inline const QString saveFailed = QStringLiteral("ذخیره تنظیمات ناموفق بود");
 inline const QString staffLoadFailed = QStringLiteral("دریافت فهرست کارمندان ناموفق بود");
+} // namespace AppointmentTexts
+
+// The appointments week screen and its day timeline.
+namespace AppointmentTexts {
+inline const QString weekScreenTitle = QStringLiteral("نوبت");
+inline const QString timelineName = QStringLiteral("ساعت‌های روز");
+inline const QString timelineHelp = QStringLiteral(
+    "با کلیدهای بالا و پایین بین ساعت‌ها بروید؛ Enter در ساعت خالی نوبت ثبت می‌کند و روی نوبت جزئیات آن را باز می‌کند");
+inline const QString freeSlot = QStringLiteral("%1، خالی");
+inline const QString takenSlot = QStringLiteral("%1، %2");
+inline const QString dot = QStringLiteral(" · ");
+inline const QString emptyDayHint = QStringLiteral("نوبتی برای این روز نیست؛ روی یک ساعت خالی بزنید");
+inline const QString weekLoadError = QStringLiteral("خطا در دریافت نوبت‌ها");
+inline const QString staleWeekError = QStringLiteral(
+    "نوبت‌های این هفته دریافت نشد؛ ساعت‌هایی که خالی دیده می‌شوند شاید پر باشند");
+inline const QString retry = QStringLiteral("تلاش دوباره");
+inline const QString cutWeek = QStringLiteral("نوبت‌های این هفته بیش از حدی است که یک‌جا نشان داده می‌شود؛ همه دیده نمی‌شوند");
+inline const QString previousWeek = QStringLiteral("هفته‌ی قبل");
+inline const QString nextWeek = QStringLiteral("هفته‌ی بعد");
+inline const QString today = QStringLiteral("امروز");
+inline const QString appointmentList = QStringLiteral("لیست نوبت‌ها");
+inline const QString options = QStringLiteral("گزینه‌ها");
+inline const QString showInactive = QStringLiteral("نمایش لغو/رد شده‌ها");
+inline const QString allCreators = QStringLiteral("همه ثبت‌کننده‌ها");
+inline const QString onlyMe = QStringLiteral("فقط خودم");
+inline const QString newAppointment = QStringLiteral("نوبت جدید");
+inline const QString weekDays = QStringLiteral("روزهای هفته");
+inline const QString dayCell = QStringLiteral("%1 %2 %3");
+inline const QString hasAppointments = QStringLiteral("، نوبت دارد");
+inline const QStringList weekdayLetters{QStringLiteral("ش"), QStringLiteral("ی"), QStringLiteral("د"),
+                                        QStringLiteral("س"), QStringLiteral("چ"), QStringLiteral("پ"),
+                                        QStringLiteral("ج")};
+inline const QStringList weekdayNames{QStringLiteral("شنبه"), QStringLiteral("یکشنبه"), QStringLiteral("دوشنبه"),
+                                      QStringLiteral("سه‌شنبه"), QStringLiteral("چهارشنبه"),
+                                      QStringLiteral("پنجشنبه"), QStringLiteral("جمعه")};
 } // namespace AppointmentTexts
