@@ -1,10 +1,14 @@
 #include "appointments/appointments_feature.h"
 
 #include "appointments/appointments_panel.h"
+#include "appointments/appointments_screen.h"
+#include "appointments/appointments_texts.h"
 #include "shell/app/app_slots.h"
 #include "shell/app/feature_registry.h"
 
 void registerAppointmentsFeature(FeatureRegistry& registry)
 {
     registry.setWorkspacePanel(MenuId::Appointments, [] { return new AppointmentsPanel; });
+    registry.setRoute(RouteName::Appointments, [](const QVariant&) { return new AppointmentsScreen; },
+                      RouteDoor::forPermission(AppointmentTexts::weekPageTitle, QStringLiteral("appointment.browse")));
 }

@@ -94,6 +94,7 @@ inline const QString staffLoadFailed = QStringLiteral("دریافت فهرست �
 // The appointments week screen and its day timeline.
 namespace AppointmentTexts {
 inline const QString weekScreenTitle = QStringLiteral("نوبت");
+inline const QString weekPageTitle = QStringLiteral("نوبت‌ها");
 inline const QString timelineName = QStringLiteral("ساعت‌های روز");
 inline const QString timelineHelp = QStringLiteral(
     "با کلیدهای بالا و پایین بین ساعت‌ها بروید؛ Enter در ساعت خالی نوبت ثبت می‌کند و روی نوبت جزئیات آن را باز می‌کند");
@@ -105,6 +106,7 @@ inline const QString weekLoadError = QStringLiteral("خطا در دریافت ن
 inline const QString staleWeekError = QStringLiteral(
     "نوبت‌های این هفته دریافت نشد؛ ساعت‌هایی که خالی دیده می‌شوند شاید پر باشند");
 inline const QString retry = QStringLiteral("تلاش دوباره");
+inline const QString loadingWeek = QStringLiteral("در حال دریافت نوبت‌ها");
 inline const QString cutWeek = QStringLiteral("نوبت‌های این هفته بیش از حدی است که یک‌جا نشان داده می‌شود؛ همه دیده نمی‌شوند");
 inline const QString previousWeek = QStringLiteral("هفته‌ی قبل");
 inline const QString nextWeek = QStringLiteral("هفته‌ی بعد");

@@ -83,7 +83,7 @@ private Q_SLOTS:
         row("/banks", "BanksScreen");
         row("/brand", "BrandsScreen");
         row("/cash", "CashBoxesScreen");
-        row("/appointments", "stand-in: نوبت‌ها");
+        row("/appointments", "AppointmentsScreen");
         row("/calendar", "stand-in: تقویم");
         row("/customers", "CustomersScreen");
         row("/expense", "ExpensesScreen");
