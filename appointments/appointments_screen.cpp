@@ -167,6 +167,12 @@ WeekStrip::WeekStrip(QWidget* parent) : QWidget(parent)
     titleFont.setPixelSize(17);
     titleFont.setBold(true);
     m_title->setFont(titleFont);
+    for (QToolButton* arrow : {m_previous, m_next}) {
+        QFont arrowFont = arrow->font();
+        arrowFont.setPixelSize(24);
+        arrow->setFont(arrowFont);
+        arrow->setFixedSize(40, 40);
+    }
     m_today = new QPushButton(T::today, this);
     m_today->setFlat(true);
     m_today->setAccessibleName(T::today);
@@ -305,7 +311,13 @@ AppointmentsScreen::AppointmentsScreen(AppContainer& container, QWidget* parent,
     m_timelineHost->setStyleSheet(QStringLiteral("background: white;"));
     auto* grid = new QGridLayout(m_timelineHost);
     grid->setContentsMargins(0, 0, 0, 0);
-    m_add = new QPushButton(QStringLiteral("+  ") + T::newAppointment, m_timelineHost);
+    // The add button floats over the timeline's bottom end corner.
+    auto* addHolder = new QWidget(m_timelineHost);
+    addHolder->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto* addMargin = new QHBoxLayout(addHolder);
+    addMargin->setContentsMargins(16, 16, 16, 16);
+    m_add = new QPushButton(QStringLiteral("+  ") + T::newAppointment, addHolder);
+    addMargin->addWidget(m_add);
     m_add->setObjectName(QStringLiteral("appointmentsWeekAdd"));
     m_add->setAccessibleName(T::newAppointment);
     m_add->setStyleSheet(QStringLiteral(
@@ -313,7 +325,7 @@ AppointmentsScreen::AppointmentsScreen(AppContainer& container, QWidget* parent,
         "font-weight: bold; } QPushButton:focus { border: 2px solid %3; }")
                              .arg(Theme::colors().primary.name(), Theme::colors().onPrimary.name(),
                                   Theme::colors().onPrimaryContainer.name()));
-    grid->addWidget(m_add, 0, 0, Qt::AlignBottom | Qt::AlignRight);
+    grid->addWidget(addHolder, 0, 0, Qt::AlignBottom | Qt::AlignRight);
     m_body->addWidget(m_errorView);
     m_body->addWidget(m_timelineHost);
     m_body->setCurrentWidget(m_timelineHost);
@@ -466,7 +478,7 @@ void AppointmentsScreen::showDay()
     m_timeline = new DayTimeline(m_selectedDay, list, m_timelineHost, m_now);
     auto* grid = static_cast<QGridLayout*>(m_timelineHost->layout());
     grid->addWidget(m_timeline, 0, 0);
-    m_add->raise();
+    m_add->parentWidget()->raise();
     setTabOrder(m_timeline->canvas(), m_add);
     connect(m_timeline, &DayTimeline::createRequested, this, [this](const QDateTime& start) { book(start); });
     connect(m_timeline, &DayTimeline::appointmentActivated, this, &AppointmentsScreen::openDetails);

@@ -194,9 +194,11 @@ void TimelineCanvas::paintEvent(QPaintEvent* event)
         QColor fill = color;
         fill.setAlphaF(0.14f);
         painter.fillPath(shape, fill);
-        painter.setClipPath(shape);
+        // The bar along the start edge follows the block's rounded corners.
         const double barWidth = std::min(4.0, rect.width());
-        painter.fillRect(QRectF(rtl ? rect.right() - barWidth : rect.left(), rect.top(), barWidth, rect.height()), color);
+        QPainterPath bar;
+        bar.addRect(QRectF(rtl ? rect.right() - barWidth : rect.left(), rect.top(), barWidth, rect.height()));
+        painter.fillPath(shape.intersected(bar), color);
         const QRectF text = rect.adjusted(8, 4, -8, -4);
         const QString clock = formatClock(appointment.startAt);
         if (block.twoLines) {

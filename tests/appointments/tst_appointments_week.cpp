@@ -27,7 +27,7 @@ namespace {
 
 const QString kAppointments = QStringLiteral("/appointment");
 
-// A fixed "now" for the screen: Friday 28 Azar 1405, 10:00.
+// A fixed "now" for the screen: Friday 27 Azar 1405, 10:00.
 QDateTime fixedNow()
 {
     return QDateTime(QDate(2026, 12, 18), QTime(10, 0));
