@@ -180,6 +180,7 @@ private Q_SLOTS:
         const auto& blocks = screen->timeline()->canvas()->blocks();
         QCOMPARE(blocks[0].columns, 2);
         QCOMPARE(blocks[1].columns, 2);
+        h.saveShot(u"appointments-week-overlap"_qs);
 
         // The add button: 09:00 on another day, no start on today.
         screen->addButton()->click();
