@@ -474,9 +474,14 @@ void AppointmentsScreen::showDay()
     }
     // Each day gets a fresh timeline, which opens at its own offset.
     const bool hadFocus = m_timeline && m_timeline->canvas()->hasFocus();
-    delete m_timeline;
-    m_timeline = new DayTimeline(m_selectedDay, list, m_timelineHost, m_now);
     auto* grid = static_cast<QGridLayout*>(m_timelineHost->layout());
+    if (m_timeline) {
+        // Later: a flow it started may still be on the stack.
+        grid->removeWidget(m_timeline);
+        m_timeline->hide();
+        m_timeline->deleteLater();
+    }
+    m_timeline = new DayTimeline(m_selectedDay, list, m_timelineHost, m_now);
     grid->addWidget(m_timeline, 0, 0);
     m_add->parentWidget()->raise();
     setTabOrder(m_timeline->canvas(), m_add);

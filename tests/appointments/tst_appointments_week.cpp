@@ -8,6 +8,7 @@
 #include "appointments/appointments_screen.h"
 #include "appointments/appointments_texts.h"
 #include "appointments/day_timeline.h"
+#include "core/session/current_user.h"
 #include "core/state/app_container.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_main.h"
@@ -259,7 +260,7 @@ private Q_SLOTS:
             WeekHarness h(StandinAuth::staffPhone);
             AppointmentsScreen* screen = h.openScreen();
             QTRY_VERIFY_WITH_TIMEOUT(settled(screen), 10000);
-            QTest::qWait(100);
+            QTRY_VERIFY_WITH_TIMEOUT(h.container().read(currentPermissionsProvider).state().id.has_value(), 10000);
             std::unique_ptr<QMenu> menu(screen->buildOptionsMenu());
             QCOMPARE(menu->actions().size(), 1);
             QCOMPARE(menu->actions()[0]->text(), T::showInactive);
