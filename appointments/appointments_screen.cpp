@@ -22,6 +22,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -102,6 +103,17 @@ void WeekDayCell::setDay(QDate date, const QString& letter, const QString& weekd
     setAccessibleName(T::dayCell.arg(weekdayName).arg(jalali.day).arg(jalaliMonthName(jalali.month))
                       + (hasAppointments ? T::hasAppointments : QString()));
     update();
+}
+
+void WeekDayCell::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+        const bool forward = (event->key() == Qt::Key_Right) != (layoutDirection() == Qt::RightToLeft);
+        Q_EMIT stepRequested(forward ? 1 : -1);
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 QSize WeekDayCell::sizeHint() const
@@ -189,6 +201,14 @@ WeekStrip::WeekStrip(QWidget* parent) : QWidget(parent)
         days->addWidget(cell, 1);
         m_cells.append(cell);
         connect(cell, &WeekDayCell::clicked, this, [this, cell] { Q_EMIT daySelected(cell->date()); });
+        // The arrows choose the next or previous day, into the next or previous week.
+        connect(cell, &WeekDayCell::stepRequested, this, [this, cell](int days) {
+            const QDate day = cell->date().addDays(days);
+            Q_EMIT daySelected(day);
+            for (WeekDayCell* shown : m_cells)
+                if (shown->date() == day)
+                    shown->setFocus(Qt::TabFocusReason);
+        });
     }
     column->addLayout(days);
 

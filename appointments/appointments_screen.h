@@ -39,8 +39,13 @@ public:
 
     QSize sizeHint() const override;
 
+Q_SIGNALS:
+    // Left or Right: a day on in the reading direction (+1) or back (-1).
+    void stepRequested(int days);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QDate m_date;

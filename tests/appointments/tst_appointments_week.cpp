@@ -139,9 +139,22 @@ private Q_SLOTS:
         strip->previousButton()->click();
         QCOMPARE(screen->selectedDay(), QDate(2027, 3, 18));
 
+        // The arrows walk the days, into the next week.
+        WeekDayCell* friday = strip->cells()[6];
+        friday->setFocus();
+        QTRY_VERIFY(friday->hasFocus());
+        QTest::keyClick(friday, strip->layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right);
+        QCOMPARE(screen->selectedDay(), QDate(2027, 3, 20));
+        QCOMPARE(strip->title()->text(), u"اسفند 1405"_qs);
+        QVERIFY(strip->cells()[0]->hasFocus());
+        QTest::keyClick(strip->cells()[0], strip->layoutDirection() == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left);
+        QCOMPARE(screen->selectedDay(), QDate(2027, 3, 19));
+        QVERIFY(strip->cells()[6]->hasFocus());
+
         // A tap on a cell chooses that day; "امروز" comes back to today.
         strip->cells()[0]->click();
         QCOMPARE(screen->selectedDay(), QDate(2027, 3, 13));
+        QCOMPARE(strip->layoutDirection(), Qt::RightToLeft);
         strip->todayButton()->click();
         QCOMPARE(screen->selectedDay(), fixedNow().date());
         QVERIFY(strip->todayButton()->isHidden());

@@ -33,10 +33,10 @@ AppointmentRecord appointment(const QString& from, const QString& to, const QStr
 }
 
 // "from-to" pairs separated by spaces; "+" after the end puts it on the next day.
-QList<AppointmentRecord> appointments(const QString& spec)
+QList<AppointmentRecord> appointments(const QString& pairs)
 {
     QList<AppointmentRecord> list;
-    for (const QString& item : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString& item : pairs.split(u' ', Qt::SkipEmptyParts)) {
         const QStringList ends = item.split(u'-');
         const bool nextDay = ends[1].endsWith(u'+');
         list.append(appointment(ends[0], nextDay ? ends[1].chopped(1) : ends[1], AppointmentStatus::approved,
