@@ -156,17 +156,37 @@ void SalesInvoiceDetailScreen::render()
     }
     const QList<IssuerStaff> staff = m_viewer.isStaff ? QList<IssuerStaff>() : m_staff;
 
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
+    // The shipping card, the lines and the totals are built once: only the
+    // header and the payments follow the viewer and the staff list, so a
+    // change of those never drops a shipping dialog or a save under way.
+    if (!m_content) {
+        m_content = new QWidget(this);
+        auto* column = new QVBoxLayout(m_content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(12);
+        QPointer<SalesInvoiceDetailScreen> self(this);
+        m_card = new InvoiceShippingCard(m_container, m_invoice, runWhenConnectedFor(this),
+                                         [self](const SalesInvoice& answered) {
+                                             if (!self)
+                                                 return;
+                                             self->m_invoice = answered;
+                                             *self->m_changed = true;
+                                         },
+                                         m_content);
+        column->addWidget(m_card);
+        column->addWidget(new InvoiceItemsSection(m_invoice.items, m_content));
+        column->addWidget(new InvoiceTotalsSummary({m_invoice.items, m_invoice.discount, m_invoice.tax, m_invoice.total,
+                                                    m_invoice.paidAmount, m_invoice.remainingAmount},
+                                                   m_content));
+        column->addStretch(1);
+        m_column->addWidget(m_content);
     }
-    m_content = new QWidget(this);
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    auto* column = static_cast<QVBoxLayout*>(m_content->layout());
 
     // Header.
+    delete m_header;
     auto* header = new DetailSectionCard(m_content);
+    m_header = header;
     auto* titleRow = new QHBoxLayout;
     auto* title = new QLabel(D::invoicePrefix + invoiceDisplayNumber(m_invoice.invoiceNumber), header);
     QFont bold = title->font();
@@ -183,29 +203,14 @@ void SalesInvoiceDetailScreen::render()
     header->column()->addWidget(makeDetailInfoRow(D::issuedAt, jalaliLongDate(m_invoice.createdAt), header));
     if (const std::optional<QString> issuer = IssuerDisplayName(m_invoice, m_viewer, staff))
         header->column()->addWidget(makeDetailInfoRow(D::issuer, *issuer, header));
-    column->addWidget(header);
+    column->insertWidget(0, header);
 
-    QPointer<SalesInvoiceDetailScreen> self(this);
-    m_card = new InvoiceShippingCard(m_container, m_invoice, runWhenConnectedFor(this),
-                                     [self](const SalesInvoice& answered) {
-                                         if (!self)
-                                             return;
-                                         self->m_invoice = answered;
-                                         *self->m_changed = true;
-                                     },
-                                     m_content);
-    column->addWidget(m_card);
-    column->addWidget(new InvoiceItemsSection(m_invoice.items, m_content));
-    column->addWidget(new InvoiceTotalsSummary({m_invoice.items, m_invoice.discount, m_invoice.tax, m_invoice.total,
-                                                m_invoice.paidAmount, m_invoice.remainingAmount},
-                                               m_content));
+    delete m_payments;
     m_payments = nullptr;
     if (hasPermission(m_viewer, QStringLiteral("invoice.payment")) && !m_invoice.paymentSummary.isEmpty()) {
         m_payments = new PaymentsSummarySection(m_invoice.paymentSummary, m_content);
-        column->addWidget(m_payments);
+        column->insertWidget(column->count() - 1, m_payments);   // before the stretch
     }
-    column->addStretch(1);
-    m_column->addWidget(m_content);
     updateBusy();
 }
 
@@ -325,7 +330,9 @@ QCoro::Task<void> fetchAndOpenDetail(QPointer<QWidget> context, AppContainer* co
             snacks->show({serverErrorText(std::current_exception(), D::fetchFailed), errorSnackColor, {}, {}});
         co_return;
     }
-    Navigator* navigator = context ? Navigator::of(context) : nullptr;
+    Navigator* navigator = qobject_cast<Navigator*>(context.data());
+    if (!navigator && context)
+        navigator = Navigator::of(context);
     if (!navigator)
         co_return;
     auto* screen = new SalesInvoiceDetailScreen(*container, invoice);

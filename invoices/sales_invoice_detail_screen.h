@@ -54,7 +54,7 @@ public:
     QToolButton* cancelButton() const { return m_cancel; }
     BusyButton* shareButton() const { return m_share; }
     InvoiceShippingCard* shippingCard() const { return m_card; }
-    QWidget* paymentsSection() const { return m_payments; }
+    QWidget* paymentsSection() const { return m_payments.data(); }
     QWidget* body() const { return m_content; }
 
     // What the buttons run; public for the tests.
@@ -83,6 +83,7 @@ private:
     QVBoxLayout* m_column = nullptr;
     QWidget* m_content = nullptr;
     InvoiceShippingCard* m_card = nullptr;
-    QWidget* m_payments = nullptr;
+    QPointer<QWidget> m_header;
+    QPointer<QWidget> m_payments;
     BusyButton* m_share = nullptr;
 };
