@@ -204,12 +204,14 @@ void SalesInvoiceDetailScreen::render()
     if (const std::optional<QString> issuer = IssuerDisplayName(m_invoice, m_viewer, staff))
         header->column()->addWidget(makeDetailInfoRow(D::issuer, *issuer, header));
     column->insertWidget(0, header);
+    header->show();
 
     delete m_payments;
     m_payments = nullptr;
     if (hasPermission(m_viewer, QStringLiteral("invoice.payment")) && !m_invoice.paymentSummary.isEmpty()) {
         m_payments = new PaymentsSummarySection(m_invoice.paymentSummary, m_content);
         column->insertWidget(column->count() - 1, m_payments);   // before the stretch
+        m_payments->show();
     }
     updateBusy();
 }

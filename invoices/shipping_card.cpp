@@ -279,6 +279,7 @@ void InvoiceShippingCard::rebuild()
     } else {
         buildWithout();
     }
+    m_body->show();
     updateBusy();
 }
 

@@ -151,7 +151,7 @@ SendStatusSheet::SendStatusSheet(ShippingShareInfo info, QWidget* host, QWidget*
         note->setStyleSheet(QStringLiteral("QLabel { color: #757575; font-size: 12px; }"));
         column->addWidget(note);
     }
-    setStyleSheet(QStringLiteral("QPushButton#sendStatusRow { text-align: right; padding: 8px; border: none;"
+    setStyleSheet(QStringLiteral("QPushButton#sendStatusRow { text-align: right; padding: 8px; border: none; min-height: 52px; max-height: 56px;"
                                  " border-radius: 10px; background: transparent; }"
                                  "QPushButton#sendStatusRow:hover, QPushButton#sendStatusRow:focus { background: #F1F5F3; }"));
 }
@@ -186,11 +186,12 @@ QPushButton* SendStatusSheet::addRow(const QString& icon, const QString& title, 
     if (!subtitle.isEmpty()) {
         auto* sub = new QLabel(subtitle, row);
         sub->setTextFormat(Qt::PlainText);
+        // A phone reads left to right, placed at the start of the row like the title.
         sub->setLayoutDirection(Qt::LeftToRight);
-        sub->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+        sub->setAlignment(Qt::AlignAbsolute | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         sub->setStyleSheet(QStringLiteral("QLabel { color: #757575; }"));
         sub->setAttribute(Qt::WA_TransparentForMouseEvents);
-        texts->addWidget(sub, 0, Qt::AlignLeading);
+        texts->addWidget(sub);
     }
     layout->addWidget(badge);
     layout->addLayout(texts, 1);

@@ -170,6 +170,7 @@ private Q_SLOTS:
         QVERIFY(screen->shippingCard()->statusBadge());
         QCOMPARE(screen->shippingCard()->statusBadge()->text(),
                  shippingStatusLabel(builtInShippingOptions(), screen->invoice().shipping->status));
+        QTest::qWait(100);
         h.saveShot(QStringLiteral("invoice_detail_screen"));
 
         // A failed fetch opens nothing and says so.
@@ -229,6 +230,7 @@ private Q_SLOTS:
         EngineTest::click(card->sendButton());
         auto* sheet = waitForDialog<SendStatusSheet>();
         QVERIFY(sheet);
+        QTest::qWait(100);
         h.saveShot(QStringLiteral("invoice_send_status_sheet"), sheet);
         QVERIFY(sheet->smsRow());
         QVERIFY(sheet->whatsAppRow());
@@ -365,6 +367,7 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QCOMPARE(dialog->invoice().id, shown.id);
         QCOMPARE(dialog->windowTitle(), D::invoicePrefix + invoiceDisplayNumber(shown.invoiceNumber));
+        QTest::qWait(100);
         h.saveShot(QStringLiteral("invoice_view_dialog"), dialog);
 
         // A4 refused by the printer: the message line says what failed.
