@@ -28,13 +28,16 @@
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_resources.h"
 #include "tools/standin/standin_stock.h"
+#include "widgets/common/bottom_sheet.h"
 #include "widgets/common/busy_button.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
@@ -411,6 +414,211 @@ private Q_SLOTS:
         QCOMPARE(dialog->invoice().shipping->note, std::optional<QString>(QStringLiteral("درب پشتی")));
         dialog->reject();
         QTRY_VERIFY_WITH_TIMEOUT(h.standin().requestCount(kInvoices) > loads, 15000);
+    }
+
+    // The dialog by the stored status: the chips, the address lock (it
+    // follows the stored status, not the chip picked), the cancel button and
+    // a confirmed cancel that sends the new note with it.
+    void shippingDialogByStatus()
+    {
+        DetailHarness h;
+        const ShippingOptions& options = builtInShippingOptions();
+        const auto chipsOf = [](ShippingDialog& dialog) {
+            QStringList statuses;
+            for (QPushButton* chip : dialog.statusChips())
+                statuses.append(chip->property("status").toString());
+            return statuses;
+        };
+        InvoiceShipping preparing;
+        preparing.status = QStringLiteral("preparing");
+        ShippingDialog open(preparing, std::nullopt, options, std::nullopt, QStringLiteral("c1"), h.navigator());
+        QCOMPARE(chipsOf(open), (QStringList{"preparing", "shipped", "delivered"}));
+        QVERIFY(open.addressTile()->isEnabled());
+        EngineTest::click(open.statusChips().at(1));
+        QCOMPARE(open.values().status, QStringLiteral("shipped"));
+        QVERIFY(open.addressTile()->isEnabled());   // still stored as "preparing"
+        QVERIFY(open.cancelShippingButton());
+        QCOMPARE(open.windowTitle(), D::updateShipping);
+
+        InvoiceShipping shipped;
+        shipped.status = QStringLiteral("shipped");
+        ShippingDialog locked(shipped, std::nullopt, options, std::nullopt, QStringLiteral("c1"), h.navigator());
+        QVERIFY(!locked.addressTile()->isEnabled());
+
+        InvoiceShipping delivered;
+        delivered.status = QStringLiteral("delivered");
+        ShippingDialog done(delivered, std::nullopt, options, std::nullopt, std::nullopt, h.navigator());
+        QCOMPARE(chipsOf(done), QStringList{"delivered"});
+        QVERIFY(!done.cancelShippingButton());
+        QVERIFY(!done.addressTile());   // no customer, no address field
+
+        InvoiceShipping cancelled;
+        cancelled.status = QStringLiteral("canceled");
+        ShippingDialog none(cancelled, std::nullopt, options, std::nullopt, std::nullopt, h.navigator());
+        QVERIFY(none.statusChips().isEmpty());
+        QVERIFY(!none.cancelShippingButton());
+
+        // Starting: its own title and save label, no cancel.
+        ShippingDialog start(std::nullopt, std::nullopt, options, std::nullopt, QStringLiteral("c1"), h.navigator());
+        QCOMPARE(start.windowTitle(), D::startShipping);
+        QCOMPARE(start.saveButton()->text(), D::startShipping);
+        QVERIFY(!start.cancelShippingButton());
+        QCOMPARE(start.addressTile()->text(), D::customerDefaultAddress);
+
+        // Cancel from "shipped" with a new note, confirmed.
+        auto* sheet = new ShippingDialog(shipped, std::nullopt, options, std::nullopt, std::nullopt, h.navigator());
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        QSignalSpy accepted(sheet, &QDialog::accepted);
+        QJsonObject body;
+        connect(sheet, &QDialog::accepted, this, [&body, sheet] { body = sheet->patch(); });
+        sheet->open();
+        QTest::qWait(50);
+        h.saveShot(QStringLiteral("invoice_shipping_dialog"), sheet);
+        sheet->noteField()->setPlainText(QStringLiteral("مشتری منصرف شد"));
+        EngineTest::click(sheet->cancelShippingButton());
+        QDialog* confirm = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((confirm = h.window()->findChild<QDialog*>(QStringLiteral("resourceConfirmDialog")))
+                                     || (confirm = sheet->findChild<QDialog*>(QStringLiteral("resourceConfirmDialog"))),
+                                 15000);
+        EngineTest::click(confirm->findChild<QPushButton*>(QStringLiteral("confirmYes")));
+        QTRY_COMPARE_WITH_TIMEOUT(accepted.size(), 1, 15000);
+        QCOMPARE(body, QJsonObject({{QStringLiteral("status"), QStringLiteral("canceled")},
+                                    {QStringLiteral("note"), QStringLiteral("مشتری منصرف شد")}}));
+    }
+
+    // The tracking row: copied with its snack bar; the carrier's page through
+    // the link opener, and a page nothing opens is told.
+    void trackingCodeCopiedAndOpened()
+    {
+        DetailHarness h;
+        SalesInvoice invoice;
+        invoice.id = QStringLiteral("x1");
+        invoice.invoiceNumber = QStringLiteral("INV-1405-0001");
+        invoice.paymentStatus = QStringLiteral("pending");
+        InvoiceShipping shipping;
+        shipping.status = QStringLiteral("shipped");
+        shipping.carrier = QStringLiteral("courier");
+        shipping.trackingCode = QStringLiteral("TPX-778");
+        shipping.trackingUrl = QStringLiteral("https://carrier.example/track?c=TPX-778");
+        ShippingAddress address;
+        address.receiverPhone = QStringLiteral("09120000000");
+        shipping.address = address;
+        invoice.shipping = shipping;
+        std::vector<AsyncAction> ran;
+        auto* card = new InvoiceShippingCard(h.container(), invoice, [&ran](AsyncAction action) { ran.push_back(action); },
+                                             {}, h.navigator()->top());
+        card->show();
+        // The carrier key shows as its label; the receiver with the phone alone.
+        QCOMPARE(card->infoRowLabels(), (QStringList{D::carrier, D::trackingCode, D::receiver}));
+        QVERIFY(card->editButton() && card->nextButton() && card->sendButton());
+        QCOMPARE(card->nextButton()->label(),
+                 D::nextStepPrefix + shippingStatusLabel(builtInShippingOptions(), QStringLiteral("delivered")));
+
+        QGuiApplication::clipboard()->clear();
+        EngineTest::click(card->copyButton());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("TPX-778"));
+        QCOMPARE(h.takeSnackTexts(), QStringList{D::trackingCopied});
+
+        EngineTest::click(card->trackButton());
+        QTRY_COMPARE_WITH_TIMEOUT(h.launcher().launched.size(), 1, 15000);
+        QCOMPARE(h.launcher().launched.first().url, QUrl(*shipping.trackingUrl));
+        h.launcher().launchAnswer = false;
+        EngineTest::click(card->trackButton());
+        QStringList snacks;
+        QTRY_VERIFY_WITH_TIMEOUT(!(snacks += h.takeSnackTexts()).isEmpty(), 15000);
+        QCOMPARE(snacks, QStringList{D::linkFailed});
+
+        // "ارسال برای مشتری" goes through the host's connection guard.
+        EngineTest::click(card->sendButton());
+        QCOMPARE(ran.size(), size_t(1));
+
+        // A cancelled invoice keeps its shipping as it is: no edit, no next step.
+        invoice.paymentStatus = QStringLiteral("canceled");
+        card->setInvoice(invoice);
+        QVERIFY(!card->editButton() && !card->nextButton());
+        QVERIFY(card->sendButton());
+        delete card;
+    }
+
+    // A save the server refuses: the red snack bar with its prefix, the card
+    // keeps its invoice and can save again.
+    void refusedShippingSave()
+    {
+        DetailHarness h;
+        const auto stored = h.invoiceWhere([](const QJsonObject& i) {
+            return hasShipping(i)
+                && i.value(QStringLiteral("shipping")).toObject().value(QStringLiteral("status")).toString() == QLatin1String("shipped");
+        });
+        QVERIFY(stored);
+        auto* screen = h.openDetail(stored->value(QStringLiteral("_id")).toString());
+        QVERIFY(screen);
+        InvoiceShippingCard* card = screen->shippingCard();
+        const SalesInvoice before = card->invoice();
+        h.takeSnacks();
+        runDetached(card->saveShipping({{QStringLiteral("status"), QStringLiteral("confirmed")}}), "test");
+        QVERIFY(card->saving());
+        QList<ScreenHarness::Snack> snacks;
+        QTRY_VERIFY_WITH_TIMEOUT(!(snacks += h.takeSnacks()).isEmpty(), 15000);
+        QVERIFY(snacks.first().text.startsWith(D::shippingSaveFailed));
+        QCOMPARE(snacks.first().color, QColor(0xF4, 0x43, 0x36));
+        QVERIFY(!card->saving());
+        QCOMPARE(card->invoice(), before);
+        QVERIFY(!*screen->changedFlag());
+    }
+
+    // The page's share: A4 or A5 from the sheet; a failure is the red snack
+    // bar; a file saved that no program opens is a share done.
+    void detailShare()
+    {
+        DetailHarness h;
+        const auto stored = h.invoiceWhere([](const QJsonObject&) { return true; });
+        auto* screen = h.openDetail(stored->value(QStringLiteral("_id")).toString());
+        QVERIFY(screen);
+        h.net().app.fakes.fileSaver->answer = QStringLiteral("/tmp/detail-share.pdf");
+
+        // Dismissing the sheet starts nothing.
+        EngineTest::click(screen->shareButton());
+        BottomSheet* sheet = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((sheet = waitForDialog<BottomSheet>(100)), 15000);
+        sheet->reject();
+        QTest::qWait(100);
+        QVERIFY(!screen->buildingPdf());
+        QCOMPARE(h.net().app.fakes.fileSaver->lastName, QString());
+
+        EngineTest::click(screen->shareButton());
+        QTRY_VERIFY_WITH_TIMEOUT((sheet = waitForDialog<BottomSheet>(100)), 15000);
+        const auto entries = sheet->findChildren<QPushButton*>(QStringLiteral("pageFormatEntry"));
+        QCOMPARE(entries.size(), 2);
+        h.launcher().launchAnswer = false;
+        EngineTest::click(entries.at(1));   // A5
+        QStringList snacks;
+        QTRY_VERIFY_WITH_TIMEOUT(!(snacks += h.takeSnackTexts()).isEmpty(), 15000);
+        QCOMPARE(snacks.first(), sharingSavedNotOpenedText(QStringLiteral("/tmp/detail-share.pdf")));
+        QVERIFY(h.net().app.fakes.fileSaver->lastBytes.startsWith("%PDF-"));
+        QVERIFY(!screen->buildingPdf());
+
+        // A second share while the first is under way does nothing.
+        const qsizetype opened = h.launcher().launched.size();
+        h.launcher().holdAnswers = true;
+        runDetached(screen->share(InvoicePageFormat::a4()), "test");
+        QTRY_VERIFY_WITH_TIMEOUT(h.launcher().launched.size() == opened + 1, 15000);
+        QVERIFY(screen->buildingPdf());
+        QVERIFY(screen->shareButton()->isBusy());
+        runDetached(screen->share(InvoicePageFormat::a4()), "test");
+        h.launcher().holdAnswers = false;
+        h.launcher().releaseAnswers();
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->buildingPdf(), 15000);
+        QCOMPARE(h.launcher().launched.size(), opened + 1);
+        h.takeSnacks();
+
+        h.net().app.fakes.fileSaver->fail = true;
+        runDetached(screen->share(InvoicePageFormat::a4()), "test");
+        QList<ScreenHarness::Snack> failed;
+        QTRY_VERIFY_WITH_TIMEOUT(!(failed += h.takeSnacks()).isEmpty(), 15000);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().text, D::shareFailed);
+        QCOMPARE(failed.first().color, QColor(0xF4, 0x43, 0x36));
+        QTRY_VERIFY(!screen->buildingPdf());
     }
 };
 
