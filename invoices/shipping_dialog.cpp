@@ -231,6 +231,7 @@ ShippingDialog::ShippingDialog(std::optional<InvoiceShipping> shipping, std::opt
     // Carrier.
     column->addWidget(shippingFieldLabel(D::carrierChoice, content));
     m_carrier = new QComboBox(content);
+    m_carrier->setObjectName(QStringLiteral("moneyChoiceBox"));
     m_carrier->setAccessibleName(D::carrierChoice);
     m_carrier->addItem(D::noCarrier, QString());
     for (const ShippingCarrier& carrier : m_options.carriers)
@@ -249,6 +250,7 @@ ShippingDialog::ShippingDialog(std::optional<InvoiceShipping> shipping, std::opt
     otherLayout->setContentsMargins(0, 0, 0, 0);
     otherLayout->addWidget(shippingFieldLabel(D::otherCarrierName, m_otherRow));
     m_otherCarrier = new QLineEdit(m_values.otherCarrier, m_otherRow);
+    m_otherCarrier->setObjectName(QStringLiteral("moneyFieldEdit"));
     m_otherCarrier->setMaxLength(60);
     m_otherCarrier->setAccessibleName(D::otherCarrierName);
     connect(m_otherCarrier, &QLineEdit::textChanged, this, [this](const QString& text) { m_values.otherCarrier = text; });
@@ -271,6 +273,7 @@ ShippingDialog::ShippingDialog(std::optional<InvoiceShipping> shipping, std::opt
     // Tracking code.
     column->addWidget(shippingFieldLabel(D::trackingCode, content));
     m_tracking = new QLineEdit(m_values.trackingCode, content);
+    m_tracking->setObjectName(QStringLiteral("moneyFieldEdit"));
     m_tracking->setMaxLength(60);
     m_tracking->setLayoutDirection(Qt::LeftToRight);
     m_tracking->setAccessibleName(D::trackingCode);
@@ -332,14 +335,19 @@ ShippingDialog::ShippingDialog(std::optional<InvoiceShipping> shipping, std::opt
         column->addWidget(m_cancelShipping);
     }
     column->addStretch(1);
+    // The sheet takes the height its fields need, up to the window's.
+    scroll->setMinimumHeight(std::min(content->sizeHint().height(), 600));
 
     setStyleSheet(QStringLiteral(
-        "QPushButton#shippingStatusChip { border: 1px solid #BDBDBD; border-radius: 14px; padding: 4px 12px; background: white; }"
+        "QPushButton#shippingStatusChip { border: 1px solid #BDBDBD; border-radius: 14px; padding: 4px 12px; background: white;"
+        " color: #37474F; }"
         "QPushButton#shippingStatusChip:checked { background: %1; color: white; border-color: %1; }"
         "QPushButton#shippingSaveButton { background: %1; color: white; font-weight: 700; border-radius: 12px; }"
-        "QPushButton#shippingCancelButton { color: #F44336; border: 1px solid #F44336; border-radius: 12px; min-height: 40px; }"
+        "QPushButton#shippingCancelButton { color: #F44336; border: 1px solid #F44336; border-radius: 12px; min-height: 40px;"
+        " max-height: 44px; background: white; font-weight: 600; }"
         "QPushButton#shippingAddressTile, QPushButton#shippingDateTile { text-align: right; padding: 8px 12px;"
-        " border: 1px solid #BDBDBD; border-radius: 10px; background: white; }")
+        " border: 1px solid #BDBDBD; border-radius: 10px; background: white; color: #212121; }"
+        "QPushButton#shippingAddressTile:disabled { background: #F5F5F5; color: #757575; }")
                       .arg(Theme::colors().primary.name()));
     render();
 }
