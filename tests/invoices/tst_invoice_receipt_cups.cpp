@@ -155,6 +155,7 @@ private Q_SLOTS:
         QCOMPARE(jobTitle(jobs().last()), invoice.invoiceNumber);
         const QString bin = QString(jobs().last()).replace(QStringLiteral(".meta"), QStringLiteral(".bin"));
         QFile file(QDir(m_cups.captureDir()).filePath(bin));
+        QTRY_VERIFY_WITH_TIMEOUT(file.exists(), 15000);   // the queue writes the document after the meta
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().startsWith("%PDF-"));
         QCOMPARE(view->messageText(), QString());
