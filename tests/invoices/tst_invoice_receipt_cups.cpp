@@ -135,7 +135,7 @@ private Q_SLOTS:
         auto* panel = showListPrintingSilently(h);
         QVERIFY(panel);
         const SalesInvoice invoice = panel->shownRows().first();
-        const qsizetype before = jobs().size();
+        const QStringList before = jobs();
         Q_EMIT panel->grid()->rowDoubleClicked(0);
         InvoiceViewDialog* view = nullptr;
         for (int i = 0; i < 1500 && !view; ++i) {
@@ -151,9 +151,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((print = view->findChild<QDialog*>(QStringLiteral("printDialog"))) && print->isVisible(),
                                  15000);
         print->accept();   // the default queue, as the dialog offers it
-        QTRY_COMPARE_WITH_TIMEOUT(jobs().size(), before + 1, 15000);
-        QCOMPARE(jobTitle(jobs().last()), invoice.invoiceNumber);
-        const QString bin = QString(jobs().last()).replace(QStringLiteral(".meta"), QStringLiteral(".bin"));
+        QTRY_COMPARE_WITH_TIMEOUT(jobs().size(), before.size() + 1, 15000);
+        // The new job (job numbers do not sort as texts).
+        QStringList added = jobs();
+        for (const QString& old : before)
+            added.removeAll(old);
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(jobTitle(added.first()), invoice.invoiceNumber);
+        const QString bin = QString(added.first()).replace(QStringLiteral(".meta"), QStringLiteral(".bin"));
         QFile file(QDir(m_cups.captureDir()).filePath(bin));
         QTRY_VERIFY_WITH_TIMEOUT(file.exists(), 15000);   // the queue writes the document after the meta
         QVERIFY(file.open(QIODevice::ReadOnly));
