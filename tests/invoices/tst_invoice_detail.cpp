@@ -30,6 +30,7 @@
 #include "tools/standin/standin_stock.h"
 #include "widgets/common/bottom_sheet.h"
 #include "widgets/common/busy_button.h"
+#include "widgets/feedback/snack_host.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -210,9 +211,17 @@ private Q_SLOTS:
         QCOMPARE(patches.size(), 1);
         QCOMPARE(patches.first().method, QByteArray("PATCH"));
         QCOMPARE(patches.first().json(), QJsonObject({{QStringLiteral("status"), QStringLiteral("registered")}}));
+        // The success snack bar offers telling the customer at once.
+        QTRY_VERIFY_WITH_TIMEOUT(h.snacks()->isShowing(), 15000);
+        QCOMPARE(h.snacks()->currentText(),
+                 D::shippingStatusPrefix + shippingStatusLabel(builtInShippingOptions(), QStringLiteral("registered")));
+        h.snacks()->triggerAction();
+        auto* told = waitForDialog<SendStatusSheet>();
+        QVERIFY(told);
+        QCOMPARE(h.standin().requestCount(kInvoices + u'/' + id + QStringLiteral("/shipping/share")), 1);
+        told->reject();
+        QTRY_VERIFY(!told->isVisible());
         QStringList snacks;
-        QTRY_VERIFY_WITH_TIMEOUT(!(snacks += h.takeSnackTexts()).isEmpty(), 15000);
-        QCOMPARE(snacks.first(), D::shippingStatusPrefix + shippingStatusLabel(builtInShippingOptions(), QStringLiteral("registered")));
 
         for (const char* next : {"confirmed", "preparing", "shipped", "delivered"}) {
             QTRY_VERIFY_WITH_TIMEOUT(card->nextButton() && card->nextButton()->isEnabled(), 15000);
@@ -412,6 +421,9 @@ private Q_SLOTS:
         EngineTest::click(shipping->saveButton());
         QTRY_VERIFY_WITH_TIMEOUT(dialog->shippingChanged(), 15000);
         QCOMPARE(dialog->invoice().shipping->note, std::optional<QString>(QStringLiteral("درب پشتی")));
+        // The list behind shows the change at once, before any reload.
+        QCOMPARE(h.standin().requestCount(kInvoices), loads);
+        QCOMPARE(panel->shownRows().at(row).shipping->note, std::optional<QString>(QStringLiteral("درب پشتی")));
         dialog->reject();
         QTRY_VERIFY_WITH_TIMEOUT(h.standin().requestCount(kInvoices) > loads, 15000);
     }
