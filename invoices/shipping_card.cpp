@@ -544,7 +544,10 @@ QCoro::Task<void> InvoiceShippingCard::openTrackingLink()
 {
     const std::optional<QString> link = m_invoice.shipping ? m_invoice.shipping->trackingUrl : std::nullopt;
     const QUrl url(link.value_or(QString()), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty()) {
+    // The link comes from the server: only a web page is handed on, never a
+    // local file or another program's scheme.
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
         showSnackMessage(this, D::linkFailed);
         co_return;
     }

@@ -540,6 +540,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!(snacks += h.takeSnackTexts()).isEmpty(), 15000);
         QCOMPARE(snacks, QStringList{D::linkFailed});
 
+        // A link that is not a web page is not handed on.
+        invoice.shipping->trackingUrl = QStringLiteral("file:///etc/passwd");
+        card->setInvoice(invoice);
+        h.launcher().launchAnswer = true;
+        EngineTest::click(card->trackButton());
+        QCOMPARE(h.takeSnackTexts(), QStringList{D::linkFailed});
+        QCOMPARE(h.launcher().launched.size(), 2);
+
         // "ارسال برای مشتری" goes through the host's connection guard.
         EngineTest::click(card->sendButton());
         QCOMPARE(ran.size(), size_t(1));
