@@ -10,9 +10,9 @@
 #include "core/net/idempotent_send.h"
 #include "invoices/invoice_editor_panel.h"
 #include "invoices/invoice_issuers.h"
-#include "invoices/invoice_not_ready.h"
 #include "invoices/invoice_payment_dialog.h"
 #include "invoices/invoice_texts.h"
+#include "invoices/invoice_view_dialog.h"
 #include "money/accounts_resource.h"
 #include "money/money_form_kit.h"
 #include "resources/list_gate.h"
@@ -120,21 +120,6 @@ QWidget* statusCell(const QVariant& value, QWidget* parent)
 QIcon invoiceIcon(const char* name, const QColor& color)
 {
     return tintedSvgIcon(QStringLiteral(":/invoices/icons/") + QLatin1String(name) + QStringLiteral(".svg"), color);
-}
-
-// "مشتری — مبلغ": what the card of a screen not built yet says about the invoice.
-QString invoiceDetail(const SalesInvoice& invoice)
-{
-    const QString customer = invoice.customerName && !invoice.customerName->isEmpty() ? *invoice.customerName : T::walkIn;
-    return customer + QStringLiteral(" — ") + formatToman(invoice.total);
-}
-
-void openNotReady(QWidget* parent, const QString& title, const SalesInvoice* invoice)
-{
-    auto* dialog = new InvoiceNotReadyDialog(title, invoice ? invoiceDisplayNumber(invoice->invoiceNumber) : QString(),
-                                             invoice ? invoiceDetail(*invoice) : QString(), parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
 }
 
 // The orange of a warning snack bar.
@@ -633,17 +618,31 @@ QCoro::Task<void> InvoiceListPanel::deleteInvoice(SalesInvoice invoice)
     return runDelete(QPointer<InvoiceListPanel>(this), &m_container, std::move(invoice));
 }
 
-QCoro::Task<void> InvoiceListPanel::runView(QPointer<InvoiceListPanel> self, AppContainer*, SalesInvoice invoice,
-                                            bool edit)
+QCoro::Task<void> InvoiceListPanel::runView(QPointer<InvoiceListPanel> self, AppContainer* container,
+                                            SalesInvoice invoice, bool edit)
 {
-    // The view dialog and the editor are not built yet: their card says so.
-    if (self) {
-        if (edit)
-            self->openEditor(invoice);
-        else
-            openNotReady(self, T::viewTitle, &invoice);
+    if (!self)
+        co_return;
+    if (edit) {
+        self->openEditor(invoice);
+        co_return;
     }
-    co_return;
+    // The view shows the invoice as the server has it now.
+    SalesInvoice fresh;
+    try {
+        fresh = co_await InvoiceListController(*container).fetch(invoice.id);
+    } catch (...) {
+        co_return;   // the list shows the stored error
+    }
+    if (!self)
+        co_return;
+    auto* dialog = new InvoiceViewDialog(*container, fresh, self->m_user, self->m_staff, runWhenConnectedFor(self), self);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, self, [self, container, dialog] {
+        if (self && dialog->shippingChanged())
+            runDetached(InvoiceListController(*container).refresh(), "[InvoiceListPanel] after view");
+    });
+    dialog->open();
 }
 
 QCoro::Task<void> InvoiceListPanel::runReceipt(QPointer<InvoiceListPanel> self, AppContainer* container,

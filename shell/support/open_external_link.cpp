@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
-QCoro::Task<void> openExternalLink(QWidget* screen, QUrl link, UrlLauncher::Mode mode)
+QCoro::Task<void> openExternalLink(QWidget* screen, QUrl link, UrlLauncher::Mode mode, QString failureText)
 {
     const QPointer<QWidget> shown(screen);
     QString failure;
@@ -24,5 +24,5 @@ QCoro::Task<void> openExternalLink(QWidget* screen, QUrl link, UrlLauncher::Mode
         failure = LinkTexts::openFailed;
     }
     if (!failure.isEmpty() && shown)
-        showSnackMessage(shown, failure);
+        showSnackMessage(shown, failureText.isEmpty() ? failure : failureText);
 }

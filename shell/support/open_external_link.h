@@ -16,6 +16,8 @@ inline const QString openFailed = QStringLiteral("باز کردن این لین�
 
 // Hands `link` to the platform's link opener. When the opener reports that
 // nothing opened it, or the attempt fails, a plain snack bar says so, unless
-// `screen` has been closed meanwhile. Never throws.
+// `screen` has been closed meanwhile (`failureText`, when given, in place of
+// the usual texts). Never throws.
 QCoro::Task<void> openExternalLink(QWidget* screen, QUrl link,
-                                   UrlLauncher::Mode mode = UrlLauncher::Mode::ExternalApplication);
+                                   UrlLauncher::Mode mode = UrlLauncher::Mode::ExternalApplication,
+                                   QString failureText = {});

@@ -1,14 +1,14 @@
 // The workspace tab "فاکتورها" against the stand-in: what each filter, the
 // search and the pager send (the Jalali month across Esfand 29 and 30), the
 // page's sort, the search field over a searched shared list, the actions a
-// user gets by permission, the cancel's confirmation, the card of the view
-// not built yet and the editor in place of the list.
+// user gets by permission, the cancel's confirmation, the view dialog and
+// the editor in place of the list.
 #include "core/async/detached.h"
 #include "core/session/current_user.h"
 #include "core/state/app_container.h"
 #include "invoices/invoice_editor_panel.h"
 #include "invoices/invoice_list_panel.h"
-#include "invoices/invoice_not_ready.h"
+#include "invoices/invoice_view_dialog.h"
 #include "invoices/invoice_texts.h"
 #include "money/money_form_kit.h"
 #include "resources/data_grid_table.h"
@@ -286,20 +286,22 @@ private Q_SLOTS:
         }));
     }
 
-    // The view is not built yet: its card, not a blank. "افزودن فاکتور"
-    // shows the editor in place of the list, and "بازگشت به لیست" the list.
-    void notReadyCardAndEditor()
+    // A row's double-click opens the view of the invoice fetched afresh.
+    // "افزودن فاکتور" shows the editor in place of the list, and "بازگشت به
+    // لیست" the list.
+    void viewDialogAndEditor()
     {
         PanelHarness h;
         auto* panel = h.show();
+        const SalesInvoice first = panel->shownRows().first();
+        const int fetches = h.standin().requestCount(QStringLiteral("/invoice/") + first.id);
         Q_EMIT panel->grid()->rowDoubleClicked(0);
-        auto* card = EngineTest::findDialog<InvoiceNotReadyDialog>();
-        QVERIFY(card);
-        QCOMPARE(card->windowTitle(), T::viewTitle);
-        QVERIFY(!card->findChildren<QLabel*>().isEmpty());
-        h.saveShot(QStringLiteral("invoice_not_ready"), card);
-        card->reject();
-        QTRY_VERIFY(!card->isVisible());
+        InvoiceViewDialog* view = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((view = EngineTest::findDialog<InvoiceViewDialog>()), 15000);
+        QCOMPARE(view->invoice().id, first.id);
+        QCOMPARE(h.standin().requestCount(QStringLiteral("/invoice/") + first.id), fetches + 1);
+        view->reject();
+        QTRY_VERIFY(!view->isVisible());
         h.saveShot(QStringLiteral("invoice_list_panel"));
         EngineTest::click(panel->addButton());
         QVERIFY(panel->editor());

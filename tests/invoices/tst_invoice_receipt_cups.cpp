@@ -3,13 +3,16 @@
 // temporary folder) whose queue captures each job. The invoice is fetched
 // again and its receipt arrives as job "receipt-" + its number; a queue that
 // refuses jobs gives the red snack bar. The editor's save and print does the
-// same right after saving.
+// same right after saving. The view dialog's "چاپ A4" goes through the
+// system print dialog to the default queue, job named by the invoice number.
 #include "core/async/detached.h"
 #include "invoices/invoice_editor_panel.h"
 #include "invoices/invoice_list_panel.h"
+#include "invoices/invoice_view_dialog.h"
 #include "invoices/invoice_texts.h"
 #include "platform/desktop/cups_printing.h"
 #include "platform/plugin_registry.h"
+#include "printing/invoice_pdf.h"
 #include "printing/receipt_printing.h"
 #include "printing/receipt_settings.h"
 #include "sales/invoices_notifier.h"
@@ -18,6 +21,8 @@
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_resources.h"
 #include "widgets/common/busy_button.h"
+#include "resources/data_grid_table.h"
+
 
 #include <QDir>
 #include <QProcess>
@@ -120,6 +125,45 @@ private Q_SLOTS:
         QCOMPARE(snacks.first().color, QColor(0xFB, 0x8C, 0x00));
         QProcess::execute(PrivateCups::tool("cupsaccept"), {QStringLiteral("Receipt-80mm")});
         QCOMPARE(jobs().size(), before + 1);
+    }
+
+    // "چاپ A4" of the view dialog: the print dialog opens with the default
+    // queue, and accepting it sends the invoice's A4 document there.
+    void viewPrintsA4ToTheQueue()
+    {
+        StandinScreenHarness h(QSize(1024, 700));
+        auto* panel = showListPrintingSilently(h);
+        QVERIFY(panel);
+        const SalesInvoice invoice = panel->shownRows().first();
+        const QStringList before = jobs();
+        Q_EMIT panel->grid()->rowDoubleClicked(0);
+        InvoiceViewDialog* view = nullptr;
+        for (int i = 0; i < 1500 && !view; ++i) {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* found = qobject_cast<InvoiceViewDialog*>(widget); found && found->isVisible())
+                    view = found;
+            }
+            QTest::qWait(10);
+        }
+        QVERIFY(view);
+        view->printA4Button()->click();
+        QDialog* print = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((print = view->findChild<QDialog*>(QStringLiteral("printDialog"))) && print->isVisible(),
+                                 15000);
+        print->accept();   // the default queue, as the dialog offers it
+        QTRY_COMPARE_WITH_TIMEOUT(jobs().size(), before.size() + 1, 15000);
+        // The new job (job numbers do not sort as texts).
+        QStringList added = jobs();
+        for (const QString& old : before)
+            added.removeAll(old);
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(jobTitle(added.first()), invoice.invoiceNumber);
+        const QString bin = QString(added.first()).replace(QStringLiteral(".meta"), QStringLiteral(".bin"));
+        QFile file(QDir(m_cups.captureDir()).filePath(bin));
+        QTRY_VERIFY_WITH_TIMEOUT(file.exists(), 15000);   // the queue writes the document after the meta
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith("%PDF-"));
+        QCOMPARE(view->messageText(), QString());
     }
 };
 

@@ -844,7 +844,7 @@ void StandinInvoices::install(StandinServer& server)
         return StandinReply::json(QJsonObject{{key("success"), true}, {key("message"), QStringLiteral("فاکتور حذف شد")}});
     });
 
-    server.route("PATCH", QStringLiteral("/invoice/([^/]+)/cancel"), [&resources, allowed, find, save, notFound](const StandinRequest& request) {
+    server.route("PATCH", QStringLiteral("/invoice/([^/]+)/cancel"), [&server, &resources, allowed, find, save, notFound](const StandinRequest& request) {
         auto account = allowed(request, "cancel");
         if (auto* refusal = std::get_if<StandinReply>(&account))
             return *refusal;
@@ -857,6 +857,9 @@ void StandinInvoices::install(StandinServer& server)
         if (number(*invoice, "paid_amount") > 0)
             return badRequest(QStringLiteral("فاکتوری که پرداخت دارد قابل لغو نیست"));
         Books{resources}.moveCustomerBalance(invoice->value(key("customer_id")), -number(*invoice, "remaining_amount"));
+        // The stock the invoice took goes back.
+        moveSoldStock(server, invoice->value(key("items")).toArray(), QJsonArray(),
+                      invoice->value(key("invoice_number")).toString());
         invoice->insert(key("payment_status"), key("canceled"));
         return dataReply(save(*invoice));
     });

@@ -20,7 +20,7 @@
 //   moves through StandinStock::moveStock (a new invoice takes its lines out,
 //   an edit moves what changed), each movement naming the invoice (a repeated
 //   "Idempotency-Key" is answered by the server's own key book and moves nothing);
-// - PATCH ".../cancel", ".../payments" (the amount moves the account's
+// - PATCH ".../cancel" (the stock the lines took goes back), ".../payments" (the amount moves the account's
 //   "final_balance" through StandinMoney::move, so its history gets the row,
 //   and the customer's "balance"; a repeated "Idempotency-Key" gets the first
 //   answer again and moves nothing), ".../shipping" (forward
