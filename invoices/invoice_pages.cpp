@@ -254,6 +254,7 @@ InvoicePaymentPage::InvoicePaymentPage(AppContainer& container, const SalesInvoi
     m_form->setWindowFlags(Qt::Widget);
     m_form->setParent(this);
     m_form->titleLabel()->hide();
+    m_form->closeButton()->hide();
     connect(m_form, &QDialog::rejected, this, [self] { closePage(self, false); });
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -237,6 +237,7 @@ void SalesInvoiceListScreen::build()
     m_search = new QLineEdit(searchBox);
     m_search->setObjectName(QStringLiteral("invoiceSearchField"));
     m_search->setFrame(false);
+    m_search->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
     m_search->setPlaceholderText(PT::searchHint);
     m_search->setAccessibleName(PT::searchHint);
     searchRow->addWidget(m_search, 1);
@@ -295,7 +296,9 @@ void SalesInvoiceListScreen::build()
     m_tileColumn->setSpacing(12);
     m_tileColumn->addSpacing(88);   // room for the floating button under the last card
     m_tileColumn->addStretch(1);
-    tilesRow->addWidget(tilesBox, 1, Qt::AlignHCenter);
+    tilesRow->addStretch(1);
+    tilesRow->addWidget(tilesBox, 100);
+    tilesRow->addStretch(1);
     scroll->setWidget(tilesHolder);
     m_area->insertWidget(areaList, scroll);
     column->addWidget(m_areaHolder, 1);
@@ -588,6 +591,8 @@ void SalesInvoiceListScreen::renderList(const InvoiceListState& state)
         }
         auto* tile = new SalesInvoiceTile(invoice, onView, onEdit, onDelete, onPay, m_canPay,
                                           IssuerDisplayName(invoice, m_user, m_staff));
+        // A card keeps its full height; the list scrolls.
+        tile->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         m_tileColumn->insertWidget(index++, tile);
         m_tiles.append(tile);
     }

@@ -178,6 +178,7 @@ private Q_SLOTS:
         QCOMPARE(screen->pager()->summaryLabel()->text(), QStringLiteral("صفحه ۱ از ۲۰ — ۲۰۰ فاکتور"));
         QVERIFY(screen->addButton()->isVisible());
         QTRY_VERIFY(screen->canPay());
+        QTest::qWait(200);
         h.saveShot(QStringLiteral("sales_invoice_list_screen"));
 
         EngineTest::click(pageButton(screen->pager(), 3));
