@@ -18,7 +18,10 @@
 #include "widgets/net/connectivity_guard.h"
 #include "widgets/theme/theme.h"
 
+#include <QCoro/QCoroFuture>
+
 #include <QLabel>
+#include <QPromise>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -63,12 +66,17 @@ QVBoxLayout* pageColumn(QWidget* page, PageAppBar*& bar, const QString& title)
     return layout;
 }
 
-QCoro::Task<void> ignoreFailure(QCoro::Task<void> task)
+// Awaits a save sent by the no-internet notice and tells the waiting press
+// how it ended.
+template <typename Retry>
+QCoro::Task<void> retrySave(std::shared_ptr<Retry> retried, QCoro::Task<void> save)
 {
     try {
-        co_await std::move(task);
+        co_await std::move(save);
     } catch (...) {
+        retried->failure = std::current_exception();
     }
+    retried->done.finish();
 }
 
 // An editor page's save: create (no id) or update, with the press's key.
@@ -117,18 +125,33 @@ QCoro::Task<void> sendSave(QPointer<QWidget> page, AppContainer* container, std:
     }
 }
 
-// The editor's submit on a page: the connectivity check first; offline, the
-// notice sends the same body and key once the connection is back.
+// The editor's submit on a page: the connectivity check first. Offline, the
+// notice sends the same body and key once the connection is back, and the
+// editor stays busy until that send has ended (a second press sends nothing;
+// a failed retry keeps the press's key).
 InvoiceEditorPanel::Submit editorSubmit(QWidget* page, AppContainer* container, std::optional<QString> id,
                                         QString prefix)
 {
     const QPointer<QWidget> self(page);
     return [self, container, id, prefix](QJsonObject body, bool print, QString key) -> QCoro::Task<void> {
-        std::function<void()> retry = [self, container, id, prefix, body, print, key] {
-            runDetached(ignoreFailure(sendSave(self, container, id, body, print, key, prefix)), "[InvoicePages] retry");
+        struct Retry {
+            QPromise<void> done;
+            std::exception_ptr failure;
+        };
+        auto retried = std::make_shared<Retry>();
+        retried->done.start();
+        std::function<void()> retry = [self, container, id, prefix, body, print, key, retried] {
+            runDetached(retrySave(retried, sendSave(self, container, id, body, print, key, prefix)),
+                        "[InvoicePages] retry");
         };
         const bool online = co_await ensureConnected(self, std::move(retry));
-        if (!online || !self)
+        if (!online) {
+            co_await retried->done.future();
+            if (retried->failure)
+                std::rethrow_exception(retried->failure);
+            co_return;
+        }
+        if (!self)
             co_return;
         co_await sendSave(self, container, id, std::move(body), print, std::move(key), prefix);
     };

@@ -30,6 +30,8 @@
 #include "widgets/common/busy_button.h"
 #include "widgets/common/numbered_pager.h"
 #include "widgets/common/page_app_bar.h"
+#include "widgets/net/no_internet_dialog.h"
+#include "platform/fakes/fake_connectivity.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -383,6 +385,79 @@ private Q_SLOTS:
             }
         }
         QTRY_VERIFY(!panel->shownRows().isEmpty() && panel->shownRows().first().id == newest);
+    }
+
+    // Saved offline: the notice opens, a second press sends nothing, and the
+    // invoice is created once when the connection is back; the page closes.
+    void newInvoiceOfflineIsSentOnceWhenBack()
+    {
+        ScreenHarnessForList h;
+        h.waitForUser();
+        h.navigator()->push(ScreenHarness::standInPage(QStringLiteral("/")));
+        bool closedWithTrue = false;
+        auto* page = new NewInvoicePage(h.container());
+        h.navigator()->push(page, [&closedWithTrue](const QVariant& result) { closedWithTrue = result.toBool(); });
+        QTRY_VERIFY(page->editor());
+        runDetached(page->editor()->addProductToInvoice(h.product(QStringLiteral("نمک یددار"))), "test");
+        QTRY_COMPARE(page->editor()->lines().size(), 1);
+        const auto creates = [&h] {
+            int count = 0;
+            for (const StandinRecord& r : h.standin().requests()) {
+                if (r.method == "POST" && r.apiPath == QLatin1String("/invoice"))
+                    ++count;
+            }
+            return count;
+        };
+        h.net().app.fakes.connectivity->setOffline();
+        EngineTest::click(page->editor()->saveButton());
+        QPointer<NoInternetDialog> notice = EngineTest::findDialog<NoInternetDialog>();
+        QVERIFY(notice);
+        QVERIFY(page->editor()->isBusy());
+        EngineTest::click(page->editor()->saveButton());
+        QTest::qWait(50);
+        QCOMPARE(creates(), 0);
+        h.net().app.fakes.connectivity->setOnline();
+        QTRY_VERIFY(closedWithTrue);
+        QTest::qWait(100);
+        QCOMPARE(creates(), 1);
+    }
+
+    // The cards offer delete only on an open invoice with nothing paid; a
+    // delete the server refuses says so in red and the list shows the error.
+    void deleteOfferedAndRefused()
+    {
+        ScreenHarnessForList h;
+        auto* screen = h.show();
+        QTRY_VERIFY(screen->canPay());
+        bool sawPartial = false;
+        SalesInvoiceTile* deletable = nullptr;
+        for (SalesInvoiceTile* tile : screen->tiles()) {
+            const SalesInvoice& i = tile->invoice();
+            const bool offered = !isInvoiceClosed(i) && i.paymentStatus != QLatin1String("partial")
+                && i.paidAmount <= Decimal();
+            QCOMPARE(tile->actionLabels().contains(PT::remove), offered);
+            QCOMPARE(tile->actionLabels().contains(PT::edit), !isInvoiceClosed(i));
+            QCOMPARE(tile->actionLabels().contains(PT::pay), !isInvoiceClosed(i));
+            sawPartial = sawPartial || i.paymentStatus == QLatin1String("partial");
+            if (offered && !deletable)
+                deletable = tile;
+        }
+        QVERIFY(sawPartial);
+        QVERIFY(deletable);
+        const QString path = QStringLiteral("/invoice/") + deletable->invoice().id;
+        h.standin().failNext(path, 1, 400, QJsonObject{{"message", "فاکتور قفل است"}});
+        h.takeSnacks();
+        EngineTest::click(deletable->actionButton(PT::remove));
+        QDialog* confirm = EngineTest::findDialog<QDialog>();
+        QVERIFY(confirm);
+        EngineTest::click(confirm->findChild<QPushButton*>(QStringLiteral("confirmYes")));
+        QTRY_VERIFY(h.snacks()->isShowing());
+        const QList<ScreenHarness::Snack> snacks = h.takeSnacks();
+        QCOMPARE(snacks.first().text, PT::deleteFailed + QStringLiteral(": فاکتور قفل است"));
+        QTRY_COMPARE(screen->shown(), SalesInvoiceListScreen::Shown::error);
+        EngineTest::click(screen->retryButton());
+        QVERIFY(h.waitIdle(screen));
+        QCOMPARE(screen->shown(), SalesInvoiceListScreen::Shown::list);
     }
 
     // The payment page: the whole number in its title; a payment closes it
