@@ -460,6 +460,24 @@ private Q_SLOTS:
         QCOMPARE(screen->shown(), SalesInvoiceListScreen::Shown::list);
     }
 
+    // With cash boxes but no bank account the cards offer no payment, while
+    // the workspace tab (which also counts cash boxes) does.
+    void payNeedsABankAccount()
+    {
+        ScreenHarnessForList h;
+        h.standin().resources().collection(QStringLiteral("/bank")).clear();
+        auto* panel = new InvoiceListPanel(h.container());
+        h.waitForUser();
+        h.navigator()->push(panel);
+        QTRY_VERIFY(panel->canPay());
+        auto* screen = h.show();
+        QTRY_VERIFY(h.standin().requestCount(QStringLiteral("/bank")) > 0);
+        QTest::qWait(200);
+        QVERIFY(!screen->canPay());
+        for (const SalesInvoiceTile* tile : screen->tiles())
+            QVERIFY(!tile->actionLabels().contains(PT::pay));
+    }
+
     // The payment page: the whole number in its title; a payment closes it
     // with true and says so in green.
     void paymentPagePays()
