@@ -174,6 +174,11 @@ SalesInvoiceListScreen::SalesInvoiceListScreen(AppContainer& container, QWidget*
 
 SalesInvoiceListScreen::~SalesInvoiceListScreen() = default;
 
+bool SalesInvoiceListScreen::searchPending() const
+{
+    return m_searchDebounce->isActive();
+}
+
 InvoicesNotifier& SalesInvoiceListScreen::notifier() const
 {
     return m_container.read(InvoicesProvider);

@@ -78,6 +78,8 @@ public:
     NumberedPager* pager() const { return m_pager; }
     QPushButton* addButton() const { return m_add; }
     bool canPay() const { return m_canPay; }
+    // A typed search waits for its time.
+    bool searchPending() const;
 
     // The app bar's export, for `format` ("excel" or "csv").
     QCoro::Task<void> exportInvoices(QString format);

@@ -224,9 +224,11 @@ private Q_SLOTS:
         screen->searchField()->setFocus();
         TestInput::typeText(screen->searchField(), QStringLiteral("علی"));
         QVERIFY(screen->clearButton()->isVisible());
-        QTest::qWait(100);
+        // The keystrokes ran without the event loop: one search is pending, none sent.
+        QVERIFY(screen->searchPending());
         QCOMPARE(h.listRequests(), before);
         QTRY_COMPARE(h.listRequests(), before + 1);
+        QVERIFY(!screen->searchPending());
         QCOMPARE(h.sent().mid(0, 2), (Query{{"search", "علی"}, {"page", "1"}}));
         QTest::qWait(SalesInvoiceListScreen::searchDelayMs + 200);
         QCOMPARE(h.listRequests(), before + 1);
