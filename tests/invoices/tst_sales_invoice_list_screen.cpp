@@ -3,8 +3,9 @@
 // 500 ms after the last keystroke (none after the page closed), the search
 // field over a searched shared list, the export written through the desktop
 // saver and read back, a staff member without "invoice.add" kept from
-// creating an invoice, a new invoice first in the workspace list, and the
-// payment page.
+// creating an invoice, a new invoice first in the workspace list (also when
+// saved offline), the edit and payment pages, delete offered and refused,
+// and payment only with a bank account.
 #include "core/async/detached.h"
 #include "core/session/current_user.h"
 #include "core/state/app_container.h"
@@ -478,6 +479,38 @@ private Q_SLOTS:
         QVERIFY(!screen->canPay());
         for (const SalesInvoiceTile* tile : screen->tiles())
             QVERIFY(!tile->actionLabels().contains(PT::pay));
+    }
+
+    // "ویرایش" on a card opens the edit page with the listed invoice; a save
+    // closes it without a message, and the list loads its page again.
+    void editFromACard()
+    {
+        ScreenHarnessForList h;
+        auto* screen = h.show();
+        SalesInvoiceTile* editable = nullptr;
+        for (SalesInvoiceTile* tile : screen->tiles()) {
+            if (tile->actionButton(PT::edit)) {
+                editable = tile;
+                break;
+            }
+        }
+        QVERIFY(editable);
+        const QString id = editable->invoice().id;
+        EngineTest::click(editable->actionButton(PT::edit));
+        QTRY_VERIFY(qobject_cast<EditInvoicePage*>(h.navigator()->top()));
+        auto* page = qobject_cast<EditInvoicePage*>(h.navigator()->top());
+        QCOMPARE(page->appBar()->title(), PT::editTitle);
+        QVERIFY(page->editor()->isEditing());
+        QTRY_VERIFY(!page->editor()->lines().isEmpty());
+        h.takeSnacks();
+        const int loads = h.listRequests();
+        const QString path = QStringLiteral("/invoice/") + id;
+        EngineTest::click(page->editor()->saveButton());
+        QTRY_COMPARE(h.navigator()->top(), screen);
+        QVERIFY(std::any_of(h.standin().requests().cbegin(), h.standin().requests().cend(),
+                            [&path](const StandinRecord& r) { return r.method == "PATCH" && r.apiPath == path; }));
+        QTRY_VERIFY(h.listRequests() > loads);
+        QVERIFY(h.takeSnackTexts().isEmpty());
     }
 
     // The payment page: the whole number in its title; a payment closes it
