@@ -552,7 +552,12 @@ void SalesInvoiceListScreen::renderList(const InvoiceListState& state)
         return;
     m_tileRows = state.items;
     m_tileStamp = m_stamp;
-    qDeleteAll(m_tiles);
+    // Old cards go after the current event (a click in one may still be running).
+    for (SalesInvoiceTile* tile : std::as_const(m_tiles)) {
+        m_tileColumn->removeWidget(tile);
+        tile->hide();
+        tile->deleteLater();
+    }
     m_tiles.clear();
     const QPointer<SalesInvoiceListScreen> self(this);
     AppContainer* container = &m_container;

@@ -117,7 +117,13 @@ void NumberedPager::setPages(int page, int pages, const QString& summary)
     m_pages = pages;
     m_summary->setText(summary);
     m_summary->setAccessibleName(summary);
-    qDeleteAll(m_rowItems);
+    // The old row goes after the current event: the click that asked for
+    // this page may still be running in one of its buttons.
+    for (QWidget* item : std::as_const(m_rowItems)) {
+        m_numbersRow->removeWidget(item);
+        item->hide();
+        item->deleteLater();
+    }
     m_rowItems.clear();
     m_numbers.clear();
     m_items.clear();
