@@ -8,6 +8,7 @@
 #include "core/util/list_query.h"
 #include "core/util/number_format.h"
 #include "core/net/idempotent_send.h"
+#include "invoices/invoice_after_sale.h"
 #include "invoices/invoice_editor_panel.h"
 #include "invoices/invoice_issuers.h"
 #include "invoices/invoice_payment_dialog.h"
@@ -124,14 +125,6 @@ QIcon invoiceIcon(const char* name, const QColor& color)
 
 // The orange of a warning snack bar.
 const QColor kWarningSnackColor(0xFB, 0x8C, 0x00);
-
-// After a sale is saved (or may have been): the customers' balances and the
-// products' stock are fetched again wherever they are shown.
-void refreshAfterSale(AppContainer& container)
-{
-    refreshAfterMoneyMoved(container, MoneyPlace::customers);
-    container.invalidate(productsProvider);
-}
 
 } // namespace
 

@@ -89,10 +89,10 @@ private Q_SLOTS:
         row("/expense", "ExpensesScreen");
         row("/staff", "StaffScreen");
         row("/products", "ProductsScreen");
-        row("/invoice", "stand-in: لیست فاکتورها");
+        row("/invoice", "SalesInvoiceListScreen");
         row("/purchase-invoices", "stand-in: فاکتورهای خرید");
         row("/reports", "ReportsScreen");
-        row("/add-invoice", "stand-in: ایجاد فاکتور");
+        row("/add-invoice", "NewInvoicePage");
         row("/profile", "");
         row("/support", "SupportScreen");
         row("/settings", "SettingsPage");
