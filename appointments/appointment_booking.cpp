@@ -73,6 +73,14 @@ QString utcInstant(const QDateTime& local)
 
 } // namespace
 
+void keepReturnForSubmit(QDialog* window, QPushButton* submit)
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        button->setAutoDefault(button == submit);
+    if (submit)
+        submit->setDefault(true);
+}
+
 QString toString(QuickBookingResult result)
 {
     return result == QuickBookingResult::saved ? QStringLiteral("QuickBookingResult.saved")
@@ -139,7 +147,14 @@ QuickBookingForm::QuickBookingForm(AppContainer& container, BookingPresentation 
       m_existing(std::move(existing))
 {
     setObjectName(QStringLiteral("quickBookingForm"));
-    m_isStaffUser = container.read(currentPermissionsProvider).state().isStaff;
+    // The user's profile may still be loading: until it has, the form is a
+    // staff member's (no staff picker), then it follows.
+    auto& permissions = container.read(currentPermissionsProvider);
+    m_isStaffUser = permissions.state().isStaff;
+    connect(&permissions, &Notifier::changed, this, [this, &permissions] {
+        m_isStaffUser = permissions.state().isStaff;
+        refresh();
+    });
 
     QDateTime first = defaultBookingStart();
     if (m_existing)
@@ -608,6 +623,7 @@ QuickAppointmentDialog::QuickAppointmentDialog(AppContainer& container, QList<Se
     m_form = new QuickBookingForm(container, BookingPresentation::dialog, std::move(services), std::move(existing),
                                   std::nullopt);
     column->addWidget(scrolled(m_form, this), 1);
+    keepReturnForSubmit(this, m_form->submitButton());
     connect(m_form, &QuickBookingForm::finished, this, [this](QuickBookingResult result) {
         m_result = result;
         accept();
@@ -629,6 +645,7 @@ QuickAppointmentSheet::QuickAppointmentSheet(AppContainer& container, QList<Serv
     m_form = new QuickBookingForm(container, BookingPresentation::sheet, std::move(services), std::move(existing),
                                   start);
     column->addWidget(scrolled(m_form, this), 1);
+    keepReturnForSubmit(this, m_form->submitButton());
     connect(m_form, &QuickBookingForm::finished, this, [this](QuickBookingResult result) {
         m_result = result;
         accept();

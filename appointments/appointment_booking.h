@@ -37,6 +37,10 @@ QString toString(QuickBookingResult result);
 
 enum class BookingPresentation { dialog, sheet };
 
+// Return presses only `submit` (none: no button): the other buttons of the
+// window (chips, close) never take it over, also while the submit is busy.
+void keepReturnForSubmit(QDialog* window, QPushButton* submit);
+
 // The proposed start of a new booking: `now` without seconds, moved up to
 // the next five-minute mark (10:00 stays, 10:01 is 10:05, 23:58 is 00:00).
 QDateTime defaultBookingStart(const QDateTime& now = QDateTime::currentDateTime());

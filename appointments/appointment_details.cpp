@@ -357,6 +357,7 @@ AppointmentDetailsDialog::AppointmentDetailsDialog(AppContainer& container, cons
     column->addLayout(detailsHead(this, record, true));
     m_view = new AppointmentDetailsView(container, record, BookingPresentation::dialog, std::move(opener));
     column->addWidget(detailsScroll(m_view, this), 1);
+    keepReturnForSubmit(this, nullptr);
     connect(m_view, &AppointmentDetailsView::closeRequested, this, &QDialog::accept);
 }
 
@@ -372,6 +373,7 @@ AppointmentDetailsSheet::AppointmentDetailsSheet(AppContainer& container, const 
     column->addLayout(detailsHead(this, record, false));
     m_view = new AppointmentDetailsView(container, record, BookingPresentation::sheet, std::move(opener));
     column->addWidget(detailsScroll(m_view, this), 1);
+    keepReturnForSubmit(this, nullptr);
     connect(m_view, &AppointmentDetailsView::closeRequested, this, &QDialog::accept);
 }
 

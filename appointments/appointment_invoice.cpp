@@ -471,6 +471,7 @@ AppointmentCheckoutDialog::AppointmentCheckoutDialog(AppContainer& container, co
     column->addLayout(checkoutHead(this, true));
     m_form = new AppointmentCheckoutForm(container, BookingPresentation::dialog, record, this);
     column->addWidget(m_form);
+    keepReturnForSubmit(this, m_form->submitButton());
     connect(m_form, &AppointmentCheckoutForm::issued, this, [this](AppointmentInvoiceResult result) {
         m_result = std::move(result);
         accept();
@@ -493,6 +494,7 @@ AppointmentCheckoutSheet::AppointmentCheckoutSheet(AppContainer& container, cons
     scroll->setWidgetResizable(true);
     scroll->setWidget(m_form);
     column->addWidget(scroll, 1);
+    keepReturnForSubmit(this, m_form->submitButton());
     connect(m_form, &AppointmentCheckoutForm::issued, this, [this](AppointmentInvoiceResult result) {
         m_result = std::move(result);
         accept();

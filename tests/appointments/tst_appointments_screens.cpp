@@ -5,6 +5,7 @@
 // services page with the staff shares dialog (shares kept exactly across
 // edits, a failed staff fetch and a failed save told), and the services a
 // staff account without "service.update" may not change.
+#include "appointments/appointment_booking.h"
 #include "appointments/appointment_providers.h"
 #include "appointments/appointments_panel.h"
 #include "appointments/appointments_resource.h"
@@ -174,6 +175,18 @@ AppointmentRange busyWeek()
     return {start, start.addDays(7).addMSecs(-1)};
 }
 
+// The panel's add button runs the quick booking; its "گزینه‌های بیشتر"
+// opens the engine's full create form.
+void openFullCreateForm(AppointmentsPanel* panel)
+{
+    EngineTest::click(panel->addButton());
+    QPointer<QuickAppointmentDialog> quick = waitForTopLevel<QuickAppointmentDialog>();
+    QVERIFY(quick);
+    QVERIFY(quick->form()->moreOptionsButton());
+    EngineTest::click(quick->form()->moreOptionsButton());
+    QTRY_VERIFY(!quick || !quick->isVisible());
+}
+
 ServicesPage* servicesPageOf(QWidget* frame)
 {
     return frame->findChild<ServicesPage*>();
@@ -325,7 +338,7 @@ private Q_SLOTS:
         }());
 
         // The full create form, its status choices for the owner.
-        EngineTest::click(panel->addButton());
+        openFullCreateForm(panel);
         QPointer<ResourcePanelFormDialog> form = waitForTopLevel<ResourcePanelFormDialog>();
         QVERIFY(form);
         QTest::qWait(200);
@@ -345,7 +358,7 @@ private Q_SLOTS:
         AppointmentsHarness h;
         auto* panel = h.show(new AppointmentsPanel(h.container()));
         QVERIFY(waitForArea(panel, Area::content));
-        EngineTest::click(panel->addButton());
+        openFullCreateForm(panel);
         QPointer<ResourcePanelFormDialog> dialog = waitForTopLevel<ResourcePanelFormDialog>();
         QVERIFY(dialog);
         ResourceForm* form = dialog->form();
