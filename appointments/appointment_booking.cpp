@@ -33,6 +33,8 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 namespace txt = BookingTexts;
@@ -72,6 +74,11 @@ QString utcInstant(const QDateTime& local)
 }
 
 } // namespace
+
+void fitScrollToContent(QScrollArea* scroll, QWidget* content, int most)
+{
+    scroll->setMinimumHeight(std::min(content->sizeHint().height(), most));
+}
 
 void keepReturnForSubmit(QDialog* window, QPushButton* submit)
 {
@@ -236,7 +243,7 @@ QuickBookingForm::QuickBookingForm(AppContainer& container, BookingPresentation 
                                  this);
         m_more->setObjectName(QStringLiteral("bookingMoreOptions"));
         m_more->setAccessibleName(m_more->text());
-        Theme::setLook(m_more, QStringLiteral("text"));
+        m_more->setFlat(true);
         connect(m_more, &QPushButton::clicked, this, [this] {
             if (!m_saving)
                 Q_EMIT finished(QuickBookingResult::moreOptions);
@@ -314,11 +321,12 @@ void QuickBookingForm::buildWhenRow(QVBoxLayout* column)
     m_time->setDisplayFormat(QStringLiteral("HH:mm"));
     m_time->setAccessibleName(txt::clock);
     m_time->setLayoutDirection(Qt::LeftToRight);
+    m_time->setLocale(QLocale::c()); // the same digits as the "از ... تا ..." line
     clockLabel->setBuddy(m_time);
     m_now = new QPushButton(txt::now, this);
     m_now->setObjectName(QStringLiteral("bookingNow"));
     m_now->setAccessibleName(txt::now);
-    Theme::setLook(m_now, QStringLiteral("text"));
+    m_now->setFlat(true);
     clockRow->addWidget(clockLabel);
     clockRow->addWidget(m_time);
     clockRow->addWidget(m_now);
@@ -413,6 +421,7 @@ void QuickBookingForm::refresh()
     m_submit->setEnabled(enabled);
     if (m_more)
         m_more->setEnabled(!m_saving);
+    Q_EMIT contentChanged();
 }
 
 void QuickBookingForm::refreshStaff()
@@ -590,6 +599,7 @@ QScrollArea* scrolled(QWidget* content, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
+    fitScrollToContent(scroll, content);
     return scroll;
 }
 
@@ -644,7 +654,13 @@ QuickAppointmentSheet::QuickAppointmentSheet(AppContainer& container, QList<Serv
     column->addLayout(windowHead(this, windowTitle(), false));
     m_form = new QuickBookingForm(container, BookingPresentation::sheet, std::move(services), std::move(existing),
                                   start);
-    column->addWidget(scrolled(m_form, this), 1);
+    QScrollArea* scroll = scrolled(m_form, this);
+    column->addWidget(scroll, 1);
+    connect(m_form, &QuickBookingForm::contentChanged, this, [this, scroll] {
+        fitScrollToContent(scroll, m_form);
+        if (isVisible())
+            place();
+    });
     keepReturnForSubmit(this, m_form->submitButton());
     connect(m_form, &QuickBookingForm::finished, this, [this](QuickBookingResult result) {
         m_result = result;

@@ -22,6 +22,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTimeEdit;
 class QVBoxLayout;
 
@@ -40,6 +41,9 @@ enum class BookingPresentation { dialog, sheet };
 // Return presses only `submit` (none: no button): the other buttons of the
 // window (chips, close) never take it over, also while the submit is busy.
 void keepReturnForSubmit(QDialog* window, QPushButton* submit);
+// A form's scrolling area asks for the form's whole height, up to `most`
+// (a sheet is laid out for what its content asks).
+void fitScrollToContent(QScrollArea* scroll, QWidget* content, int most = 560);
 
 // The proposed start of a new booking: `now` without seconds, moved up to
 // the next five-minute mark (10:00 stays, 10:01 is 10:05, 23:58 is 00:00).
@@ -94,6 +98,8 @@ public:
 
 Q_SIGNALS:
     void finished(QuickBookingResult result);
+    // Rows were shown or hidden (the sheet takes the new height).
+    void contentChanged();
 
 private:
     void buildServiceRow(QVBoxLayout* column);

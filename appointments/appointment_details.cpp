@@ -188,7 +188,8 @@ AppointmentDetailsView::AppointmentDetailsView(AppContainer& container, Appointm
                          : icon == QLatin1String("invoice") || icon == QLatin1String("price") ? "services"
                          : icon == QLatin1String("no_show") ? "no_show"
                          : icon == QLatin1String("time") ? "done"
-                                                         : "edit";
+                         : icon == QLatin1String("customer") ? "staff"
+                                                             : "edit";
         glyph->setPixmap(appointmentIcon(name, QColor(0x9E, 0x9E, 0x9E)).pixmap(18, 18));
         glyph->setFixedWidth(20);
         line->addWidget(glyph, 0, Qt::AlignTop);
@@ -338,6 +339,7 @@ QScrollArea* detailsScroll(QWidget* content, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
+    fitScrollToContent(scroll, content);
     return scroll;
 }
 

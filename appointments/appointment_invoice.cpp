@@ -159,19 +159,20 @@ AppointmentCheckoutForm::AppointmentCheckoutForm(AppContainer& container, Bookin
     cards->addWidget(m_bankCard, 1);
     cards->addWidget(m_cashCard, 1);
     methods->addLayout(cards);
-    m_account = new MoneyChoice(bt::bankAccount, m_methods);
-    m_account->setObjectName(QStringLiteral("checkoutAccount"));
-    methods->addWidget(m_account);
+    m_bankChoice = new MoneyChoice(bt::bankAccount, m_methods);
+    m_bankChoice->setObjectName(QStringLiteral("checkoutBankAccount"));
+    m_bankChoice->box()->setAccessibleName(bt::bankAccount);
+    methods->addWidget(m_bankChoice);
+    m_cashChoice = new MoneyChoice(bt::cashBox, m_methods);
+    m_cashChoice->setObjectName(QStringLiteral("checkoutCashBox"));
+    m_cashChoice->box()->setAccessibleName(bt::cashBox);
+    methods->addWidget(m_cashChoice);
     column->addWidget(m_methods);
     m_methods->setVisible(false);
     connect(m_bankCard, &QPushButton::clicked, this, [this] { setMethod(kBank); });
     connect(m_cashCard, &QPushButton::clicked, this, [this] { setMethod(kCash); });
-    connect(m_account, &MoneyChoice::picked, this, [this](const QString& id) {
-        if (m_method == kBank)
-            m_bankId = id;
-        else
-            m_cashBoxId = id;
-    });
+    connect(m_bankChoice, &MoneyChoice::picked, this, [this](const QString& id) { m_bankId = id; });
+    connect(m_cashChoice, &MoneyChoice::picked, this, [this](const QString& id) { m_cashBoxId = id; });
 
     m_customerHint = makePlainLabel(bt::needsCustomer, this);
     m_customerHint->setWordWrap(true);
@@ -301,18 +302,18 @@ void AppointmentCheckoutForm::refresh()
         m_cashCard->setVisible(m_hasCash);
         m_bankCard->setChecked(m_method == kBank);
         m_cashCard->setChecked(m_method == kCash);
-        QList<std::pair<QString, QString>> entries;
-        if (m_method == kBank && m_bankWatch->state().value()) {
+        QList<std::pair<QString, QString>> banks;
+        if (m_bankWatch->state().value())
             for (const BankAccountRecord& account : m_bankWatch->state().value()->data())
-                entries.append({account.name, account.id});
-        } else if (m_method == kCash && m_cashWatch->state().value()) {
+                banks.append({account.name, account.id});
+        QList<std::pair<QString, QString>> boxes;
+        if (m_cashWatch->state().value())
             for (const CashBoxRecord& box : m_cashWatch->state().value()->data())
-                entries.append({box.name, box.id});
-        }
-        m_account->setVisible(m_method.has_value());
-        const QString selected = m_method == kBank ? m_bankId.value_or(QString()) : m_cashBoxId.value_or(QString());
-        m_account->setEntries(entries, selected);
-        m_account->box()->setAccessibleName(m_method == kBank ? bt::bankAccount : bt::cashBox);
+                boxes.append({box.name, box.id});
+        m_bankChoice->setVisible(m_method == kBank);
+        m_cashChoice->setVisible(m_method == kCash);
+        m_bankChoice->setEntries(banks, m_bankId.value_or(QString()));
+        m_cashChoice->setEntries(boxes, m_cashBoxId.value_or(QString()));
     }
 
     Decimal total = m_price->amount() - m_discount->amount();
@@ -321,6 +322,7 @@ void AppointmentCheckoutForm::refresh()
     if (kTotalCap < total)
         total = kTotalCap;
     m_total->setText(groupedNumberFormat().format(total) + bt::toman);
+    Q_EMIT contentChanged();
 }
 
 QJsonObject AppointmentCheckoutForm::requestBody() const
@@ -493,7 +495,13 @@ AppointmentCheckoutSheet::AppointmentCheckoutSheet(AppContainer& container, cons
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(m_form);
+    fitScrollToContent(scroll, m_form);
     column->addWidget(scroll, 1);
+    connect(m_form, &AppointmentCheckoutForm::contentChanged, this, [this, scroll] {
+        fitScrollToContent(scroll, m_form);
+        if (isVisible())
+            place();
+    });
     keepReturnForSubmit(this, m_form->submitButton());
     connect(m_form, &AppointmentCheckoutForm::issued, this, [this](AppointmentInvoiceResult result) {
         m_result = std::move(result);

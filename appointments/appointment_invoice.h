@@ -53,7 +53,8 @@ public:
     QPushButton* onAccountButton() const { return m_onAccount; }
     QPushButton* bankCard() const { return m_bankCard; }
     QPushButton* cashCard() const { return m_cashCard; }
-    MoneyChoice* accountChoice() const { return m_account; }
+    // The drop-down of the chosen method's accounts.
+    MoneyChoice* accountChoice() const { return m_method == QLatin1String("bank") ? m_bankChoice : m_cashChoice; }
     QLabel* totalLabel() const { return m_total; }
     QLabel* noteLabel() const { return m_note; }
     QLabel* errorLabel() const { return m_error; }
@@ -67,6 +68,8 @@ public:
 
 Q_SIGNALS:
     void issued(AppointmentInvoiceResult result);
+    // Rows were shown or hidden (the sheet takes the new height).
+    void contentChanged();
 
 private:
     bool isSheet() const { return m_presentation == BookingPresentation::sheet; }
@@ -99,7 +102,8 @@ private:
     QWidget* m_methods = nullptr;
     QPushButton* m_bankCard = nullptr;
     QPushButton* m_cashCard = nullptr;
-    MoneyChoice* m_account = nullptr;
+    MoneyChoice* m_bankChoice = nullptr;
+    MoneyChoice* m_cashChoice = nullptr;
     QLabel* m_total = nullptr;
     QLabel* m_error = nullptr;
     MoneySubmitButton* m_submit = nullptr;
