@@ -569,30 +569,38 @@ QCoro::Task<void> QuickBookingForm::save()
 
 namespace {
 
-// The head of a form window: the title and, in a dialog, a close button.
-QHBoxLayout* windowHead(QDialog* window, const QString& title, bool closeButton)
+} // namespace
+
+QHBoxLayout* makeFormHead(QDialog* window, const QString& title, bool closeButton)
 {
     auto* head = new QHBoxLayout;
     auto* label = new QLabel(title, window);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
     label->setObjectName(QStringLiteral("dialogTitle"));
     Theme::setLook(label, closeButton ? QStringLiteral("heading") : QStringLiteral("sheetTitle"));
     if (!closeButton)
         head->addStretch(1);
-    head->addWidget(label);
-    head->addStretch(1);
-    if (closeButton) {
-        auto* close = new QPushButton(QStringLiteral("✕"), window);
-        close->setObjectName(QStringLiteral("dialogClose"));
-        close->setAccessibleName(BookingTexts::close);
-        close->setFlat(true);
-        QObject::connect(close, &QPushButton::clicked, window, &QDialog::reject);
-        head->addWidget(close);
-    }
+    head->addWidget(label, closeButton ? 1 : 0);
+    if (!closeButton)
+        head->addStretch(1);
+    if (closeButton)
+        head->addWidget(makeCloseButton(window));
     return head;
 }
 
-// A scrolling column for a form inside a window.
-QScrollArea* scrolled(QWidget* content, QWidget* parent)
+QPushButton* makeCloseButton(QDialog* window)
+{
+    auto* close = new QPushButton(QStringLiteral("✕"), window);
+    close->setObjectName(QStringLiteral("dialogClose"));
+    close->setAccessibleName(BookingTexts::close);
+    close->setToolTip(BookingTexts::close);
+    close->setFlat(true);
+    QObject::connect(close, &QPushButton::clicked, window, &QDialog::reject);
+    return close;
+}
+
+QScrollArea* makeFormScroll(QWidget* content, QWidget* parent)
 {
     auto* scroll = new QScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -602,20 +610,6 @@ QScrollArea* scrolled(QWidget* content, QWidget* parent)
     fitScrollToContent(scroll, content);
     return scroll;
 }
-
-template <typename Window>
-QCoro::Task<std::optional<QuickBookingResult>> awaitForm(Window* window)
-{
-    QPointer<Window> guard(window);
-    window->open();
-    co_await dialogFinished(window);
-    std::optional<QuickBookingResult> result = guard ? guard->result() : std::nullopt;
-    if (guard)
-        guard->deleteLater();
-    co_return result;
-}
-
-} // namespace
 
 QuickAppointmentDialog::QuickAppointmentDialog(AppContainer& container, QList<ServiceOption> services,
                                                std::optional<AppointmentRecord> existing, QWidget* parent)
@@ -629,10 +623,10 @@ QuickAppointmentDialog::QuickAppointmentDialog(AppContainer& container, QList<Se
     setMinimumWidth(460);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 16);
-    column->addLayout(windowHead(this, windowTitle(), true));
+    column->addLayout(makeFormHead(this, windowTitle(), true));
     m_form = new QuickBookingForm(container, BookingPresentation::dialog, std::move(services), std::move(existing),
                                   std::nullopt);
-    column->addWidget(scrolled(m_form, this), 1);
+    column->addWidget(makeFormScroll(m_form, this), 1);
     keepReturnForSubmit(this, m_form->submitButton());
     connect(m_form, &QuickBookingForm::finished, this, [this](QuickBookingResult result) {
         m_result = result;
@@ -651,10 +645,10 @@ QuickAppointmentSheet::QuickAppointmentSheet(AppContainer& container, QList<Serv
     setAccessibleName(windowTitle());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 12, 20, 16);
-    column->addLayout(windowHead(this, windowTitle(), false));
+    column->addLayout(makeFormHead(this, windowTitle(), false));
     m_form = new QuickBookingForm(container, BookingPresentation::sheet, std::move(services), std::move(existing),
                                   start);
-    QScrollArea* scroll = scrolled(m_form, this);
+    QScrollArea* scroll = makeFormScroll(m_form, this);
     column->addWidget(scroll, 1);
     connect(m_form, &QuickBookingForm::contentChanged, this, [this, scroll] {
         fitScrollToContent(scroll, m_form);
@@ -674,7 +668,7 @@ QCoro::Task<std::optional<QuickBookingResult>> showQuickAppointmentDialog(QWidge
 {
     auto* dialog = new QuickAppointmentDialog(container, std::move(services), std::move(existing), context->window());
     dialog->resize(520, std::min(680, context->window()->height() - 40));
-    return awaitForm(dialog);
+    return awaitWindowResult<QuickAppointmentDialog, QuickBookingResult>(dialog);
 }
 
 QCoro::Task<std::optional<QuickBookingResult>> showQuickAppointmentSheet(QWidget* context, AppContainer& container,
@@ -684,7 +678,7 @@ QCoro::Task<std::optional<QuickBookingResult>> showQuickAppointmentSheet(QWidget
 {
     auto* sheet = new QuickAppointmentSheet(container, std::move(services), start, std::move(existing),
                                             BottomSheet::anchorWindow(context));
-    return awaitForm(sheet);
+    return awaitWindowResult<QuickAppointmentSheet, QuickBookingResult>(sheet);
 }
 
 // ---------------------------------------------------------------- no services

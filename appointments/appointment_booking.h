@@ -4,6 +4,7 @@
 #include "appointments/service_record.h"
 #include "resources/resource_definition.h"
 #include "widgets/common/bottom_sheet.h"
+#include "widgets/common/dialog_await.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -19,6 +20,7 @@ class AppContainer;
 class BusyButton;
 class QButtonGroup;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -41,6 +43,26 @@ enum class BookingPresentation { dialog, sheet };
 // Return presses only `submit` (none: no button): the other buttons of the
 // window (chips, close) never take it over, also while the submit is busy.
 void keepReturnForSubmit(QDialog* window, QPushButton* submit);
+// The head of a form window: the title and, in a dialog, a close button
+// (closes with no result); a sheet centres the title.
+QHBoxLayout* makeFormHead(QDialog* window, const QString& title, bool closeButton);
+// That close button ("✕", "بستن" to a screen reader).
+QPushButton* makeCloseButton(QDialog* window);
+// A form's scrolling area (no frame, no sideways scrolling), as tall as the form.
+QScrollArea* makeFormScroll(QWidget* content, QWidget* parent);
+// Opens a form window and completes with its result() once it has closed
+// (none when it was closed any other way or destroyed); deletes it after.
+template <typename Window, typename Result>
+QCoro::Task<std::optional<Result>> awaitWindowResult(Window* window)
+{
+    QPointer<Window> guard(window);
+    window->open();
+    co_await dialogFinished(window);
+    std::optional<Result> result = guard ? guard->result() : std::nullopt;
+    if (guard)
+        guard->deleteLater();
+    co_return result;
+}
 // A form's scrolling area asks for the form's whole height, up to `most`
 // (a sheet is laid out for what its content asks).
 void fitScrollToContent(QScrollArea* scroll, QWidget* content, int most = 560);

@@ -321,26 +321,9 @@ QHBoxLayout* detailsHead(QDialog* window, const AppointmentRecord& record, bool 
     bold.setBold(true);
     chip->setFont(bold);
     head->addWidget(chip, 0, Qt::AlignVCenter);
-    if (closeButton) {
-        auto* close = new QPushButton(QStringLiteral("✕"), window);
-        close->setObjectName(QStringLiteral("dialogClose"));
-        close->setAccessibleName(bt::close);
-        close->setFlat(true);
-        QObject::connect(close, &QPushButton::clicked, window, &QDialog::reject);
-        head->addWidget(close);
-    }
+    if (closeButton)
+        head->addWidget(makeCloseButton(window));
     return head;
-}
-
-QScrollArea* detailsScroll(QWidget* content, QWidget* parent)
-{
-    auto* scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    fitScrollToContent(scroll, content);
-    return scroll;
 }
 
 } // namespace
@@ -358,7 +341,7 @@ AppointmentDetailsDialog::AppointmentDetailsDialog(AppContainer& container, cons
     column->setContentsMargins(20, 16, 20, 16);
     column->addLayout(detailsHead(this, record, true));
     m_view = new AppointmentDetailsView(container, record, BookingPresentation::dialog, std::move(opener));
-    column->addWidget(detailsScroll(m_view, this), 1);
+    column->addWidget(makeFormScroll(m_view, this), 1);
     keepReturnForSubmit(this, nullptr);
     connect(m_view, &AppointmentDetailsView::closeRequested, this, &QDialog::accept);
 }
@@ -374,7 +357,7 @@ AppointmentDetailsSheet::AppointmentDetailsSheet(AppContainer& container, const 
     column->setContentsMargins(20, 12, 20, 16);
     column->addLayout(detailsHead(this, record, false));
     m_view = new AppointmentDetailsView(container, record, BookingPresentation::sheet, std::move(opener));
-    column->addWidget(detailsScroll(m_view, this), 1);
+    column->addWidget(makeFormScroll(m_view, this), 1);
     keepReturnForSubmit(this, nullptr);
     connect(m_view, &AppointmentDetailsView::closeRequested, this, &QDialog::accept);
 }

@@ -422,43 +422,6 @@ QCoro::Task<void> AppointmentCheckoutForm::send()
 
 // ---------------------------------------------------------------- frames
 
-namespace {
-
-template <typename Window>
-QCoro::Task<std::optional<AppointmentInvoiceResult>> awaitCheckout(Window* window)
-{
-    QPointer<Window> guard(window);
-    window->open();
-    co_await dialogFinished(window);
-    std::optional<AppointmentInvoiceResult> result = guard ? guard->result() : std::nullopt;
-    if (guard)
-        guard->deleteLater();
-    co_return result;
-}
-
-QHBoxLayout* checkoutHead(QDialog* window, bool closeButton)
-{
-    auto* head = new QHBoxLayout;
-    QLabel* title = makePlainLabel(bt::issueInvoice, window);
-    title->setObjectName(QStringLiteral("dialogTitle"));
-    Theme::setLook(title, closeButton ? QStringLiteral("heading") : QStringLiteral("sheetTitle"));
-    if (!closeButton)
-        head->addStretch(1);
-    head->addWidget(title);
-    head->addStretch(1);
-    if (closeButton) {
-        auto* close = new QPushButton(QStringLiteral("✕"), window);
-        close->setObjectName(QStringLiteral("dialogClose"));
-        close->setAccessibleName(bt::close);
-        close->setFlat(true);
-        QObject::connect(close, &QPushButton::clicked, window, &QDialog::reject);
-        head->addWidget(close);
-    }
-    return head;
-}
-
-} // namespace
-
 AppointmentCheckoutDialog::AppointmentCheckoutDialog(AppContainer& container, const AppointmentRecord& record,
                                                      QWidget* parent)
     : QDialog(parent)
@@ -470,7 +433,7 @@ AppointmentCheckoutDialog::AppointmentCheckoutDialog(AppContainer& container, co
     setMinimumWidth(420);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 16);
-    column->addLayout(checkoutHead(this, true));
+    column->addLayout(makeFormHead(this, bt::issueInvoice, true));
     m_form = new AppointmentCheckoutForm(container, BookingPresentation::dialog, record, this);
     column->addWidget(m_form);
     keepReturnForSubmit(this, m_form->submitButton());
@@ -489,13 +452,9 @@ AppointmentCheckoutSheet::AppointmentCheckoutSheet(AppContainer& container, cons
     setAccessibleName(bt::issueInvoice);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 12, 20, 16);
-    column->addLayout(checkoutHead(this, false));
+    column->addLayout(makeFormHead(this, bt::issueInvoice, false));
     m_form = new AppointmentCheckoutForm(container, BookingPresentation::sheet, record);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(m_form);
-    fitScrollToContent(scroll, m_form);
+    QScrollArea* scroll = makeFormScroll(m_form, this);
     column->addWidget(scroll, 1);
     connect(m_form, &AppointmentCheckoutForm::contentChanged, this, [this, scroll] {
         fitScrollToContent(scroll, m_form);
@@ -514,6 +473,8 @@ QCoro::Task<std::optional<AppointmentInvoiceResult>> showAppointmentCheckout(QWi
                                                                              AppointmentRecord record)
 {
     if (presentation == BookingPresentation::dialog)
-        return awaitCheckout(new AppointmentCheckoutDialog(container, record, context->window()));
-    return awaitCheckout(new AppointmentCheckoutSheet(container, record, BottomSheet::anchorWindow(context)));
+        return awaitWindowResult<AppointmentCheckoutDialog, AppointmentInvoiceResult>(
+            new AppointmentCheckoutDialog(container, record, context->window()));
+    return awaitWindowResult<AppointmentCheckoutSheet, AppointmentInvoiceResult>(
+        new AppointmentCheckoutSheet(container, record, BottomSheet::anchorWindow(context)));
 }

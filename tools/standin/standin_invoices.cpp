@@ -897,34 +897,10 @@ void StandinInvoices::install(StandinServer& server)
 
         // The money goes in through the books' one movement, so the account's
         // history gets its row and its balance keeps adding up with it.
-        const QString description = QStringLiteral("پرداخت فاکتور ") + invoice->value(key("invoice_number")).toString();
-        auto* money = m_server->module<StandinMoney>();
-        if (!money || !money->move(bank ? StandinMoney::Account::bank : StandinMoney::Account::cashBox,
-                                   accountId.toString(), QStringLiteral("deposit"), amount, description)) {
-            target->insert(key("final_balance"), number(*target, "final_balance") + amount);
-            accounts.replace(*target);
-        }
-        Books{resources}.moveCustomerBalance(invoice->value(key("customer_id")), -amount);
-
-        const QString paymentId = StandinCollection::newId();
-        const QString now = nowIso();
-        QJsonArray payments = invoice->value(key("payments")).toArray();
-        payments.append(QJsonObject{{key("_id"), paymentId},
-                                    {key("payment_method"), method},
-                                    {key("amount"), amount},
-                                    {key("method_details"), QJsonObject{{idKey, accountId}}},
-                                    {key("created_at"), now}});
-        QJsonArray summary = invoice->value(key("payment_summary")).toArray();
-        summary.append(QJsonObject{{key("_id"), paymentId},
-                                   {key("amount"), amount},
-                                   {key("created_at"), now},
-                                   {key("payment_method"), method},
-                                   {key("account_name"), target->value(key("name"))}});
-        invoice->insert(key("payments"), payments);
-        invoice->insert(key("payment_summary"), summary);
-        invoice->insert(key("paid_amount"), number(*invoice, "paid_amount") + amount);
-        settle(*invoice);
-        const StandinReply reply = dataReply(QJsonObject{{key("invoice"), save(*invoice)}});
+        auto paid = payInvoice(invoice->value(key("_id")).toString(), method, accountId.toString(), amount);
+        if (auto* refusal = std::get_if<QString>(&paid))
+            return badRequest(*refusal);
+        const StandinReply reply = dataReply(QJsonObject{{key("invoice"), std::get<QJsonObject>(paid)}});
         if (!idempotencyKey.isEmpty())
             m_paymentAnswers.insert(idempotencyKey, reply);
         return reply;
