@@ -18,6 +18,7 @@
 #include "core/state/app_container.h"
 #include "money/money_form_kit.h"
 #include "staff/staff_record.h"
+#include "tests/appointments/appointments_harness.h"
 #include "tests/resources/engine_test_support.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_async.h"
@@ -43,21 +44,8 @@ namespace {
 const QString kSara = QStringLiteral("665f1c2a9b1e4a0012ab0002");
 const QString kAppointments = QStringLiteral("/appointment");
 
-class BookingHarness : public StandinScreenHarness {
+class BookingHarness : public AppointmentsStandinHarness {
 public:
-    BookingHarness() : StandinScreenHarness(QSize(1024, 700)) {}
-
-    StandinCollection& collection(const QString& path) { return server->resources().collection(path); }
-
-    QList<StandinRecord> requestsOf(const QByteArray& method, const QString& path)
-    {
-        QList<StandinRecord> found;
-        for (const StandinRecord& r : standin().requests(path))
-            if (r.method == method)
-                found << r;
-        return found;
-    }
-
     // A stored appointment in `status`, with or without a customer, whose
     // end has passed or not.
     AppointmentRecord appointmentWith(const QString& status, bool withCustomer, bool ended = true)
@@ -461,6 +449,48 @@ private Q_SLOTS:
         for (const QJsonValue& row : list.object().value("data").toArray())
             listed = listed || row.toObject().value("_id").toString() == *invoiced.invoiceId;
         QVERIFY(listed);
+    }
+
+    // Declining "لغو" sends nothing; a refusal shows the server's message and
+    // leaves the details open; pressing again sends a new request.
+    void refusedActionKeepsTheDetails()
+    {
+        BookingHarness h;
+        QWidget* opener = h.navigator()->push(ScreenHarness::standInPage(u"/opener"_qs));
+        const AppointmentRecord record = h.appointmentWith(AppointmentStatus::pending, true, false);
+        const QString path = kAppointments + u'/' + record.id + u"/status"_qs;
+        QVERIFY(waitForProfile(h));
+        showAppointmentDetails(opener, h.container(), record, BookingPresentation::sheet);
+        QPointer<AppointmentDetailsSheet> details = waitForWindow<AppointmentDetailsSheet>();
+        QVERIFY(details);
+        h.saveShot(u"appointment_details_sheet"_qs, details);
+        QPushButton* cancel = details->view()->buttonLabelled(AppointmentTexts::cancel);
+        QVERIFY(cancel);
+        EngineTest::click(cancel);
+        QDialog* confirm = nullptr;
+        QTRY_VERIFY([&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->objectName() == u"resourceConfirmDialog"_qs)
+                    confirm = qobject_cast<QDialog*>(top);
+            return confirm != nullptr;
+        }());
+        EngineTest::click(confirm->findChild<QPushButton*>(u"confirmNo"_qs));
+        QTest::qWait(100);
+        QCOMPARE(h.standin().requestCount(path), 0);
+        QVERIFY(details && details->isVisible());
+
+        h.standin().failNext(path, 1, 422, QJsonObject{{"message", "این نوبت قفل است"}});
+        EngineTest::click(cancel);
+        confirmYes();
+        QVERIFY(waitForSnack(h, u"این نوبت قفل است"_qs));
+        QVERIFY(details && details->isVisible());
+        QCOMPARE(h.stored(record.id).status, AppointmentStatus::pending);
+        EngineTest::click(cancel);
+        confirmYes();
+        QVERIFY(waitForSnack(h, AppointmentTexts::cancel + bt::done));
+        QCOMPARE(h.standin().requestCount(path), 2);
+        QTRY_VERIFY(!details || !details->isVisible());
+        QCOMPARE(h.stored(record.id).status, AppointmentStatus::cancelled);
     }
 
     // ------------------------------------------------------------ the staff kept

@@ -20,6 +20,7 @@
 #include "resources/resource_form.h"
 #include "resources/resource_panel_form_dialog.h"
 #include "resources/save_button.h"
+#include "tests/appointments/appointments_harness.h"
 #include "tests/resources/engine_test_support.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_async.h"
@@ -50,12 +51,9 @@ namespace {
 const QString kSara = QStringLiteral("665f1c2a9b1e4a0012ab0002");
 const QString kServices = QStringLiteral("/appointment/services");
 
-class AppointmentsHarness : public StandinScreenHarness {
+class AppointmentsHarness : public AppointmentsStandinHarness {
 public:
-    explicit AppointmentsHarness(const QString& phone = StandinAuth::ownerPhone)
-        : StandinScreenHarness(QSize(1024, 700), phone)
-    {
-    }
+    using AppointmentsStandinHarness::AppointmentsStandinHarness;
 
     template <typename W>
     W* show(W* page)
@@ -65,7 +63,6 @@ public:
         return page;
     }
 
-    StandinCollection& collection(const QString& path) { return server->resources().collection(path); }
     StandinStaff& staff() { return *server->module<StandinStaff>(); }
 
     std::optional<QJsonObject> serviceNamed(const QString& name)
@@ -74,15 +71,6 @@ public:
             if (record.value(QLatin1String("name")).toString() == name)
                 return record;
         return std::nullopt;
-    }
-
-    QList<StandinRecord> requestsOf(const QByteArray& method, const QString& path)
-    {
-        QList<StandinRecord> found;
-        for (const StandinRecord& r : standin().requests(path))
-            if (r.method == method)
-                found << r;
-        return found;
     }
 };
 
