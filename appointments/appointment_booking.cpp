@@ -475,9 +475,9 @@ void QuickBookingForm::onCustomerText(const QString& text)
 QCoro::Task<void> QuickBookingForm::loadChoices()
 {
     QPointer<QuickBookingForm> self(this);
-    AppContainer* container = m_container;
+    QPointer<AppContainer> container(m_container);
     auto customers = co_await loadBookingCustomers(*container);
-    if (!self)
+    if (!self || !container)
         co_return;
     m_customersLoaded = true;
     m_customerChoices = customers.value_or(FieldOptions{});
@@ -541,7 +541,7 @@ QCoro::Task<void> QuickBookingForm::save()
     m_error->hide();
     refresh();
     QPointer<QuickBookingForm> self(this);
-    AppContainer* container = m_container;
+    QPointer<AppContainer> container(m_container);
     const QJsonObject body = requestBody();
     try {
         ApiClient& client = container->read(apiClientProvider);
@@ -560,16 +560,13 @@ QCoro::Task<void> QuickBookingForm::save()
         refresh();
         co_return;
     }
-    refreshAppointmentProviders(*container);
+    if (container)
+        refreshAppointmentProviders(*container);
     if (self)
         Q_EMIT finished(QuickBookingResult::saved);
 }
 
 // ---------------------------------------------------------------- frames
-
-namespace {
-
-} // namespace
 
 QHBoxLayout* makeFormHead(QDialog* window, const QString& title, bool closeButton)
 {
@@ -752,7 +749,8 @@ QCoro::Task<std::optional<bool>> showNoServicesDialog(QWidget* context)
 
 namespace {
 
-QCoro::Task<void> runBookingFlow(QPointer<QWidget> context, AppContainer* container, BookingPresentation presentation,
+QCoro::Task<void> runBookingFlow(QPointer<QWidget> context, QPointer<AppContainer> container,
+                                 BookingPresentation presentation,
                                  std::optional<QDateTime> start, std::function<void()> moreOptions,
                                  std::function<void()> onSaved)
 {
@@ -764,7 +762,7 @@ QCoro::Task<void> runBookingFlow(QPointer<QWidget> context, AppContainer* contai
             showColoredSnack(context, txt::servicesFailed, errorSnackColor);
         co_return;
     }
-    if (!context)
+    if (!context || !container)
         co_return;
     const CurrentUser user = container->read(currentPermissionsProvider).state();
     if (services.isEmpty()) {
@@ -773,7 +771,7 @@ QCoro::Task<void> runBookingFlow(QPointer<QWidget> context, AppContainer* contai
             co_return;
         }
         const std::optional<bool> add = co_await showNoServicesDialog(context);
-        if (!context || add != true)
+        if (!context || !container || add != true)
             co_return;
         if (Navigator* navigator = Navigator::of(context)) {
             if (presentation == BookingPresentation::dialog)
@@ -806,7 +804,7 @@ QCoro::Task<void> runBookingFlow(QPointer<QWidget> context, AppContainer* contai
 void startBookingFlow(QWidget* context, AppContainer& container, BookingPresentation presentation,
                       std::optional<QDateTime> start, std::function<void()> moreOptions, std::function<void()> onSaved)
 {
-    runDetached(runBookingFlow(QPointer<QWidget>(context), &container, presentation, start, std::move(moreOptions),
+    runDetached(runBookingFlow(QPointer<QWidget>(context), QPointer<AppContainer>(&container), presentation, start, std::move(moreOptions),
                                std::move(onSaved)),
                 "[QuickBooking] flow");
 }

@@ -377,8 +377,9 @@ QCoro::Task<void> AppointmentCheckoutForm::issue()
 QCoro::Task<void> AppointmentCheckoutForm::send()
 {
     QPointer<AppointmentCheckoutForm> self(this);
-    AppContainer* container = m_container;
+    QPointer<AppContainer> container(m_container);
     const QString id = m_record.id;
+    const std::optional<QString> heldInvoice = m_record.invoiceId;
     std::optional<AppointmentInvoiceResult> result;
     QString failure;
     bool askAgain = false;
@@ -395,19 +396,19 @@ QCoro::Task<void> AppointmentCheckoutForm::send()
         failure = serverErrorMessage(error, bt::issueFailed);
         askAgain = isOutcomeUnknown(error);
     }
-    if (askAgain) {
+    if (askAgain && container) {
         try {
             const ApiResponse again =
                 co_await container->read(apiClientProvider).get(QStringLiteral("/appointment/") + recordPathSegment(id));
             const AppointmentRecord now = AppointmentRecord::fromJson(again.object().value(QLatin1String("data")).toObject());
-            if (now.invoiceId && now.invoiceId != m_record.invoiceId)
+            if (now.invoiceId && now.invoiceId != heldInvoice)
                 result = AppointmentInvoiceResult{*now.invoiceId, std::nullopt};
         } catch (...) {
         }
         if (!result && failure.isEmpty())
             failure = bt::issueFailed;
     }
-    if (result) {
+    if (result && container) {
         refreshAfterMoneyMoved(*container, MoneyPlace::banks | MoneyPlace::cashBoxes | MoneyPlace::customers);
         container->invalidate(InvoicesProvider);
     }
