@@ -30,7 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStringListModel>
-#include <QTimeEdit>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -67,6 +67,15 @@ QString serviceChipText(const ServiceOption& service)
     return service.name + QStringLiteral(" • ") + QString::number(*service.durationMinutes) + txt::minutes;
 }
 
+// A clock field: 9 reads "09".
+class TwoDigitSpinBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QString textFromValue(int value) const override { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+};
+
 // The start as the server reads it: UTC, milliseconds and a final Z.
 QString utcInstant(const QDateTime& local)
 {
@@ -77,7 +86,12 @@ QString utcInstant(const QDateTime& local)
 
 void fitScrollToContent(QScrollArea* scroll, QWidget* content, int most)
 {
-    scroll->setMinimumHeight(std::min(content->sizeHint().height(), most));
+    // Wrapped chips tell their height only for a width: ask for the
+    // narrowest width a form is shown at.
+    int wanted = content->sizeHint().height();
+    if (content->hasHeightForWidth())
+        wanted = std::max(wanted, content->heightForWidth(std::max(scroll->viewport()->width(), 420)));
+    scroll->setMinimumHeight(std::min(wanted, most));
 }
 
 void keepReturnForSubmit(QDialog* window, QPushButton* submit)
@@ -316,26 +330,47 @@ void QuickBookingForm::buildWhenRow(QVBoxLayout* column)
 
     auto* clockRow = new QHBoxLayout;
     auto* clockLabel = new QLabel(txt::clock, this);
-    m_time = new QTimeEdit(m_clock, this);
-    m_time->setObjectName(QStringLiteral("bookingTime"));
-    m_time->setDisplayFormat(QStringLiteral("HH:mm"));
-    m_time->setAccessibleName(txt::clock);
-    m_time->setLayoutDirection(Qt::LeftToRight);
-    m_time->setLocale(QLocale::c()); // the same digits as the "از ... تا ..." line
-    clockLabel->setBuddy(m_time);
+    // Hour and minute as two fields read left to right ("HH : MM"), in the
+    // digits of the "از ... تا ..." line, in a right-to-left window too.
+    auto* clock = new QWidget(this);
+    clock->setLayoutDirection(Qt::LeftToRight);
+    auto* clockFields = new QHBoxLayout(clock);
+    clockFields->setContentsMargins(0, 0, 0, 0);
+    clockFields->setSpacing(4);
+    const auto clockField = [clock](int most, const QString& name, const QString& accessible) {
+        auto* box = new TwoDigitSpinBox(clock);
+        box->setObjectName(name);
+        box->setAccessibleName(accessible);
+        box->setRange(0, most);
+        box->setWrapping(true);
+        box->setLocale(QLocale::c());
+        box->setAlignment(Qt::AlignCenter);
+        box->setFixedWidth(64);
+        return box;
+    };
+    m_hour = clockField(23, QStringLiteral("bookingHour"), txt::clock);
+    m_minute = clockField(59, QStringLiteral("bookingMinute"), txt::minuteOfClock);
+    clockFields->addWidget(m_hour);
+    clockFields->addWidget(new QLabel(QStringLiteral(":"), clock));
+    clockFields->addWidget(m_minute);
+    m_hour->setValue(m_clock.hour());
+    m_minute->setValue(m_clock.minute());
+    clockLabel->setBuddy(m_hour);
     m_now = new QPushButton(txt::now, this);
     m_now->setObjectName(QStringLiteral("bookingNow"));
     m_now->setAccessibleName(txt::now);
     m_now->setFlat(true);
     clockRow->addWidget(clockLabel);
-    clockRow->addWidget(m_time);
+    clockRow->addWidget(clock);
     clockRow->addWidget(m_now);
     clockRow->addStretch(1);
     column->addLayout(clockRow);
-    connect(m_time, &QTimeEdit::timeChanged, this, [this](const QTime& time) {
-        m_clock = QTime(time.hour(), time.minute());
-        refresh();
-    });
+    for (QSpinBox* box : {m_hour, m_minute}) {
+        connect(box, &QSpinBox::valueChanged, this, [this] {
+            m_clock = QTime(m_hour->value(), m_minute->value());
+            refresh();
+        });
+    }
     connect(m_now, &QPushButton::clicked, this, [this] {
         const QDateTime next = defaultBookingStart();
         m_date = next.date();
@@ -397,8 +432,10 @@ void QuickBookingForm::setDate(const QDate& day)
 void QuickBookingForm::setTime(const QTime& time)
 {
     m_clock = QTime(time.hour(), time.minute());
-    const QSignalBlocker quiet(m_time);
-    m_time->setTime(m_clock);
+    const QSignalBlocker quietHour(m_hour);
+    const QSignalBlocker quietMinute(m_minute);
+    m_hour->setValue(m_clock.hour());
+    m_minute->setValue(m_clock.minute());
     refresh();
 }
 

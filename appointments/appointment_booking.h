@@ -25,7 +25,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
-class QTimeEdit;
+class QSpinBox;
 class QVBoxLayout;
 
 // The quick booking: choose a service, a day and a time and, where allowed,
@@ -103,7 +103,8 @@ public:
     QPushButton* todayChip() const { return m_today; }
     QPushButton* tomorrowChip() const { return m_tomorrow; }
     QPushButton* otherDayChip() const { return m_otherDay; }
-    QTimeEdit* timeEdit() const { return m_time; }
+    QSpinBox* hourBox() const { return m_hour; }
+    QSpinBox* minuteBox() const { return m_minute; }
     QPushButton* nowButton() const { return m_now; }
     QLabel* rangeLine() const { return m_range; }
     QComboBox* staffBox() const { return m_staffBox; }
@@ -154,7 +155,8 @@ private:
     QPushButton* m_today = nullptr;
     QPushButton* m_tomorrow = nullptr;
     QPushButton* m_otherDay = nullptr;
-    QTimeEdit* m_time = nullptr;
+    QSpinBox* m_hour = nullptr;
+    QSpinBox* m_minute = nullptr;
     QPushButton* m_now = nullptr;
     QLabel* m_range = nullptr;
     QWidget* m_staffRow = nullptr;

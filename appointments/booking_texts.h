@@ -15,6 +15,7 @@ inline const QString today = QStringLiteral("امروز");
 inline const QString tomorrow = QStringLiteral("فردا");
 inline const QString otherDay = QStringLiteral("تاریخ دیگر");
 inline const QString clock = QStringLiteral("ساعت");
+inline const QString minuteOfClock = QStringLiteral("دقیقه");
 inline const QString now = QStringLiteral("الان");
 inline const QString from = QStringLiteral("از ");
 inline const QString until = QStringLiteral(" تا ");

@@ -35,7 +35,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimeEdit>
+#include <QSpinBox>
 
 namespace bt = BookingTexts;
 
@@ -338,7 +338,10 @@ private Q_SLOTS:
         QCOMPARE(form->customerId(), std::optional(customer.value("_id").toString()));
         const QDateTime start = defaultBookingStart().addSecs(-3 * 3600);
         form->setDate(start.date());
-        form->setTime(start.time());
+        // The time typed into its two fields, hour then minute.
+        replaceText(form->hourBox()->findChild<QLineEdit*>(), QString::number(start.time().hour()));
+        replaceText(form->minuteBox()->findChild<QLineEdit*>(), QString::number(start.time().minute()));
+        QCOMPARE(form->start(), start);
         QCOMPARE(form->rangeLine()->text(), bt::from + formatClock(start) + bt::until + formatClock(start.addSecs(1800)));
         h.saveShot(u"quick_booking_dialog"_qs, quick);
         EngineTest::click(form->submitButton());
@@ -718,6 +721,7 @@ private Q_SLOTS:
         QVERIFY(sheet);
         QVERIFY(sheet->form()->moreOptionsButton());
         QCOMPARE(sheet->form()->moreOptionsButton()->text(), bt::moreOptionsLong);
+        QTRY_VERIFY(sheet->form()->customersLoaded() && sheet->form()->staffLoaded());
         h.saveShot(u"quick_booking_sheet"_qs, sheet);
         sheet->reject();
     }
