@@ -115,7 +115,8 @@ bool waitForSnack(ScreenHarness& h, const QString& text)
     return false;
 }
 
-void confirmYes()
+// Answers the state action's confirmation with `button` ("confirmYes" or "confirmNo").
+void answerConfirm(const QString& button)
 {
     QDialog* confirm = nullptr;
     QTRY_VERIFY([&] {
@@ -124,7 +125,12 @@ void confirmYes()
                 confirm = qobject_cast<QDialog*>(top);
         return confirm != nullptr;
     }());
-    EngineTest::click(confirm->findChild<QPushButton*>(u"confirmYes"_qs));
+    EngineTest::click(confirm->findChild<QPushButton*>(button));
+}
+
+void confirmYes()
+{
+    answerConfirm(u"confirmYes"_qs);
 }
 
 // Waits until the signed-in user's profile has loaded.
@@ -470,14 +476,7 @@ private Q_SLOTS:
         QPushButton* cancel = details->view()->buttonLabelled(AppointmentTexts::cancel);
         QVERIFY(cancel);
         EngineTest::click(cancel);
-        QDialog* confirm = nullptr;
-        QTRY_VERIFY([&] {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (top->isVisible() && top->objectName() == u"resourceConfirmDialog"_qs)
-                    confirm = qobject_cast<QDialog*>(top);
-            return confirm != nullptr;
-        }());
-        EngineTest::click(confirm->findChild<QPushButton*>(u"confirmNo"_qs));
+        answerConfirm(u"confirmNo"_qs);
         QTest::qWait(100);
         QCOMPARE(h.standin().requestCount(path), 0);
         QVERIFY(details && details->isVisible());
