@@ -1,5 +1,7 @@
 #include "appointments/appointments_panel.h"
 
+#include "appointments/appointment_booking.h"
+#include "appointments/appointment_details.h"
 #include "appointments/appointment_providers.h"
 #include "appointments/appointments_resource.h"
 #include "appointments/appointments_texts.h"
@@ -38,7 +40,15 @@ AppointmentsPanel::AppointmentsPanel(AppContainer& container, QWidget* parent)
     : ResourcePanel<AppointmentRecord>(
           container, appointmentsResource(), appointmentsPageProvider,
           ResourcePanelOptions<AppointmentRecord>{
-              .toolbarExtras = {[container = &container](QWidget* list) { return makeServicesButton(container, list); }}},
+              .onAdd =
+                  [](QWidget* context, AppContainer& app, std::function<void()> openCreateDialog) {
+                      startBookingDialog(context, app, std::move(openCreateDialog));
+                  },
+              .toolbarExtras = {[container = &container](QWidget* list) { return makeServicesButton(container, list); }},
+              .onRowTap =
+                  [](QWidget* context, AppContainer& app, const AppointmentRecord& row) {
+                      showAppointmentDetails(context, app, row, BookingPresentation::dialog);
+                  }},
           parent)
 {
 }

@@ -1,7 +1,7 @@
 #include "appointments/appointments_screen.h"
 
 #include "appointments/appointment_entry.h"
-#include "appointments/appointments_panel.h"
+#include "appointments/appointment_list_screen.h"
 #include "appointments/appointments_texts.h"
 #include "appointments/day_timeline.h"
 #include "appointments/services_pages.h"
@@ -372,7 +372,7 @@ AppointmentsScreen::AppointmentsScreen(AppContainer& container, QWidget* parent,
         if (!navigator)
             return;
         QPointer<AppointmentsScreen> self(this);
-        navigator->push(new PageFrame(T::appointmentList, new AppointmentsPanel(m_container)), [self](const QVariant&) {
+        navigator->push(new AppointmentListScreen(m_container, false), [self](const QVariant&) {
             if (self)
                 self->retry();
         });

@@ -5,6 +5,7 @@
 // services page with the staff shares dialog (shares kept exactly across
 // edits, a failed staff fetch and a failed save told), and the services a
 // staff account without "service.update" may not change.
+#include "appointments/appointment_booking.h"
 #include "appointments/appointment_providers.h"
 #include "appointments/appointments_panel.h"
 #include "appointments/appointments_resource.h"
@@ -19,6 +20,7 @@
 #include "resources/resource_form.h"
 #include "resources/resource_panel_form_dialog.h"
 #include "resources/save_button.h"
+#include "tests/appointments/appointments_harness.h"
 #include "tests/resources/engine_test_support.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_async.h"
@@ -49,12 +51,9 @@ namespace {
 const QString kSara = QStringLiteral("665f1c2a9b1e4a0012ab0002");
 const QString kServices = QStringLiteral("/appointment/services");
 
-class AppointmentsHarness : public StandinScreenHarness {
+class AppointmentsHarness : public AppointmentsStandinHarness {
 public:
-    explicit AppointmentsHarness(const QString& phone = StandinAuth::ownerPhone)
-        : StandinScreenHarness(QSize(1024, 700), phone)
-    {
-    }
+    using AppointmentsStandinHarness::AppointmentsStandinHarness;
 
     template <typename W>
     W* show(W* page)
@@ -64,7 +63,6 @@ public:
         return page;
     }
 
-    StandinCollection& collection(const QString& path) { return server->resources().collection(path); }
     StandinStaff& staff() { return *server->module<StandinStaff>(); }
 
     std::optional<QJsonObject> serviceNamed(const QString& name)
@@ -73,15 +71,6 @@ public:
             if (record.value(QLatin1String("name")).toString() == name)
                 return record;
         return std::nullopt;
-    }
-
-    QList<StandinRecord> requestsOf(const QByteArray& method, const QString& path)
-    {
-        QList<StandinRecord> found;
-        for (const StandinRecord& r : standin().requests(path))
-            if (r.method == method)
-                found << r;
-        return found;
     }
 };
 
@@ -172,6 +161,18 @@ AppointmentRange busyWeek()
     const QDateTime start = StandinAppointments::weekStart(QDateTime::currentDateTime())
                                 .addDays(7 * StandinAppointments::kBusyWeekOffset);
     return {start, start.addDays(7).addMSecs(-1)};
+}
+
+// The panel's add button runs the quick booking; its "گزینه‌های بیشتر"
+// opens the engine's full create form.
+void openFullCreateForm(AppointmentsPanel* panel)
+{
+    EngineTest::click(panel->addButton());
+    QPointer<QuickAppointmentDialog> quick = waitForTopLevel<QuickAppointmentDialog>();
+    QVERIFY(quick);
+    QVERIFY(quick->form()->moreOptionsButton());
+    EngineTest::click(quick->form()->moreOptionsButton());
+    QTRY_VERIFY(!quick || !quick->isVisible());
 }
 
 ServicesPage* servicesPageOf(QWidget* frame)
@@ -325,7 +326,7 @@ private Q_SLOTS:
         }());
 
         // The full create form, its status choices for the owner.
-        EngineTest::click(panel->addButton());
+        openFullCreateForm(panel);
         QPointer<ResourcePanelFormDialog> form = waitForTopLevel<ResourcePanelFormDialog>();
         QVERIFY(form);
         QTest::qWait(200);
@@ -345,7 +346,7 @@ private Q_SLOTS:
         AppointmentsHarness h;
         auto* panel = h.show(new AppointmentsPanel(h.container()));
         QVERIFY(waitForArea(panel, Area::content));
-        EngineTest::click(panel->addButton());
+        openFullCreateForm(panel);
         QPointer<ResourcePanelFormDialog> dialog = waitForTopLevel<ResourcePanelFormDialog>();
         QVERIFY(dialog);
         ResourceForm* form = dialog->form();

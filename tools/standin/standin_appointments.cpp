@@ -1,6 +1,7 @@
 #include "tools/standin/standin_appointments.h"
 
 #include "tools/standin/standin_auth.h"
+#include "tools/standin/standin_invoices.h"
 #include "tools/standin/standin_resources.h"
 #include "tools/standin/standin_staff.h"
 
@@ -135,6 +136,8 @@ void StandinAppointments::install(StandinServer& server)
     server.route("PUT", QStringLiteral("/appointment/([^/]+)"),
                  [this](const StandinRequest& r) { return update(r); });
     server.route("PATCH", QStringLiteral("/appointment/([^/]+)/status"), [this](const StandinRequest& r) { return setStatus(r); });
+    server.route("POST", QStringLiteral("/appointment/([^/]+)/invoice"),
+                 [this](const StandinRequest& r) { return issueInvoice(r); });
     server.route("PUT", QStringLiteral("/appointment/services/([^/]+)/staff"),
                  [this](const StandinRequest& r) { return setShares(r); });
     seed();
@@ -487,4 +490,80 @@ void StandinAppointments::seed()
         book(start, i % 2 == 0 ? QStringLiteral("pending") : QStringLiteral("approved"));
     }
     resources.collection(kAppointmentsPath).seed(records);
+}
+
+StandinReply StandinAppointments::issueInvoice(const StandinRequest& request)
+{
+    std::scoped_lock lock(m_server->mutex());
+    const StandinAccount* account = m_server->auth().authenticate(request);
+    if (!account)
+        return StandinAuth::unauthorized();
+    if (!mayDo(*account, "appointment.invoice"))
+        return forbidden();
+    const QString idempotencyKey = QString::fromLatin1(request.header("Idempotency-Key"));
+    if (!idempotencyKey.isEmpty()) {
+        if (const auto it = m_invoiceAnswers.constFind(idempotencyKey); it != m_invoiceAnswers.cend())
+            return *it;
+    }
+    StandinCollection& appointments = m_server->resources().collection(kAppointmentsPath);
+    std::optional<QJsonObject> record = appointments.find(request.captures.value(0));
+    if (!record)
+        return StandinReply::failure(404, QStringLiteral("نوبت یافت نشد"));
+    const QString status = record->value(QLatin1String("status")).toString();
+    if (status != QLatin1String("approved") && status != QLatin1String("completed"))
+        return StandinReply::failure(422, QStringLiteral("برای این نوبت نمی‌توان فاکتور صادر کرد"));
+    const QJsonObject held = record->value(QLatin1String("invoice_id")).toObject();
+    if (!held.isEmpty() && held.value(QLatin1String("payment_status")).toString() != QLatin1String("canceled"))
+        return StandinReply::failure(422, QStringLiteral("برای این نوبت فاکتور صادر شده است"));
+
+    const QJsonObject body = request.json();
+    const QJsonValue priceValue = body.value(QLatin1String("price"));
+    const QJsonValue discountValue = body.value(QLatin1String("discount"));
+    const double price = priceValue.toDouble(-1);
+    const double discount = discountValue.isUndefined() ? 0 : discountValue.toDouble(-1);
+    if (!priceValue.isDouble() || price < 0 || !std::isfinite(price))
+        return refuseField(QStringLiteral("price"), QStringLiteral("مبلغ نامعتبر است"));
+    if (discount < 0 || discount > price)
+        return refuseField(QStringLiteral("discount"), QStringLiteral("تخفیف نمی‌تواند از مبلغ بیشتر باشد"));
+    const bool payNow = body.value(QLatin1String("pay_now")).toBool(true);
+    const QString customerId = record->value(QLatin1String("customer_id")).toObject().value(QLatin1String("_id")).toString();
+    if (!payNow && customerId.isEmpty())
+        return StandinReply::failure(422, QStringLiteral("نوبت بدون مشتری را نمی‌توان به حساب مشتری گذاشت"));
+
+    StandinInvoices* invoices = m_server->module<StandinInvoices>();
+    if (!invoices)
+        return StandinReply::failure(500, QStringLiteral("فاکتورها در دسترس نیستند"));
+    QJsonObject invoice = invoices->issueServiceInvoice(*account, customerId, textOf(*record, "service_title"), price,
+                                                        discount);
+    const QString invoiceId = invoice.value(QLatin1String("_id")).toString();
+    QJsonValue paymentError = QJsonValue::Null;
+    const double total = invoice.value(QLatin1String("total")).toDouble();
+    if (payNow && total > 0) {
+        QString method = textOf(body, "payment_method");
+        const QJsonObject details = body.value(QLatin1String("method_details")).toObject();
+        QString accountId = textOf(details, method == QLatin1String("bank") ? "bank_id" : "cashregister_id");
+        if (method.isEmpty()) {
+            method = QStringLiteral("cash");
+            const QList<QJsonObject> boxes = m_server->resources().collection(QStringLiteral("/cashregister")).records();
+            accountId = boxes.isEmpty() ? QString() : boxes.first().value(QLatin1String("_id")).toString();
+        }
+        auto paid = invoices->payInvoice(invoiceId, method, accountId, total);
+        if (auto* refusal = std::get_if<QString>(&paid))
+            paymentError = *refusal;
+        else
+            invoice = std::get<QJsonObject>(paid);
+    }
+    record->insert(QStringLiteral("invoice_id"),
+                   QJsonObject{{QStringLiteral("_id"), invoiceId},
+                               {QStringLiteral("invoice_number"), invoice.value(QLatin1String("invoice_number"))},
+                               {QStringLiteral("payment_status"), invoice.value(QLatin1String("payment_status"))}});
+    record->insert(QStringLiteral("updated_at"), instant(QDateTime::currentDateTimeUtc()));
+    appointments.replace(*record);
+    const StandinReply reply = StandinReply::json(
+        201, QJsonObject{{QStringLiteral("success"), true},
+                         {QStringLiteral("data"), QJsonObject{{QStringLiteral("invoice_id"), invoiceId},
+                                                              {QStringLiteral("payment_error"), paymentError}}}});
+    if (!idempotencyKey.isEmpty())
+        m_invoiceAnswers.insert(idempotencyKey, reply);
+    return reply;
 }

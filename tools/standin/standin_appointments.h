@@ -3,6 +3,7 @@
 #include "tools/standin/standin_server.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 
@@ -29,6 +30,14 @@
 //   PATCH /appointment/<id>/status {"status"}: the state workflow (approve
 //     needs "appointment.approve", the others "appointment.update"; done
 //     only once the end has passed); anything else 422.
+//   POST /appointment/<id>/invoice {"price", "discount"?, "pay_now",
+//     "payment_method"?, "method_details"?}: for an approved or completed
+//     appointment without a live invoice ("appointment.invoice"), a real
+//     invoice of the invoices module with the service as its line; paid now,
+//     the total goes into the chosen bank account or cash box (none named:
+//     the first cash box) through the books' movement, and a payment that
+//     cannot be recorded comes back as "payment_error". A debt needs a
+//     customer. A repeated "Idempotency-Key" gets the first answer again.
 // References are stored as the lists send them: "customer_id" as {"_id",
 // "name"}, "assigned_staff_id" and "created_by" as {"_id", "name",
 // "lastname", "phone"} (the generic filter reads an object as its "_id").
@@ -52,7 +61,9 @@ private:
     StandinReply update(const StandinRequest& request);
     StandinReply setStatus(const StandinRequest& request);
     StandinReply setShares(const StandinRequest& request);
+    StandinReply issueInvoice(const StandinRequest& request);
     void seed();
 
     StandinServer* m_server = nullptr;
+    QHash<QString, StandinReply> m_invoiceAnswers; // by "Idempotency-Key"
 };

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -899,34 +900,10 @@ void StandinInvoices::install(StandinServer& server)
 
         // The money goes in through the books' one movement, so the account's
         // history gets its row and its balance keeps adding up with it.
-        const QString description = QStringLiteral("پرداخت فاکتور ") + invoice->value(key("invoice_number")).toString();
-        auto* money = m_server->module<StandinMoney>();
-        if (!money || !money->move(bank ? StandinMoney::Account::bank : StandinMoney::Account::cashBox,
-                                   accountId.toString(), QStringLiteral("deposit"), amount, description)) {
-            target->insert(key("final_balance"), number(*target, "final_balance") + amount);
-            accounts.replace(*target);
-        }
-        Books{resources}.moveCustomerBalance(invoice->value(key("customer_id")), -amount);
-
-        const QString paymentId = StandinCollection::newId();
-        const QString now = nowIso();
-        QJsonArray payments = invoice->value(key("payments")).toArray();
-        payments.append(QJsonObject{{key("_id"), paymentId},
-                                    {key("payment_method"), method},
-                                    {key("amount"), amount},
-                                    {key("method_details"), QJsonObject{{idKey, accountId}}},
-                                    {key("created_at"), now}});
-        QJsonArray summary = invoice->value(key("payment_summary")).toArray();
-        summary.append(QJsonObject{{key("_id"), paymentId},
-                                   {key("amount"), amount},
-                                   {key("created_at"), now},
-                                   {key("payment_method"), method},
-                                   {key("account_name"), target->value(key("name"))}});
-        invoice->insert(key("payments"), payments);
-        invoice->insert(key("payment_summary"), summary);
-        invoice->insert(key("paid_amount"), number(*invoice, "paid_amount") + amount);
-        settle(*invoice);
-        const StandinReply reply = dataReply(QJsonObject{{key("invoice"), save(*invoice)}});
+        auto paid = payInvoice(invoice->value(key("_id")).toString(), method, accountId.toString(), amount);
+        if (auto* refusal = std::get_if<QString>(&paid))
+            return badRequest(*refusal);
+        const StandinReply reply = dataReply(QJsonObject{{key("invoice"), std::get<QJsonObject>(paid)}});
         if (!idempotencyKey.isEmpty())
             m_paymentAnswers.insert(idempotencyKey, reply);
         return reply;
@@ -980,4 +957,84 @@ void StandinInvoices::install(StandinServer& server)
         save(*invoice);
         return dataReply(data);
     });
+}
+
+QJsonObject StandinInvoices::issueServiceInvoice(const StandinAccount& account, const QString& customerId,
+                                                 const QString& title, double price, double discount)
+{
+    std::scoped_lock lock(m_server->mutex());
+    StandinResources& resources = m_server->resources();
+    StandinCollection& invoices = resources.collection(kInvoices);
+    QJsonObject invoice{{key("paid_amount"), 0.0},
+                        {key("payments"), QJsonArray()},
+                        {key("payment_summary"), QJsonArray()},
+                        {key("payment_status"), key("pending")},
+                        {key("created_by"), issuerOf(account)},
+                        {key("discount"), money(discount)},
+                        {key("tax"), 0.0},
+                        {key("items"), QJsonArray{QJsonObject{{key("product_id"), QJsonValue::Null},
+                                                              {key("name"), title},
+                                                              {key("quantity"), 1},
+                                                              {key("unit_factor"), 1},
+                                                              {key("price"), money(price)}}}}};
+    const std::optional<QJsonObject> customer = customerId.isEmpty() ? std::nullopt : Books{resources}.customer(customerId);
+    invoice.insert(key("customer_id"), customer ? QJsonValue(customerRef(*customer)) : QJsonValue::Null);
+    settle(invoice);
+    const QCalendar jalali(QCalendar::System::Jalali);
+    invoice.insert(key("invoice_number"), QStringLiteral("INV-%1-%2")
+                                             .arg(jalali.partsFromDate(QDate::currentDate()).year)
+                                             .arg(invoices.size() + 1, 4, 10, QLatin1Char('0')));
+    invoice = invoices.insert(invoice);
+    Books{resources}.moveCustomerBalance(invoice.value(key("customer_id")), number(invoice, "remaining_amount"));
+    return invoice;
+}
+
+std::variant<QJsonObject, QString> StandinInvoices::payInvoice(const QString& invoiceId, const QString& method,
+                                                               const QString& accountId, double amount)
+{
+    std::scoped_lock lock(m_server->mutex());
+    StandinResources& resources = m_server->resources();
+    StandinCollection& invoices = resources.collection(kInvoices);
+    std::optional<QJsonObject> invoice = invoices.find(invoiceId);
+    if (!invoice)
+        return QStringLiteral("فاکتور یافت نشد");
+    const bool bank = method == QLatin1String("bank");
+    if (!bank && method != QLatin1String("cash"))
+        return QStringLiteral("روش پرداخت نامعتبر است");
+    if (amount <= 0 || amount > number(*invoice, "remaining_amount"))
+        return QStringLiteral("مبلغ پرداخت نامعتبر است");
+    StandinCollection& accounts = resources.collection(bank ? kBanks : kCashBoxes);
+    std::optional<QJsonObject> target = accounts.find(accountId);
+    if (!target)
+        return bank ? QStringLiteral("حساب بانکی مشخص نیست") : QStringLiteral("صندوق مشخص نیست");
+    const QString description = QStringLiteral("پرداخت فاکتور ") + invoice->value(key("invoice_number")).toString();
+    auto* books = m_server->module<StandinMoney>();
+    if (!books || !books->move(bank ? StandinMoney::Account::bank : StandinMoney::Account::cashBox, accountId,
+                               QStringLiteral("deposit"), amount, description)) {
+        target->insert(key("final_balance"), number(*target, "final_balance") + amount);
+        accounts.replace(*target);
+    }
+    Books{resources}.moveCustomerBalance(invoice->value(key("customer_id")), -amount);
+    const QString idKey = bank ? key("bank_id") : key("cashregister_id");
+    const QString paymentId = StandinCollection::newId();
+    const QString now = nowIso();
+    QJsonArray payments = invoice->value(key("payments")).toArray();
+    payments.append(QJsonObject{{key("_id"), paymentId},
+                                {key("payment_method"), method},
+                                {key("amount"), amount},
+                                {key("method_details"), QJsonObject{{idKey, accountId}}},
+                                {key("created_at"), now}});
+    QJsonArray summary = invoice->value(key("payment_summary")).toArray();
+    summary.append(QJsonObject{{key("_id"), paymentId},
+                               {key("amount"), amount},
+                               {key("created_at"), now},
+                               {key("payment_method"), method},
+                               {key("account_name"), target->value(key("name"))}});
+    invoice->insert(key("payments"), payments);
+    invoice->insert(key("payment_summary"), summary);
+    invoice->insert(key("paid_amount"), number(*invoice, "paid_amount") + amount);
+    settle(*invoice);
+    invoice->insert(key("updated_at"), now);
+    invoices.replace(*invoice);
+    return *invoice;
 }

@@ -2,11 +2,15 @@
 
 #include "tools/standin/standin_server.h"
 
+struct StandinAccount;
+
 #include <QDate>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+
+#include <variant>
 
 // Sales invoices in the stand-in ("/invoice"), a generic collection seeded
 // with about 200 invoices over the last six Jalali months: walk-in buyers and
@@ -46,6 +50,18 @@ public:
     static QList<QJsonObject> seedCashBoxes();
     // The "data" of GET "/invoice/shipping-meta".
     static QJsonObject shippingMeta();
+
+    // An invoice of one line that names a service (no product, so no stock
+    // moves): `price` less `discount`, for the customer `customerId` (empty:
+    // a walk-in buyer), issued by `account`; it joins the list and adds its
+    // remaining amount to the customer's balance. The stored invoice.
+    QJsonObject issueServiceInvoice(const StandinAccount& account, const QString& customerId, const QString& title,
+                                    double price, double discount);
+    // Pays `amount` of an invoice into a bank account ("bank") or a cash box
+    // ("cash") through the books' one movement; the updated invoice, or the
+    // refusal's text.
+    std::variant<QJsonObject, QString> payInvoice(const QString& invoiceId, const QString& method,
+                                                  const QString& accountId, double amount);
 
 private:
     StandinServer* m_server = nullptr;
