@@ -8,6 +8,9 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+#include <utility>
+
 // Sales invoices in the stand-in ("/invoice"), a generic collection seeded
 // with about 200 invoices over the last six Jalali months: walk-in buyers and
 // customers, paid, partly paid, unpaid and cancelled, some shipped in every
@@ -46,6 +49,9 @@ public:
     static QList<QJsonObject> seedCashBoxes();
     // The "data" of GET "/invoice/shipping-meta".
     static QJsonObject shippingMeta();
+    // The days of a "date_range" preset ("today", "days_ago_2", "this_week",
+    // "last_month"...) for `today`, or none for an unknown one.
+    static std::optional<std::pair<QDate, QDate>> datePreset(const QString& preset, QDate today);
 
 private:
     StandinServer* m_server = nullptr;
