@@ -8,6 +8,7 @@
 #include "money/money_feature.h"
 #include "printing/printing_feature.h"
 #include "products/products_feature.h"
+#include "purchases/purchases_feature.h"
 #include "reports/reports_feature.h"
 #include "settings/settings_feature.h"
 #include "sales/sales_feature.h"
@@ -24,6 +25,7 @@ void registerFeatures(FeatureRegistry& registry)
     registerExpensesFeature(registry);
     registerStaffFeature(registry);
     registerInvoicesFeature(registry);
+    registerPurchasesFeature(registry);
     registerReportsFeature(registry);
     registerAppointmentsFeature(registry);
     registerSettingsFeature(registry);

@@ -54,6 +54,35 @@ InvoiceFilters applyDateRangeFilter(InvoiceFilters filters, const std::optional<
     return filters;
 }
 
+InvoiceFilters applyFilterChange(InvoiceFilters filters, const QString& key, const std::optional<QString>& value)
+{
+    if (!value || value->isEmpty()) {
+        removeFilter(filters, key);
+        return filters;
+    }
+    putFilter(filters, key, *value);
+    if (key == kDateRange) {
+        removeFilter(filters, kFromDate);
+        removeFilter(filters, kToDate);
+    }
+    return filters;
+}
+
+InvoiceFilters applyMonthFilter(InvoiceFilters filters, std::optional<int> month, int jalaliYear)
+{
+    removeFilter(filters, kDateRange);
+    removeFilter(filters, kMonth);
+    if (month && *month >= 1 && *month <= 12) {
+        const auto [from, to] = jalaliMonthDateTexts(jalaliYear, *month);
+        putFilter(filters, kFromDate, from);
+        putFilter(filters, kToDate, to);
+    } else {
+        removeFilter(filters, kFromDate);
+        removeFilter(filters, kToDate);
+    }
+    return filters;
+}
+
 std::pair<QString, QString> jalaliMonthDateTexts(int jalaliYear, int month)
 {
     const auto range = jalaliMonthRange(jalaliYear, month);
@@ -81,7 +110,7 @@ InvoicesNotifier::InvoicesNotifier(std::shared_ptr<InvoiceRepository> repository
 
 QCoro::Task<void> InvoicesNotifier::load(std::optional<int> page)
 {
-    const quint64 serial = ++m_loadSerial;
+    const LatestLoad::Ticket ticket = m_loads.start();
     InvoiceListState started = state();
     started.loading = true;
     started.error.reset();
@@ -98,7 +127,7 @@ QCoro::Task<void> InvoicesNotifier::load(std::optional<int> page)
         failure = currentExceptionText();
     }
     // A newer load owns the list now: this answer is out of date.
-    if (!self || serial != self->m_loadSerial)
+    if (!self || !self->m_loads.isLatest(ticket))
         co_return;
     InvoiceListState next = self->state();
     next.loading = false;
@@ -123,15 +152,7 @@ void InvoicesNotifier::startLoad()
 void InvoicesNotifier::setFilter(const QString& key, const std::optional<QString>& value)
 {
     InvoiceListState next = state();
-    if (!value || value->isEmpty()) {
-        removeFilter(next.filters, key);
-    } else {
-        putFilter(next.filters, key, *value);
-        if (key == kDateRange) {
-            removeFilter(next.filters, kFromDate);
-            removeFilter(next.filters, kToDate);
-        }
-    }
+    next.filters = applyFilterChange(next.filters, key, value);
     next.page = 1;
     next.error.reset();
     setState(std::move(next));
@@ -151,18 +172,9 @@ void InvoicesNotifier::setDateRange(const std::optional<QString>& from, const st
 void InvoicesNotifier::setMonth(std::optional<int> month)
 {
     InvoiceListState next = state();
-    removeFilter(next.filters, kDateRange);
-    removeFilter(next.filters, kMonth);
-    if (month && *month >= 1 && *month <= 12) {
-        const auto [from, to] = jalaliMonthDateTexts(gregorianToJalali(m_today()).year, *month);
-        putFilter(next.filters, kFromDate, from);
-        putFilter(next.filters, kToDate, to);
-        next.selectedMonth = *month;
-    } else {
-        removeFilter(next.filters, kFromDate);
-        removeFilter(next.filters, kToDate);
-        next.selectedMonth.reset();
-    }
+    const bool valid = month && *month >= 1 && *month <= 12;
+    next.filters = applyMonthFilter(next.filters, month, gregorianToJalali(m_today()).year);
+    next.selectedMonth = valid ? month : std::nullopt;
     next.page = 1;
     next.error.reset();
     setState(std::move(next));

@@ -2,6 +2,7 @@
 
 #include "core/state/notifier.h"
 #include "core/state/provider.h"
+#include "resources/latest_load.h"
 #include "sales/invoice_repository.h"
 #include "sales/sales_invoice.h"
 
@@ -41,6 +42,13 @@ struct InvoiceListState {
 // "from_date" and "to_date" are removed too. Dates are "yyyy-MM-dd".
 InvoiceFilters applyDateRangeFilter(InvoiceFilters filters, const std::optional<QString>& from,
                                     const std::optional<QString>& to);
+// The filters with `key` set to `value`, or removed for none or ""; a
+// "date_range" preset also removes "from_date" and "to_date".
+InvoiceFilters applyFilterChange(InvoiceFilters filters, const QString& key, const std::optional<QString>& value);
+// The filters of Jalali month `month` (1..12) of `jalaliYear`: "date_range"
+// and "month" removed, "from_date"/"to_date" its first and last day; with no
+// month (or one outside 1..12) the dates are removed too.
+InvoiceFilters applyMonthFilter(InvoiceFilters filters, std::optional<int> month, int jalaliYear);
 // The first and last Gregorian days ("yyyy-MM-dd") of Jalali month `month`
 // of `jalaliYear` (the engine's jalaliMonthRange as texts); "" outside 1..12.
 std::pair<QString, QString> jalaliMonthDateTexts(int jalaliYear, int month);
@@ -50,9 +58,8 @@ std::pair<QString, QString> jalaliMonthDateTexts(int jalaliYear, int month);
 // `setMonth` and `setSearch` change the state at once and start a load; the
 // record operations complete when the server has answered.
 //
-// Loads are numbered: only the answer of the latest load is applied, so a
-// slow answer to an older search, filter or page can neither replace the
-// rows of a newer one nor end its loading state.
+// Loads are numbered (LatestLoad): only the answer of the latest load is
+// applied.
 class InvoicesNotifier : public StateNotifier<InvoiceListState> {
     Q_OBJECT
 public:
@@ -95,7 +102,7 @@ private:
 
     std::shared_ptr<InvoiceRepository> m_repository;
     std::function<QDate()> m_today;
-    quint64 m_loadSerial = 0;
+    LatestLoad m_loads;
 };
 
 // The one notifier of the application, over the current repository (a new

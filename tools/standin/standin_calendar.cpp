@@ -1,6 +1,7 @@
 #include "tools/standin/standin_calendar.h"
 
 #include "tools/standin/standin_auth.h"
+#include "tools/standin/standin_purchases.h"
 #include "tools/standin/standin_resources.h"
 
 #include <QSet>
@@ -127,6 +128,8 @@ QJsonArray StandinCalendar::allEvents() const
         e.insert(QStringLiteral("meta"), QJsonObject{{QStringLiteral("total"), invoice.value(QLatin1String("total"))}});
         events.append(e);
     }
+
+    StandinPurchases::appendCalendarEvents(resources, events);
 
     for (const QJsonObject& appointment : resources.collection(QStringLiteral("/appointment")).records()) {
         const QString status = appointment.value(QLatin1String("status")).toString(QStringLiteral("pending"));

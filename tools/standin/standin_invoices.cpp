@@ -279,6 +279,11 @@ std::optional<std::pair<QDate, QDate>> presetRange(const QString& preset, QDate 
 
 } // namespace
 
+std::optional<std::pair<QDate, QDate>> StandinInvoices::datePreset(const QString& preset, QDate today)
+{
+    return presetRange(preset, today);
+}
+
 // ---------------------------------------------------------------- seed
 
 QList<QJsonObject> StandinInvoices::seedCustomers()

@@ -10,6 +10,8 @@ struct StandinAccount;
 #include <QList>
 #include <QString>
 
+#include <optional>
+#include <utility>
 #include <variant>
 
 // Sales invoices in the stand-in ("/invoice"), a generic collection seeded
@@ -50,6 +52,9 @@ public:
     static QList<QJsonObject> seedCashBoxes();
     // The "data" of GET "/invoice/shipping-meta".
     static QJsonObject shippingMeta();
+    // The days of a "date_range" preset ("today", "days_ago_2", "this_week",
+    // "last_month"...) for `today`, or none for an unknown one.
+    static std::optional<std::pair<QDate, QDate>> datePreset(const QString& preset, QDate today);
 
     // An invoice of one line that names a service (no product, so no stock
     // moves): `price` less `discount`, for the customer `customerId` (empty:

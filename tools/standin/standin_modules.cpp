@@ -10,6 +10,7 @@
 #include "tools/standin/standin_money.h"
 #include "tools/standin/standin_invoices.h"
 #include "tools/standin/standin_pickers.h"
+#include "tools/standin/standin_purchases.h"
 #include "tools/standin/standin_reports.h"
 #include "tools/standin/standin_server.h"
 #include "tools/standin/standin_staff.h"
@@ -25,6 +26,7 @@ void installStandinModules(StandinServer& server)
     server.addModule(std::make_unique<StandinCalendar>());
     server.addModule(std::make_unique<StandinMoney>());
     server.addModule(std::make_unique<StandinInvoices>());
+    server.addModule(std::make_unique<StandinPurchases>());
     server.addModule(std::make_unique<StandinCustomerSummary>());
     server.addModule(std::make_unique<StandinCheques>());
     server.addModule(std::make_unique<StandinExpenses>());
