@@ -323,7 +323,7 @@ void PurchaseInvoiceListPanel::renderGrid(const PurchaseInvoiceListState& state)
         case PurchaseAction::receive:
             row.label = T::receive;
             row.color = T::receiveActionColor;
-            row.icon = listIcon(ListIcon::add, *row.color);
+            row.icon = tintedSvgIcon(QStringLiteral(":/purchases/icons/receive.svg"), *row.color);
             row.onTap = [self, container](const PurchaseInvoice& i) { return runReceipt(self, container, i, true); };
             break;
         case PurchaseAction::cancelReceipt:

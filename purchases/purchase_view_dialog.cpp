@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace T = PurchaseTexts;
 
 namespace {
@@ -114,6 +116,8 @@ PurchaseInvoiceViewDialog::PurchaseInvoiceViewDialog(AppContainer& container, Pu
     m_content->addStretch(1);
     scroll->setWidget(holder);
     render();
+    // As tall as the content, up to the limit (then it scrolls).
+    resize(560, std::min(maximumHeight(), holder->sizeHint().height() + 4));
 }
 
 void PurchaseInvoiceViewDialog::render()
@@ -228,6 +232,7 @@ void PurchaseInvoiceViewDialog::render()
         rowLayout->addWidget(plainLabel(lineDisplayName(line), row), 1);
         const QString amount = persianDigits(lineQuantityText(line)) + QStringLiteral(" × ") + formatFaNumber(line.price);
         auto* amountLabel = plainLabel(amount, row);
+        amountLabel->setWordWrap(false);
         amountLabel->setAccessibleName(lineDisplayName(line) + QStringLiteral(": ") + amount);
         rowLayout->addWidget(amountLabel);
         column->addWidget(row);

@@ -6,6 +6,7 @@
 #include "core/async/detached.h"
 #include "core/state/app_container.h"
 #include "core/util/jalali_calendar.h"
+#include "products/products_resource.h"
 #include "purchases/goods_receipt_actions.h"
 #include "purchases/purchase_invoices_notifier.h"
 #include "purchases/purchase_list_panel.h"
@@ -176,12 +177,20 @@ private Q_SLOTS:
         const auto before = h.stocks(purchase);
         const auto units = PanelHarness::lineUnits(purchase);
         h.takeSnacks();
+        // The products' lists are fetched again after each change of stock.
+        int productRefreshes = 0;
+        QObject::connect(&h.container(), &AppContainer::invalidated, panel, [&productRefreshes](const void* provider) {
+            if (provider == &productsProvider)
+                ++productRefreshes;
+        });
         runDetached(panel->receiveGoods(row), "test");
         QVERIFY(PanelHarness::answerConfirm(true));
         QTRY_VERIFY(h.collection(kPath).find(id)->value("receipt_status").toString() == QStringLiteral("received"));
         QTRY_VERIFY(rowWithId(panel, id).receiptStatus == QStringLiteral("received"));
         for (auto it = units.cbegin(); it != units.cend(); ++it)
             QCOMPARE(h.stocks(purchase).value(it.key()), before.value(it.key()) + it.value());
+        QCOMPARE(productRefreshes, 1);
+        QCOMPARE(h.takeSnackTexts().value(0), T::receiveDone);
 
         // The undo, from the view dialog.
         Q_EMIT panel->grid()->rowDoubleClicked(int(panel->shownRows().indexOf(rowWithId(panel, id))));
@@ -200,6 +209,7 @@ private Q_SLOTS:
         QVERIFY(dialog->changed());
         for (auto it = units.cbegin(); it != units.cend(); ++it)
             QCOMPARE(h.stocks(purchase).value(it.key()), before.value(it.key()));
+        QCOMPARE(productRefreshes, 2);
         h.saveShot(QStringLiteral("purchase_view_in_transit"), dialog);
         const int loads = h.standin().requestCount(kPath);
         dialog->accept();
