@@ -62,10 +62,11 @@ private:
 
 private Q_SLOTS:
     // These tests count the events of the cheques they add: the stand-in's
-    // seeded appointments are set aside.
+    // seeded appointments and purchases are set aside.
     void init()
     {
         m_standin.server().resources().collection(QStringLiteral("/appointment")).clear();
+        m_standin.server().resources().collection(QStringLiteral("/purchaseinvoice")).clear();
     }
 
     void cleanup()
