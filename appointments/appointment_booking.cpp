@@ -9,6 +9,7 @@
 #include "core/session/current_user.h"
 #include "core/state/app_container.h"
 #include "core/util/date_format.h"
+#include "core/util/digits.h"
 #include "resources/flow_layout.h"
 #include "resources/jalali_date_picker_dialog.h"
 #include "resources/jalali_date_time.h"
@@ -64,7 +65,7 @@ QString serviceChipText(const ServiceOption& service)
 {
     if (!service.durationMinutes)
         return service.name;
-    return service.name + QStringLiteral(" • ") + QString::number(*service.durationMinutes) + txt::minutes;
+    return service.name + QStringLiteral(" • ") + persianDigits(QString::number(*service.durationMinutes)) + txt::minutes;
 }
 
 // A clock field: 9 reads "09".
@@ -448,9 +449,9 @@ void QuickBookingForm::refresh()
     m_tomorrow->setChecked(m_date == today.addDays(1));
     const bool other = m_date != today && m_date != today.addDays(1);
     m_otherDay->setChecked(other);
-    m_otherDay->setText(other ? jalaliShortDate(QDateTime(m_date, QTime(0, 0))) : txt::otherDay);
+    m_otherDay->setText(other ? persianDigits(jalaliShortDate(QDateTime(m_date, QTime(0, 0)))) : txt::otherDay);
     m_otherDay->setAccessibleName(m_otherDay->text());
-    m_range->setText(txt::from + formatClock(start()) + txt::until + formatClock(end()));
+    m_range->setText(persianDigits(txt::from + formatClock(start()) + txt::until + formatClock(end())));
     refreshStaff();
 
     const bool restricts = m_service && m_service->restrictsStaff;

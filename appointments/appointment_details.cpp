@@ -11,6 +11,7 @@
 #include "core/state/app_container.h"
 #include "core/util/date_format.h"
 #include "core/util/number_format.h"
+#include "core/util/digits.h"
 #include "invoices/sales_invoice_detail_screen.h"
 #include "resources/flow_layout.h"
 #include "resources/resource_operations.h"
@@ -115,8 +116,8 @@ QList<std::pair<QString, QString>> appointmentDetailRows(const AppointmentRecord
     const QDateTime start = record.startAt.toLocalTime();
     const QDateTime end = record.endAt.toLocalTime();
     QList<std::pair<QString, QString>> rows;
-    rows.append({QStringLiteral("time"), jalaliShortDate(start) + QStringLiteral("   ") + formatClock(start)
-                                             + bt::until + formatClock(end)});
+    rows.append({QStringLiteral("time"), persianDigits(jalaliShortDate(start) + QStringLiteral("   ") + formatClock(start)
+                                                           + bt::until + formatClock(end))});
     std::optional<std::pair<QString, QString>> staffRow;
     if (record.assignedStaffName)
         staffRow = {QStringLiteral("staff"), bt::staffRow + *record.assignedStaffName + QStringLiteral(" (")
@@ -128,7 +129,7 @@ QList<std::pair<QString, QString>> appointmentDetailRows(const AppointmentRecord
     if (record.customerName) {
         rows.append({QStringLiteral("customer"), *record.customerName});
         if (record.customerNoShowCount > 0)
-            rows.append({QStringLiteral("no_show"), bt::noShows + QString::number(record.customerNoShowCount)});
+            rows.append({QStringLiteral("no_show"), bt::noShows + persianDigits(QString::number(record.customerNoShowCount))});
     }
     if (record.servicePrice)
         rows.append({QStringLiteral("price"), groupedNumberFormat().format(*record.servicePrice) + bt::toman});

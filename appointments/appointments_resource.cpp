@@ -225,8 +225,8 @@ const ResourceDefinition<AppointmentRecord>& appointmentsResource()
             .columns = {
                 {.title = txt::timeColumn,
                  .value = [](const Row& r) {
-                     return QVariant(jalaliShortDate(r.startAt) + QStringLiteral("  ") + formatClock(r.startAt)
-                                     + txt::until + formatClock(r.endAt));
+                     return QVariant(persianDigits(jalaliShortDate(r.startAt) + QStringLiteral("  ") + formatClock(r.startAt)
+                                                   + txt::until + formatClock(r.endAt)));
                  },
                  .sortKey = QStringLiteral("start_at")},
                 {.title = txt::serviceColumn,

@@ -11,6 +11,7 @@
 #include "core/state/app_container.h"
 #include "core/util/date_format.h"
 #include "core/util/jalali_calendar.h"
+#include "core/util/digits.h"
 #include "resources/engine_icons.h"
 #include "staff/staff_list.h"
 #include "widgets/common/icon_button.h"
@@ -75,7 +76,7 @@ QLabel* wrappedLabel(const QString& text, QWidget* parent)
 QString jalaliMonthTitle(QDate day)
 {
     const JalaliDate jalali = gregorianToJalali(day);
-    return jalaliMonthName(jalali.month) + QLatin1Char(' ') + QString::number(jalali.year);
+    return jalaliMonthName(jalali.month) + QLatin1Char(' ') + persianDigits(QString::number(jalali.year));
 }
 
 // ---------------------------------------------------------------- WeekDayCell
@@ -99,7 +100,7 @@ void WeekDayCell::setDay(QDate date, const QString& letter, const QString& weekd
     m_hasAppointments = hasAppointments;
     setChecked(selected);
     const JalaliDate jalali = gregorianToJalali(date);
-    setText(QString::number(jalali.day));
+    setText(persianDigits(QString::number(jalali.day)));
     setAccessibleName(T::dayCell.arg(weekdayName).arg(jalali.day).arg(jalaliMonthName(jalali.month))
                       + (hasAppointments ? T::hasAppointments : QString()));
     update();

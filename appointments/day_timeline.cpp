@@ -2,6 +2,7 @@
 
 #include "appointments/appointments_texts.h"
 #include "core/util/date_format.h"
+#include "core/util/digits.h"
 
 #include <QAccessible>
 #include <QFocusEvent>
@@ -159,7 +160,7 @@ void TimelineCanvas::paintEvent(QPaintEvent* event)
                          QPointF(xFromStart(G::labelColumn, w - G::labelColumn) + w - G::labelColumn, y));
         painter.setPen(kLabel);
         painter.drawText(QRectF(xFromStart(0, G::labelColumn), y - 8, G::labelColumn, 16), Qt::AlignCenter,
-                         twoDigits(hour) + QStringLiteral(":00"));
+                         persianDigits(twoDigits(hour) + QStringLiteral(":00")));
     }
 
     // The slot cursor, shown while the timeline has the keyboard.
@@ -200,9 +201,9 @@ void TimelineCanvas::paintEvent(QPaintEvent* event)
         bar.addRect(QRectF(rtl ? rect.right() - barWidth : rect.left(), rect.top(), barWidth, rect.height()));
         painter.fillPath(shape.intersected(bar), color);
         const QRectF text = rect.adjusted(8, 4, -8, -4);
-        const QString clock = formatClock(appointment.startAt);
+        const QString clock = persianDigits(formatClock(appointment.startAt));
         if (block.twoLines) {
-            QString second = clock + T::until + formatClock(appointment.endAt);
+            QString second = clock + T::until + persianDigits(formatClock(appointment.endAt));
             if (appointment.customerName && !appointment.customerName->isEmpty())
                 second += T::dot + *appointment.customerName;
             const double lines = titleMetrics.height() + subMetrics.height();

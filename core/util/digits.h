@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringBuilder>
 #include <QStringView>
 
 // The Persian digits "۰".."۹" (U+06F0..U+06F9) and the Arabic-Indic digits
@@ -15,6 +16,12 @@ QString normalizeDigits(QStringView text);
 // digits). Identifiers the user copies or types elsewhere (card numbers,
 // shaba, barcodes, invoice numbers, phone numbers) are never passed through it.
 QString persianDigits(QStringView text);
+// The same for a text still being concatenated.
+template <typename A, typename B>
+QString persianDigits(const QStringBuilder<A, B>& text)
+{
+    return persianDigits(QStringView(QString(text)));
+}
 
 // The ASCII value of a digit of any of the three scripts, or -1.
 constexpr int digitValue(char16_t c)

@@ -4,6 +4,7 @@
 // the staff kept when only the time changes, the checks of the invoice form,
 // the walk-in appointment without an account to pay into, an answer without
 // "data" after the server made the invoice, and double presses.
+#include "core/util/digits.h"
 #include "appointments/appointment_booking.h"
 #include "appointments/appointment_details.h"
 #include "appointments/appointment_entry.h"
@@ -297,7 +298,7 @@ private Q_SLOTS:
         sara.lastname = u"احمدی"_qs;
         const QStringList dialog = texts(appointmentDetailRows(record, owner(), {sara}, BookingPresentation::dialog));
         QCOMPARE(dialog.size(), 2);
-        QVERIFY(dialog.first().endsWith(u"09:05 تا 09:50"_qs));
+        QVERIFY(dialog.first().endsWith(persianDigits(u"09:05 تا 09:50"_qs)));
         QCOMPARE(dialog.at(1), bt::staffRow + u"سارا احمدی (13٪)"_qs);
         const QStringList sheet = texts(appointmentDetailRows(record, owner(), {sara}, BookingPresentation::sheet));
         QCOMPARE(sheet.mid(1), (QStringList{bt::staffRow + u"سارا احمدی (12.5٪)"_qs, bt::creatorRow + u"سارا احمدی"_qs}));
@@ -348,7 +349,7 @@ private Q_SLOTS:
         replaceText(form->hourBox()->findChild<QLineEdit*>(), QString::number(start.time().hour()));
         replaceText(form->minuteBox()->findChild<QLineEdit*>(), QString::number(start.time().minute()));
         QCOMPARE(form->start(), start);
-        QCOMPARE(form->rangeLine()->text(), bt::from + formatClock(start) + bt::until + formatClock(start.addSecs(1800)));
+        QCOMPARE(form->rangeLine()->text(), persianDigits(bt::from + formatClock(start) + bt::until + formatClock(start.addSecs(1800))));
         h.saveShot(u"quick_booking_dialog"_qs, quick);
         EngineTest::click(form->submitButton());
         QTRY_VERIFY(!quick || !quick->isVisible());

@@ -4,6 +4,7 @@
 // after a save), the cancelled ones hidden and shown, the creator menu, and
 // a failed week told both with nothing at hand and with an older week at
 // hand (never a silently empty day).
+#include "core/util/digits.h"
 #include "appointments/appointment_providers.h"
 #include "appointments/appointments_screen.h"
 #include "appointments/appointments_texts.h"
@@ -94,7 +95,7 @@ QStringList dayNumbers(WeekStrip* strip)
 {
     QStringList days;
     for (WeekDayCell* cell : strip->cells())
-        days << cell->text();
+        days << normalizeDigits(cell->text());   // shown in Persian digits
     return days;
 }
 
@@ -109,7 +110,7 @@ private Q_SLOTS:
         WeekHarness h;
         AppointmentsScreen* screen = h.openScreen();
         WeekStrip* strip = screen->weekStrip();
-        QCOMPARE(strip->title()->text(), u"آذر 1405"_qs);
+        QCOMPARE(strip->title()->text(), persianDigits(u"آذر 1405"_qs));
         QVERIFY(strip->todayButton()->isHidden());
         QTRY_VERIFY_WITH_TIMEOUT(settled(screen), 10000);
         // Friday 18 Dec: the week from Saturday 12 Dec.
@@ -117,23 +118,23 @@ private Q_SLOTS:
 
         // Monday 30 Azar: its week runs into Dey.
         screen->selectDay(QDate(2026, 12, 21));
-        QCOMPARE(strip->title()->text(), u"آذر 1405"_qs);
+        QCOMPARE(strip->title()->text(), persianDigits(u"آذر 1405"_qs));
         QCOMPARE(dayNumbers(strip), (QStringList{"28", "29", "30", "1", "2", "3", "4"}));
         QVERIFY(strip->cells()[3]->accessibleName().contains(u"دی"_qs));
         QVERIFY(!strip->todayButton()->isHidden());
         QTRY_COMPARE_WITH_TIMEOUT(h.weeksAsked().last(), utc(QDate(2026, 12, 19)), 10000);
         strip->nextButton()->click();
         QCOMPARE(screen->selectedDay(), QDate(2026, 12, 28));
-        QCOMPARE(strip->title()->text(), u"دی 1405"_qs);
+        QCOMPARE(strip->title()->text(), persianDigits(u"دی 1405"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(h.weeksAsked().last(), utc(QDate(2026, 12, 26)), 10000);
 
         // 27 Esfand 1405 (a common year: Esfand has 29 days), then into 1406.
         screen->selectDay(QDate(2027, 3, 18));
-        QCOMPARE(strip->title()->text(), u"اسفند 1405"_qs);
+        QCOMPARE(strip->title()->text(), persianDigits(u"اسفند 1405"_qs));
         QCOMPARE(dayNumbers(strip), (QStringList{"22", "23", "24", "25", "26", "27", "28"}));
         strip->nextButton()->click();
         QCOMPARE(screen->selectedDay(), QDate(2027, 3, 25));
-        QCOMPARE(strip->title()->text(), u"فروردین 1406"_qs);
+        QCOMPARE(strip->title()->text(), persianDigits(u"فروردین 1406"_qs));
         QCOMPARE(dayNumbers(strip), (QStringList{"29", "1", "2", "3", "4", "5", "6"}));
         QTRY_COMPARE_WITH_TIMEOUT(h.weeksAsked().last(), utc(QDate(2027, 3, 20)), 10000);
         strip->previousButton()->click();
@@ -145,7 +146,7 @@ private Q_SLOTS:
         QTRY_VERIFY(friday->hasFocus());
         QTest::keyClick(friday, strip->layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right);
         QCOMPARE(screen->selectedDay(), QDate(2027, 3, 20));
-        QCOMPARE(strip->title()->text(), u"اسفند 1405"_qs);
+        QCOMPARE(strip->title()->text(), persianDigits(u"اسفند 1405"_qs));
         QVERIFY(strip->cells()[0]->hasFocus());
         QTest::keyClick(strip->cells()[0], strip->layoutDirection() == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left);
         QCOMPARE(screen->selectedDay(), QDate(2027, 3, 19));
