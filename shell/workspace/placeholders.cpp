@@ -46,7 +46,6 @@ const QList<PlaceholderSlot>& routes()
         {RouteName::Brand, "برندها", Kind::Screen},
         {RouteName::Cash, "صندوق‌ها", Kind::Screen},
         {RouteName::Appointments, "نوبت‌ها", Kind::Screen, Bar::BottomNavTab, permission("appointment.browse")},
-        {RouteName::Calendar, "تقویم", Kind::Screen, Bar::None, permission("callender.browse")},
         {RouteName::Customers, "مشتریان", Kind::Screen},
         {RouteName::Expense, "هزینه‌ها", Kind::Screen, Bar::MainMenu},
         {RouteName::Staff, "کارمندان", Kind::Screen},
@@ -87,8 +86,7 @@ const QList<PlaceholderSlot>& panels()
         {MenuId::Reports, "گزارشات", Kind::Panel},
         {MenuId::PurchaseInvoices, "فاکتور خرید", Kind::Panel},
         {MenuId::Appointments, "نوبت ها", Kind::Panel},
-        // The work calendar and the staff open their full-screen page as a tab.
-        {MenuId::Calendar, "تقویم", Kind::Screen},
+        // The staff open their full-screen page as a tab.
         {MenuId::Staff, "کارمندان", Kind::Screen},
         {MenuId::Settings, "تنظیمات", Kind::Panel},
     };
