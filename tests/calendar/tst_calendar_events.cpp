@@ -66,6 +66,8 @@ private Q_SLOTS:
     void init()
     {
         m_standin.server().resources().collection(QStringLiteral("/appointment")).clear();
+        // The seeded invoices fall due and are delivered on days of their own.
+        m_standin.server().resources().collection(QStringLiteral("/invoice")).clear();
     }
 
     void cleanup()

@@ -75,6 +75,8 @@ private Q_SLOTS:
     void init()
     {
         notifications().fixedNow = at(2026, 12, 17, 8);
+        // The seeded invoices' deliveries and dues would add reminders of their own.
+        m_standin.server().resources().collection(QStringLiteral("/invoice")).clear();
     }
     void cleanup()
     {
