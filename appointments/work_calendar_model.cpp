@@ -1,5 +1,6 @@
 #include "appointments/work_calendar_model.h"
 
+#include "appointments/appointment_record.h"
 #include "appointments/work_calendar_texts.h"
 #include "calendar/reminder_kinds.h"
 #include "core/util/date_format.h"
@@ -161,11 +162,6 @@ QString calendarStatusLabel(const CalendarEvent& event)
             return *label;
     }
     return status;
-}
-
-QString formatClock(const QDateTime& time)
-{
-    return formatHourMinute(time.toLocalTime());
 }
 
 QString calendarAmount(double amount)

@@ -49,8 +49,6 @@ QList<CalendarEvent> sortDayEvents(QList<CalendarEvent> events);
 // kind has no label for it; "" without a status (a delivery without one is
 // "شروع نشده").
 QString calendarStatusLabel(const CalendarEvent& event);
-// "HH:MM" of the local time.
-QString formatClock(const QDateTime& time);
 // An amount as "#,###" and " تومان".
 QString calendarAmount(double amount);
 // A tile's second line: [date ·] time (or "start تا end") for appointments,

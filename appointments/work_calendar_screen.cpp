@@ -301,10 +301,8 @@ void WorkCalendarScreen::arrange()
 {
     const bool wide = width() >= kWideLayout;
     m_body->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    if (wide)
-        m_gridCard->setFixedWidth(460);
-    else
-        m_gridCard->setMaximumWidth(QWIDGETSIZE_MAX), m_gridCard->setMinimumWidth(0);
+    m_gridCard->setMinimumWidth(wide ? 460 : 0);
+    m_gridCard->setMaximumWidth(wide ? 460 : QWIDGETSIZE_MAX);
     m_body->setAlignment(m_gridCard, wide ? Qt::AlignTop : Qt::Alignment());
 }
 
@@ -326,7 +324,13 @@ void WorkCalendarScreen::showEvent(QShowEvent* event)
 
 void WorkCalendarScreen::moveMonth(int step)
 {
-    m_shownMonth = shiftJalaliMonth(m_shownMonth, step);
+    const JalaliDate month = shiftJalaliMonth(m_shownMonth, step);
+    showMonth(month.year, month.month);
+}
+
+void WorkCalendarScreen::showMonth(int jalaliYear, int jalaliMonth)
+{
+    m_shownMonth = JalaliDate{jalaliYear, jalaliMonth, 1};
     m_selectedDay = dayToSelect(m_shownMonth, QDate::currentDate());
     subscribeMonth();
 }

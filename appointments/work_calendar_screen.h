@@ -41,6 +41,8 @@ public:
     // Moves to the month before or after, or back to today.
     void moveMonth(int step);
     void goToToday();
+    // Shows a Jalali month (today selected in the current month, else day 1).
+    void showMonth(int jalaliYear, int jalaliMonth);
     void selectDay(const QDate& day);
     void toggleKind(const QString& kind);
     void setShowDone(bool on);
