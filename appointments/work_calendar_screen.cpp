@@ -13,6 +13,7 @@
 #include "invoices/sales_invoice_detail_screen.h"
 #include "widgets/common/bottom_sheet.h"
 #include "widgets/common/dialog_await.h"
+#include "widgets/common/glyphs.h"
 #include "widgets/common/icon_button.h"
 #include "widgets/feedback/feedback.h"
 #include "widgets/theme/theme.h"
@@ -101,18 +102,18 @@ WorkCalendarScreen::WorkCalendarScreen(AppContainer& container, QWidget* parent)
     Theme::setLook(m_title, QStringLiteral("pageHeading"));
     header->addWidget(m_title, 1);
     m_refreshButton = new QToolButton(this);
-    m_refreshButton->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    m_refreshButton->setIcon(glyphIcon(Glyph::Refresh, 20, Theme::colors().primary));
     labelIconButton(m_refreshButton, WorkCalendarTexts::refresh);
     m_refreshButton->setShortcut(QKeySequence::Refresh);
     connect(m_refreshButton, &QToolButton::clicked, this, &WorkCalendarScreen::runRefresh);
     header->addWidget(m_refreshButton);
     m_remindersButton = new QToolButton(this);
-    m_remindersButton->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    m_remindersButton->setIcon(glyphIcon(Glyph::Calendar, 20, Theme::colors().primary));
     labelIconButton(m_remindersButton, WorkCalendarTexts::reminders);
     connect(m_remindersButton, &QToolButton::clicked, this, &WorkCalendarScreen::openReminderSettings);
     header->addWidget(m_remindersButton);
     auto* options = new QToolButton(this);
-    options->setText(QStringLiteral("⋮"));
+    options->setIcon(style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
     labelIconButton(options, WorkCalendarTexts::options);
     options->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(options);
@@ -129,7 +130,9 @@ WorkCalendarScreen::WorkCalendarScreen(AppContainer& container, QWidget* parent)
     m_overdue->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
     m_overdue->setStyleSheet(QStringLiteral("QPushButton#overdueBanner { background: #FDECEA; color: #B71C1C; "
                                             "font-weight: bold; border: 1px solid #F5C2C0; border-radius: 10px; "
-                                            "padding: 8px; }"));
+                                            "padding: 8px; text-align: %1; }")
+                                .arg(layoutDirection() == Qt::RightToLeft ? QStringLiteral("right")
+                                                                          : QStringLiteral("left")));
     connect(m_overdue, &QPushButton::clicked, this, &WorkCalendarScreen::showOverdueSheet);
     layout->addWidget(m_overdue);
     layout->addWidget(new OverdueNotice(m_container, this));

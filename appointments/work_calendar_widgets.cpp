@@ -314,8 +314,10 @@ void DayEventsPanel::show(const QDate& day, const QList<CalendarEvent>& events)
 {
     m_title->setText(dayTitle(day));
     m_title->setAccessibleName(m_title->text());
-    for (CalendarEventTile* tile : tiles())
+    for (CalendarEventTile* tile : tiles()) {
+        tile->hide();
         tile->deleteLater();
+    }
     while (m_list->count() > 0)
         delete m_list->takeAt(0);
     const QList<CalendarEvent> sorted = sortDayEvents(events);

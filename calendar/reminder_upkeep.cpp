@@ -82,7 +82,9 @@ void ReminderUpkeep::runDaily()
 qint64 ReminderUpkeep::msUntilNextDailyRun() const
 {
     const QDateTime now = m_container.read(notificationServiceProvider).now();
-    const QDateTime next(now.date().addDays(1), QTime(0, 5), now.timeZone());
+    QDateTime next(now.date(), QTime(0, 5), now.timeZone());
+    if (next <= now)
+        next = QDateTime(now.date().addDays(1), QTime(0, 5), now.timeZone());
     return std::max<qint64>(60 * 1000, now.msecsTo(next));
 }
 
