@@ -6,16 +6,11 @@
 #include "shell/app/app_slots.h"
 #include "shell/app/feature_registry.h"
 #include "shell/app/route_door.h"
-#include "widgets/common/page_app_bar.h"
 
 void registerAppointmentsFeature(FeatureRegistry& registry)
 {
     registry.setWorkspacePanel(MenuId::Appointments, [] { return new AppointmentsPanel; });
     registry.setWorkspacePanel(MenuId::Calendar, [] { return new WorkCalendarScreen; });
-    registry.setRoute(RouteName::Calendar, [](const QVariant&) {
-            auto* screen = new WorkCalendarScreen;
-            screen->setTitleShown(false);
-            return new PageFrame(WorkCalendarTexts::title, screen);
-        },
-        RouteDoor::forPermission(WorkCalendarTexts::title, QStringLiteral("callender.browse")));
+    registry.setRoute(RouteName::Calendar, [](const QVariant&) { return new WorkCalendarScreen; },
+                      RouteDoor::forPermission(WorkCalendarTexts::tabTitle, QStringLiteral("callender.browse")));
 }

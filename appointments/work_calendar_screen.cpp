@@ -15,6 +15,7 @@
 #include "widgets/common/dialog_await.h"
 #include "widgets/common/glyphs.h"
 #include "widgets/common/icon_button.h"
+#include "widgets/common/page_app_bar.h"
 #include "widgets/feedback/feedback.h"
 #include "widgets/theme/theme.h"
 
@@ -96,11 +97,11 @@ WorkCalendarScreen::WorkCalendarScreen(AppContainer& container, QWidget* parent)
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(6);
 
-    // The header: title, refresh, reminders and options.
-    auto* header = new QHBoxLayout;
-    m_title = new QLabel(WorkCalendarTexts::title, this);
-    Theme::setLook(m_title, QStringLiteral("pageHeading"));
-    header->addWidget(m_title, 1);
+    // The app bar: the title (with the back arrow on a page of its own),
+    // refresh, reminders and options.
+    auto* bar = new PageAppBar(PageAppBar::TitlePlacement::Start, this);
+    bar->setTitle(WorkCalendarTexts::title);
+    auto* header = qobject_cast<QHBoxLayout*>(bar->layout());
     m_refreshButton = new QToolButton(this);
     m_refreshButton->setIcon(glyphIcon(Glyph::Refresh, 20, Theme::colors().primary));
     labelIconButton(m_refreshButton, WorkCalendarTexts::refresh);
@@ -122,7 +123,7 @@ WorkCalendarScreen::WorkCalendarScreen(AppContainer& container, QWidget* parent)
     connect(m_showDoneAction, &QAction::toggled, this, &WorkCalendarScreen::setShowDone);
     options->setMenu(menu);
     header->addWidget(options);
-    layout->addLayout(header);
+    layout->addWidget(bar);
 
     // The head: overdue, filter, progress and notices.
     m_overdue = new QPushButton(this);
@@ -218,11 +219,6 @@ WorkCalendarScreen::WorkCalendarScreen(AppContainer& container, QWidget* parent)
     subscribeOverdue();
     subscribeMonth();
     arrange();
-}
-
-void WorkCalendarScreen::setTitleShown(bool shown)
-{
-    m_title->setVisible(shown);
 }
 
 CalendarMonthKey WorkCalendarScreen::monthKey() const

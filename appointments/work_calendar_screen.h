@@ -34,8 +34,6 @@ public:
     explicit WorkCalendarScreen(QWidget* parent = nullptr);
     explicit WorkCalendarScreen(AppContainer& container, QWidget* parent = nullptr);
 
-    // Hides the title of the header (a full-screen page shows its own).
-    void setTitleShown(bool shown);
     // Refetches the month and the overdue list, then rebuilds the reminders.
     QCoro::Task<void> refreshWorkCalendar();
     // Moves to the month before or after, or back to today.
@@ -102,7 +100,6 @@ private:
     std::shared_ptr<OverdueEvents> m_overdueEvents;
     QMetaObject::Connection m_overdueConnection;
 
-    QLabel* m_title = nullptr;
     QToolButton* m_remindersButton = nullptr;
     QToolButton* m_refreshButton = nullptr;
     QAction* m_showDoneAction = nullptr;

@@ -86,7 +86,8 @@ const QList<PlaceholderSlot>& panels()
         {MenuId::Reports, "گزارشات", Kind::Panel},
         {MenuId::PurchaseInvoices, "فاکتور خرید", Kind::Panel},
         {MenuId::Appointments, "نوبت ها", Kind::Panel},
-        // The staff open their full-screen page as a tab.
+        // The work calendar and the staff open their full-screen page as a tab.
+        {MenuId::Calendar, "تقویم", Kind::Screen},
         {MenuId::Staff, "کارمندان", Kind::Screen},
         {MenuId::Settings, "تنظیمات", Kind::Panel},
     };
