@@ -421,6 +421,9 @@ CalendarEventDetailsSheet::CalendarEventDetailsSheet(const CalendarEvent& event,
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         text->setAccessibleName(label + QStringLiteral(": ") + value);
+        // Dates and codes read left to right; they still line up at the start.
+        text->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
+                           | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
         rows->addWidget(name, row, 0);
         rows->addWidget(text, row, 1);
         ++row;

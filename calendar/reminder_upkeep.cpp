@@ -36,11 +36,16 @@ ReminderUpkeep::ReminderUpkeep(AppContainer& container, QObject* parent) : QObje
 
 QCoro::Task<void> ReminderUpkeep::start()
 {
-    QPointer<ReminderUpkeep> self(this);
     armDaily();
+    // The rebuild waits until the first screen is up (the keyring and the
+    // server are slow to reach at start).
+    QTimer::singleShot(startDelay, this, [this] { runDetached(rebuildIfSignedIn(), "[ReminderUpkeep] start"); });
     co_await announceMissed();
-    if (!self)
-        co_return;
+}
+
+QCoro::Task<void> ReminderUpkeep::rebuildIfSignedIn()
+{
+    QPointer<ReminderUpkeep> self(this);
     // Before anyone signs in there is nothing to ask for; the calendar and
     // the daily rebuild cover the rest.
     std::optional<QString> token;

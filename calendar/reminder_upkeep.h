@@ -8,6 +8,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
+
 class AppContainer;
 
 // The one notification that sums up the reminders whose time passed while
@@ -30,8 +32,10 @@ class ReminderUpkeep : public QObject {
 public:
     explicit ReminderUpkeep(AppContainer& container, QObject* parent = nullptr);
 
-    // The start-up work; arms the daily rebuild.
+    // The start-up work: the summary at once, the rebuild `startDelay` later;
+    // arms the daily rebuild.
     QCoro::Task<void> start();
+    static constexpr std::chrono::milliseconds startDelay{3000};
     // Shows the summary of the missed reminders once (nothing when none).
     QCoro::Task<void> announceMissed();
     // The daily rebuild (also run by the timer), then the timer armed again.
@@ -42,6 +46,7 @@ public:
 
 private:
     void armDaily();
+    QCoro::Task<void> rebuildIfSignedIn();
 
     AppContainer& m_container;
     QTimer m_daily;

@@ -32,7 +32,7 @@ const QDate kDey10(2026, 12, 31);
 
 class CalendarHarness : public ProxiedScreenHarness {
 public:
-    CalendarHarness() : ProxiedScreenHarness(QSize(1024, 700), std::chrono::milliseconds(1500))
+    CalendarHarness() : ProxiedScreenHarness(QSize(1024, 700), std::chrono::milliseconds(8000))
     {
         auto& resources = standin().resources();
         resources.collection(QStringLiteral("/checkbank"))
@@ -198,7 +198,7 @@ private Q_SLOTS:
         CalendarHarness h;
         WorkCalendarScreen* screen = h.openScreen();
         screen->showMonth(1405, 9);
-        QTRY_VERIFY(loaded(screen));
+        settle(h, screen);
         QVERIFY(!screen->monthErrorNotice()->isVisible());
 
         h.standin().failNext(QStringLiteral("/calendar/events"), 1, 500,
@@ -224,7 +224,7 @@ private Q_SLOTS:
         CalendarHarness h;
         WorkCalendarScreen* screen = h.openScreen();
         screen->showMonth(1405, 10);
-        QTRY_VERIFY(loaded(screen));
+        settle(h, screen);
         h.standin().failNext(QStringLiteral("/calendar/events"), 3, 500);
         runDetached(screen->refreshWorkCalendar(), "test");
         QTRY_VERIFY(loaded(screen));

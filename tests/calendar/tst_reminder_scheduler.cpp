@@ -292,7 +292,9 @@ private Q_SLOTS:
         addCheque(QStringLiteral("A"), at(2026, 12, 20, 0));
         upkeep.runDaily();
         QVERIFY(upkeep.dailyTimer().isActive());
-        QTRY_COMPARE(notifications().scheduled.size(), 3);
+        QVERIFY(scheduler().isRefreshing());
+        sync();   // joins the running one
+        QCOMPARE(notifications().scheduled.size(), 3);
 
         notifications().missed = {foreign(7, QStringLiteral("cal:x")), foreign(8, QStringLiteral("cheque:y")),
                                   foreign(9, QStringLiteral("other"))};

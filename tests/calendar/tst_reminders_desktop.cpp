@@ -107,7 +107,7 @@ private Q_SLOTS:
                          {QStringLiteral("type"), QStringLiteral("incoming")}}});
         m_standin.client();   // signed in
         installReminders(m_standin.container());
-        QTRY_COMPARE(await(m_notifications->pending()).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(await(m_notifications->pending()).size(), 1, 30000);
         QTRY_VERIFY(!m_standin.container().read(reminderSchedulerProvider).isRefreshing());
         m_clock->setNow(QDateTime(tomorrow, QTime(9, 0)));
         QTRY_COMPARE(service.received.size(), 1);
