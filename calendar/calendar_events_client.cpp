@@ -153,13 +153,14 @@ size_t qHash(const CalendarMonthKey& key, size_t seed)
     return qHashMulti(seed, key.includeDone, key.year, key.month);
 }
 
-CalendarMonthEvents::CalendarMonthEvents(CalendarEventsClient* client, CalendarMonthKey key, QObject* parent)
+CalendarMonthEvents::CalendarMonthEvents(std::shared_ptr<CalendarEventsClient> client, CalendarMonthKey key,
+                                         QObject* parent)
     : StateNotifier(AsyncValue<CalendarEventsPage>::loading(), parent)
 {
-    runDetached(load(client, key), "[CalendarMonthEvents] load");
+    runDetached(load(std::move(client), key), "[CalendarMonthEvents] load");
 }
 
-QCoro::Task<void> CalendarMonthEvents::load(CalendarEventsClient* client, CalendarMonthKey key)
+QCoro::Task<void> CalendarMonthEvents::load(std::shared_ptr<CalendarEventsClient> client, CalendarMonthKey key)
 {
     const QPointer<CalendarMonthEvents> self(this);
     const auto [from, to] = calendarMonthRange(key.year, key.month);
@@ -177,16 +178,16 @@ QCoro::Task<void> CalendarMonthEvents::load(CalendarEventsClient* client, Calend
 
 const ProviderFamily<CalendarMonthEvents, CalendarMonthKey> calendarMonthEventsProvider{
     [](AppContainer& c, const CalendarMonthKey& key) {
-        return makeShared<CalendarMonthEvents>(&c.read(calendarEventsClientProvider), key);
+        return makeShared<CalendarMonthEvents>(c.get(calendarEventsClientProvider), key);
     }};
 
-OverdueEvents::OverdueEvents(CalendarEventsClient* client, QObject* parent)
+OverdueEvents::OverdueEvents(std::shared_ptr<CalendarEventsClient> client, QObject* parent)
     : StateNotifier(AsyncValue<QList<CalendarEvent>>::loading(), parent)
 {
-    runDetached(load(client), "[OverdueEvents] load");
+    runDetached(load(std::move(client)), "[OverdueEvents] load");
 }
 
-QCoro::Task<void> OverdueEvents::load(CalendarEventsClient* client)
+QCoro::Task<void> OverdueEvents::load(std::shared_ptr<CalendarEventsClient> client)
 {
     const QPointer<OverdueEvents> self(this);
     try {
@@ -203,4 +204,4 @@ QCoro::Task<void> OverdueEvents::load(CalendarEventsClient* client)
 }
 
 const Provider<OverdueEvents> overdueEventsProvider{
-    [](AppContainer& c) { return makeShared<OverdueEvents>(&c.read(calendarEventsClientProvider)); }};
+    [](AppContainer& c) { return makeShared<OverdueEvents>(c.get(calendarEventsClientProvider)); }};

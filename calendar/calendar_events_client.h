@@ -6,14 +6,18 @@
 #include "core/state/notifier.h"
 #include "core/state/provider.h"
 
+#include "platform/settings_store.h"
+
+#include <QPointer>
+
 #include <QCoro/QCoroTask>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
 class ApiClient;
 class AppContainer;
-class SettingsStore;
 
 // Settings-store keys of the offline copy.
 namespace CalendarCacheKeys {
@@ -60,7 +64,7 @@ public:
 
 private:
     ApiClient* m_client;
-    SettingsStore* m_store;
+    QPointer<SettingsStore> m_store;   // the store may go before an answer comes
 };
 
 extern const Provider<CalendarEventsClient> calendarEventsClientProvider;
@@ -79,10 +83,11 @@ size_t qHash(const CalendarMonthKey& key, size_t seed = 0);
 class CalendarMonthEvents : public StateNotifier<AsyncValue<CalendarEventsPage>> {
     Q_OBJECT
 public:
-    CalendarMonthEvents(CalendarEventsClient* client, CalendarMonthKey key, QObject* parent = nullptr);
+    // The fetch keeps `client` alive until it ends (the container may go first).
+    CalendarMonthEvents(std::shared_ptr<CalendarEventsClient> client, CalendarMonthKey key, QObject* parent = nullptr);
 
 private:
-    QCoro::Task<void> load(CalendarEventsClient* client, CalendarMonthKey key);
+    QCoro::Task<void> load(std::shared_ptr<CalendarEventsClient> client, CalendarMonthKey key);
 };
 extern const ProviderFamily<CalendarMonthEvents, CalendarMonthKey> calendarMonthEventsProvider;
 
@@ -91,10 +96,10 @@ extern const ProviderFamily<CalendarMonthEvents, CalendarMonthKey> calendarMonth
 class OverdueEvents : public StateNotifier<AsyncValue<QList<CalendarEvent>>> {
     Q_OBJECT
 public:
-    explicit OverdueEvents(CalendarEventsClient* client, QObject* parent = nullptr);
+    explicit OverdueEvents(std::shared_ptr<CalendarEventsClient> client, QObject* parent = nullptr);
 
 private:
-    QCoro::Task<void> load(CalendarEventsClient* client);
+    QCoro::Task<void> load(std::shared_ptr<CalendarEventsClient> client);
 };
 extern const Provider<OverdueEvents> overdueEventsProvider;
 

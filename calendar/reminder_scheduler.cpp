@@ -9,6 +9,7 @@
 #include "calendar/reminder_kinds.h"
 #include "calendar/reminder_settings.h"
 #include "calendar/reminder_setup.h"
+#include "calendar/reminder_upkeep.h"
 
 #include <QDebug>
 
@@ -182,4 +183,5 @@ void triggerReminderRefresh(AppContainer& container)
 void installReminders(AppContainer& container)
 {
     runDetached(container.read(notificationServiceProvider).ready(), "[NotificationService] ready");
+    runDetached(container.read(reminderUpkeepProvider).start(), "[ReminderUpkeep] start");
 }

@@ -47,6 +47,8 @@ public:
                                                    QString payload);
     // The present moment of the notification clock, in the reminder time zone.
     QDateTime now() const;
+    // The notifications whose time passed while the program was closed, once.
+    QList<ScheduledNotification> takeMissed() { return m_client ? m_client->takeMissed() : QList<ScheduledNotification>(); }
 
 private:
     QCoro::Task<void> setUpClient();
@@ -88,5 +90,6 @@ extern const Provider<ReminderScheduler> reminderSchedulerProvider;
 // change of a cheque rebuilds the reminders.
 void triggerReminderRefresh(AppContainer& container);
 // Sets up the notification client at start, so that kept reminders show
-// under the program's name.
+// under the program's name, and starts the upkeep of the reminders (the
+// summary of missed ones, a rebuild at start and once a day).
 void installReminders(AppContainer& container);

@@ -71,4 +71,7 @@ public:
     virtual QCoro::Task<QList<ScheduledNotification>> pending() = 0;
     // The present moment of the clock the notifications are shown by.
     virtual QDateTime now() const = 0;
+    // The kept notifications whose time passed while the program was not
+    // running (never shown), handed over once: a second call gives none.
+    virtual QList<ScheduledNotification> takeMissed() { return {}; }
 };

@@ -134,6 +134,7 @@ void DesktopLocalNotifications::load()
     for (const ScheduledNotification& n : readNotificationFile(file.readAll())) {
         if (n.at <= now) {
             ++m_droppedAtStart;
+            m_missed.append(n);
             continue;
         }
         m_pending.insert(n.id, n);

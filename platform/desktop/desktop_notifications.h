@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <utility>
 
 // Shows one notification at once. Failures are reported through `failed`.
 class ZORVEL_PLATFORM_EXPORT NotificationPresenter : public QObject {
@@ -51,7 +52,8 @@ private:
 // a file of the user's data folder and shows each through the presenter when
 // its time comes on the clock, as long as the program runs. One whose time
 // passed while the program was not running is dropped when the file is read:
-// a reminder shown late would tell a wrong time ("tomorrow", "in one hour").
+// a reminder shown late would tell a wrong time ("tomorrow", "in one hour");
+// the dropped ones are handed to the program once (takeMissed) to be summed up.
 class ZORVEL_PLATFORM_EXPORT DesktopLocalNotifications : public LocalNotifications {
     Q_OBJECT
 public:
@@ -68,6 +70,7 @@ public:
 
     // How many kept notifications were dropped at start because their time had passed.
     int droppedAtStart() const { return m_droppedAtStart; }
+    QList<ScheduledNotification> takeMissed() override { return std::exchange(m_missed, {}); }
     // Writes the kept notifications now (they are otherwise written soon after a change).
     bool flush();
     // Shows every notification whose time has come (also run by the timer and the clock).
@@ -101,4 +104,5 @@ private:
     bool m_readFailed = false;
     ServiceHold m_hold;
     int m_droppedAtStart = 0;
+    QList<ScheduledNotification> m_missed;   // the dropped ones, until taken
 };

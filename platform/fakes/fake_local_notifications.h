@@ -4,6 +4,8 @@
 
 #include <QMap>
 
+#include <utility>
+
 // A clock that stands still until the test moves it.
 class ManualNotificationClock : public NotificationClock {
     Q_OBJECT
@@ -34,12 +36,14 @@ public:
     QCoro::Task<void> cancel(int id) override;
     QCoro::Task<QList<ScheduledNotification>> pending() override;
     QDateTime now() const override { return fixedNow.isValid() ? fixedNow : QDateTime::currentDateTime(); }
+    QList<ScheduledNotification> takeMissed() override { return std::exchange(missed, {}); }
 
     QMap<int, ScheduledNotification> scheduled;   // pending, by id
     QList<int> scheduleCalls;                     // ids, in call order
     QList<int> cancelCalls;                       // ids, in call order
     QList<LocalNotificationSetup> setups;         // initialize calls
     QDateTime fixedNow;
+    QList<ScheduledNotification> missed;          // handed over once by takeMissed
     bool failSchedule = false;
     bool failCancel = false;
     bool failPending = false;

@@ -45,7 +45,6 @@ const QList<PlaceholderSlot>& routes()
         {RouteName::Banks, "بانک‌ها", Kind::Screen},
         {RouteName::Brand, "برندها", Kind::Screen},
         {RouteName::Cash, "صندوق‌ها", Kind::Screen},
-        {RouteName::Calendar, "تقویم", Kind::Screen, Bar::None, permission("callender.browse")},
         {RouteName::Customers, "مشتریان", Kind::Screen},
         {RouteName::Expense, "هزینه‌ها", Kind::Screen, Bar::MainMenu},
         {RouteName::Staff, "کارمندان", Kind::Screen},

@@ -84,7 +84,7 @@ private Q_SLOTS:
         row("/brand", "BrandsScreen");
         row("/cash", "CashBoxesScreen");
         row("/appointments", "AppointmentsScreen");
-        row("/calendar", "stand-in: تقویم");
+        row("/calendar", "WorkCalendarScreen");
         row("/customers", "CustomersScreen");
         row("/expense", "ExpensesScreen");
         row("/staff", "StaffScreen");

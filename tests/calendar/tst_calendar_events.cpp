@@ -67,6 +67,8 @@ private Q_SLOTS:
     {
         m_standin.server().resources().collection(QStringLiteral("/appointment")).clear();
         m_standin.server().resources().collection(QStringLiteral("/purchaseinvoice")).clear();
+        // The seeded invoices fall due and are delivered on days of their own.
+        m_standin.server().resources().collection(QStringLiteral("/invoice")).clear();
     }
 
     void cleanup()

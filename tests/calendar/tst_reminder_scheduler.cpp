@@ -11,6 +11,7 @@
 #include "calendar/reminder_settings.h"
 #include "calendar/reminder_settings_card.h"
 #include "calendar/reminder_setup.h"
+#include "calendar/reminder_upkeep.h"
 #include "tests/support/standin_fixture.h"
 #include "tests/support/test_main.h"
 #include "tools/standin/standin_resources.h"
@@ -22,9 +23,9 @@ namespace {
 
 const QTimeZone kTehran(QByteArrayLiteral("Asia/Tehran"));
 
-QDateTime at(int y, int m, int d, int h, int min = 0)
+QDateTime at(int y, int m, int d, int h, int min = 0, int sec = 0)
 {
-    return QDateTime(QDate(y, m, d), QTime(h, min), kTehran);
+    return QDateTime(QDate(y, m, d), QTime(h, min, sec), kTehran);
 }
 
 CalendarEvent chequeEvent(const QString& id, const QDateTime& due)
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void init()
     {
         notifications().fixedNow = at(2026, 12, 17, 8);
+        // The seeded invoices' deliveries and dues would add reminders of their own.
+        m_standin.server().resources().collection(QStringLiteral("/invoice")).clear();
     }
     void cleanup()
     {
@@ -271,6 +274,39 @@ private Q_SLOTS:
         QTRY_COMPARE(notifications().scheduled.size(), 3);
         QCOMPARE(notifications().setups.size(), 1);
         QCOMPARE(notifications().setups.first().appName, QStringLiteral("Zorvel"));
+    }
+
+    // The upkeep: a rebuild a few minutes after the next midnight of the
+    // notification clock, armed again after each; the missed reminders summed
+    // up once, leaving other notifications' out.
+    void upkeepRebuildsDailyAndSumsUpMissedOnes()
+    {
+        ReminderUpkeep upkeep(m_standin.container());
+        QCOMPARE(upkeep.msUntilNextDailyRun(), qint64(16 * 3600 + 5 * 60) * 1000);
+        notifications().fixedNow = at(2026, 12, 17, 23, 59, 30);
+        QCOMPARE(upkeep.msUntilNextDailyRun(), qint64(6 * 60 - 30) * 1000);
+        notifications().fixedNow = at(2026, 12, 18, 0, 4, 50);
+        QCOMPARE(upkeep.msUntilNextDailyRun(), qint64(60) * 1000);   // never sooner than a minute
+
+        notifications().fixedNow = at(2026, 12, 17, 8);
+        addCheque(QStringLiteral("A"), at(2026, 12, 20, 0));
+        upkeep.runDaily();
+        QVERIFY(upkeep.dailyTimer().isActive());
+        QVERIFY(scheduler().isRefreshing());
+        sync();   // joins the running one
+        QCOMPARE(notifications().scheduled.size(), 3);
+
+        notifications().missed = {foreign(7, QStringLiteral("cal:x")), foreign(8, QStringLiteral("cheque:y")),
+                                  foreign(9, QStringLiteral("other"))};
+        await(upkeep.announceMissed());
+        QVERIFY(notifications().scheduled.contains(kMissedRemindersNotificationId));
+        const ScheduledNotification summary = notifications().scheduled.value(kMissedRemindersNotificationId);
+        QCOMPARE(summary.title, kMissedRemindersTitle);
+        QCOMPARE(summary.body, QStringLiteral("2 یادآوری هنگام بسته بودن برنامه گذشت: x (2)"));
+        QCOMPARE(summary.at, at(2026, 12, 17, 8).addSecs(2));
+        notifications().scheduled.clear();
+        await(upkeep.announceMissed());
+        QVERIFY(notifications().scheduled.isEmpty());
     }
 
     // The settings card: defaults shown, each change stored at once and the

@@ -7,6 +7,7 @@
 #include "platform/fakes/fake_local_notifications.h"
 #include "calendar/reminder_scheduler.h"
 #include "calendar/reminder_setup.h"
+#include "calendar/reminder_upkeep.h"
 #include "tests/platform/fake_notification_server.h"
 #include "tests/support/standin_fixture.h"
 #include "tests/support/test_main.h"
@@ -89,6 +90,68 @@ private Q_SLOTS:
         m_clock->setNow(QDateTime(tomorrow, QTime(9, 30)));
         QTest::qWait(50);
         QCOMPARE(service.received.size(), 1);
+    }
+
+    // The start-up alone (no cheque edited, no calendar opened) schedules the
+    // reminder of a cheque due tomorrow, shown at 09:00.
+    void startUpSchedulesTheRemindersOfTheDay()
+    {
+        FakeNotificationServer service;
+        QVERIFY(service.start());
+        const QDate tomorrow = QDate::currentDate().addDays(1);
+        m_standin.server().resources().collection(QStringLiteral("/checkbank")).seed(
+            {QJsonObject{{QStringLiteral("number_check"), QStringLiteral("5120")},
+                         {QStringLiteral("price"), 800000},
+                         {QStringLiteral("due_date"), QDateTime(tomorrow, QTime(0, 0)).toString(Qt::ISODateWithMs)},
+                         {QStringLiteral("status"), QStringLiteral("pending")},
+                         {QStringLiteral("type"), QStringLiteral("incoming")}}});
+        m_standin.client();   // signed in
+        installReminders(m_standin.container());
+        QTRY_COMPARE_WITH_TIMEOUT(await(m_notifications->pending()).size(), 1, 30000);
+        QTRY_VERIFY(!m_standin.container().read(reminderSchedulerProvider).isRefreshing());
+        m_clock->setNow(QDateTime(tomorrow, QTime(9, 0)));
+        QTRY_COMPARE(service.received.size(), 1);
+        QCOMPARE(service.received.first().summary, QStringLiteral("سررسید چک"));
+        QCOMPARE(service.received.first().body, QStringLiteral("امروز: چک 5120 · 800,000 تومان"));
+        // The daily rebuild waits for the next day.
+        QVERIFY(m_standin.container().read(reminderUpkeepProvider).dailyTimer().isActive());
+    }
+
+    // Reminders whose time passed while the program was closed come as one
+    // summary at the next start, once.
+    void missedRemindersAreSummedUpOnce()
+    {
+        FakeNotificationServer service;
+        QVERIFY(service.start());
+        const QString path = m_dir.filePath(QStringLiteral("missed.json"));
+        const QDate today = QDate::currentDate();
+        {
+            DesktopLocalNotifications before(path, new ManualNotificationClock(QDateTime(today, QTime(8, 0))),
+                                             new DBusNotificationPresenter);
+            for (const auto& [id, title, hour] : {std::tuple{1, "سررسید چک", 9}, std::tuple{2, "سررسید چک", 10},
+                                                  std::tuple{3, "نوبت", 11}, std::tuple{4, "دیگر", 11}}) {
+                const QString payload = id == 4 ? QStringLiteral("other:1") : QStringLiteral("cal:e%1").arg(id);
+                await(before.schedule({id, QString::fromUtf8(title), QStringLiteral("x"), QDateTime(today, QTime(hour, 0)),
+                                       payload, {}}));
+            }
+            QVERIFY(before.flush());
+        }
+        auto* clock = new ManualNotificationClock(QDateTime(today, QTime(12, 0)));
+        auto* after = new DesktopLocalNotifications(path, clock, new DBusNotificationPresenter);
+        QCOMPARE(after->droppedAtStart(), 4);
+        m_standin.app().app.registry.registerPlugin(QString::fromLatin1(PluginName::localNotifications), after);
+
+        ReminderUpkeep& upkeep = m_standin.container().read(reminderUpkeepProvider);
+        await(upkeep.announceMissed());
+        await(upkeep.announceMissed());   // handed over once
+        const auto pending = await(after->pending());
+        QCOMPARE(pending.size(), 1);
+        QCOMPARE(pending.first().id, kMissedRemindersNotificationId);
+        clock->advance(5);
+        QTRY_COMPARE(service.received.size(), 1);
+        QCOMPARE(service.received.first().summary, kMissedRemindersTitle);
+        QCOMPARE(service.received.first().body,
+                 QStringLiteral("3 یادآوری هنگام بسته بودن برنامه گذشت: سررسید چک (2)، نوبت (1)"));
     }
 };
 

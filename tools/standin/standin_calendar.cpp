@@ -92,6 +92,36 @@ QJsonObject answer(const QJsonArray& selected)
                          {QStringLiteral("truncated"), QJsonArray::fromStringList(truncated)}}}};
 }
 
+// The shipping of sales invoices, on their delivery day: its status as the
+// event's (none until shipping starts), done once delivered.
+void appendDeliveryEvents(QList<QJsonObject>& events, StandinResources& resources)
+{
+    for (const QJsonObject& invoice : resources.collection(QStringLiteral("/invoice")).records()) {
+        const QDateTime day = readDate(invoice.value(QLatin1String("delivery_date")));
+        const QJsonObject shipping = invoice.value(QLatin1String("shipping")).toObject();
+        const QJsonValue status = shipping.value(QLatin1String("status"));
+        if (!day.isValid() || status.toString() == QLatin1String("canceled")
+            || invoice.value(QLatin1String("payment_status")).toString() == QLatin1String("canceled"))
+            continue;
+        const QString id = invoice.value(QLatin1String("_id")).toString();
+        QJsonObject e = event(QStringLiteral("delivery-") + id, QStringLiteral("delivery"), id, day,
+                              QStringLiteral("ارسال فاکتور ") + invoice.value(QLatin1String("invoice_number")).toString(),
+                              QJsonValue::Null, status.isString() ? status : QJsonValue(QJsonValue::Null),
+                              status.toString() == QLatin1String("delivered"),
+                              personOf(invoice.value(QLatin1String("customer_id")), resources));
+        QJsonObject meta;
+        for (const char* field : {"carrier", "tracking_code"}) {
+            if (shipping.value(QLatin1String(field)).isString())
+                meta.insert(QLatin1String(field), shipping.value(QLatin1String(field)));
+        }
+        const QJsonValue city = shipping.value(QLatin1String("address")).toObject().value(QLatin1String("city"));
+        if (city.isString() && !city.toString().isEmpty())
+            meta.insert(QStringLiteral("city"), city);
+        e.insert(QStringLiteral("meta"), meta);
+        events.append(e);
+    }
+}
+
 } // namespace
 
 QJsonArray StandinCalendar::allEvents() const
@@ -129,6 +159,7 @@ QJsonArray StandinCalendar::allEvents() const
         events.append(e);
     }
 
+    appendDeliveryEvents(events, resources);
     StandinPurchases::appendCalendarEvents(resources, events);
 
     for (const QJsonObject& appointment : resources.collection(QStringLiteral("/appointment")).records()) {

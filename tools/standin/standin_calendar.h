@@ -8,8 +8,9 @@
 
 // The calendar of the stand-in: GET /calendar/events and /calendar/overdue,
 // made from the stored cheques ("/checkbank", by "due_date"), sales invoices
-// with money left to settle ("/invoice", by "due_date") and appointments
-// ("/appointment", by "start_at"). Nothing of its own is stored.
+// with money left to settle ("/invoice", by "due_date"), their shipping
+// ("/invoice", by "delivery_date") and appointments ("/appointment", by
+// "start_at"). Nothing of its own is stored.
 class StandinCalendar : public StandinModule {
 public:
     void install(StandinServer& server) override;

@@ -459,6 +459,9 @@ QList<QJsonObject> StandinInvoices::seedInvoices(QDate today, const QList<QJsonO
         invoice.insert(key("payments"), payments);
         invoice.insert(key("payment_summary"), summary);
         settle(invoice);
+        // What is left to settle falls due a month after the sale.
+        if (number(invoice, "remaining_amount") > 0 && invoice.value(key("payment_status")) != key("canceled"))
+            invoice.insert(key("due_date"), iso(QDateTime(created.date().addDays(30), QTime(12, 0))));
 
         // Shipping for some invoices of customers, in every status.
         if (!walkIn && rng.bounded(3) == 0) {

@@ -141,7 +141,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("staff");
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QStringList>("expected");
-        const QStringList ownerPages = kShellPages + QStringList{kBrands, "تقویم", "لیست فاکتورها",
+        const QStringList ownerPages = kShellPages + QStringList{kBrands, "لیست فاکتورها",
                                                                  "فاکتورهای خرید", "ایجاد فاکتور", "تنظیمات"};
         QTest::newRow("owner") << false << QStringList{} << ownerPages;
         QTest::newRow("staff without keys") << true << QStringList{} << kShellPages;
