@@ -83,6 +83,7 @@ const QList<PlaceholderSlot>& panels()
         {MenuId::Expenses, "خرج ها", Kind::Panel},
         {MenuId::Cheques, "چک ها", Kind::Panel},
         {MenuId::Reports, "گزارشات", Kind::Panel},
+        {MenuId::PurchaseInvoices, "فاکتور خرید", Kind::Panel},
         {MenuId::Appointments, "نوبت ها", Kind::Panel},
         // The work calendar and the staff open their full-screen page as a tab.
         {MenuId::Calendar, "تقویم", Kind::Screen},
