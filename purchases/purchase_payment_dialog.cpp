@@ -66,10 +66,10 @@ QCoro::Task<QPointer<PurchasePaymentPanelDialog>> openPurchasePayment(QPointer<Q
     try {
         fresh = co_await PurchaseInvoiceListController(*container).getById(purchaseId);
     } catch (...) {
-        co_return nullptr;   // the list holds the failure's text and shows it
+        co_return QPointer<PurchasePaymentPanelDialog>();   // the list holds the failure's text and shows it
     }
     if (!host)
-        co_return nullptr;
+        co_return QPointer<PurchasePaymentPanelDialog>();
     auto dialogRef = std::make_shared<QPointer<PurchasePaymentPanelDialog>>();
     const QPointer<QWidget> owner = host;
     InvoicePaymentPanelDialog::Submit submit = [owner, container, dialogRef, purchaseId](QJsonObject body, QString key) {

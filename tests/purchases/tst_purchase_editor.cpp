@@ -10,6 +10,7 @@
 #include "purchases/purchase_editor_panel.h"
 #include "purchases/purchase_invoices_notifier.h"
 #include "purchases/purchase_list_panel.h"
+#include "purchases/purchase_view_dialog.h"
 #include "purchases/purchase_texts.h"
 #include "money/money_form_kit.h"
 #include "tests/resources/engine_test_support.h"

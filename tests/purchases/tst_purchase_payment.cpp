@@ -10,6 +10,7 @@
 #include "money/accounts_resource.h"
 #include "purchases/purchase_invoices_notifier.h"
 #include "purchases/purchase_list_panel.h"
+#include "purchases/purchase_view_dialog.h"
 #include "purchases/purchase_payment_dialog.h"
 #include "purchases/purchase_texts.h"
 #include "tests/resources/engine_test_support.h"
