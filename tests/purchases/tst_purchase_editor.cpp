@@ -46,12 +46,15 @@ public:
     StandinCollection& collection(const QString& path) { return standin().resources().collection(path); }
     double stockOf(const QString& productId) { return collection("/product").find(productId)->value("current_stock").toDouble(); }
 
-    // `count` products without variants, each with a unit of factor 1 or none.
+    // `count` products without variants, each counted in pieces or without unit.
     QList<QJsonObject> plainProducts(int count)
     {
         QList<QJsonObject> found;
         for (const QJsonObject& p : collection("/product").records()) {
-            if (p.value("has_variants").toBool() || !p.value("unit_group").toString().isEmpty())
+            const QString group = p.value("unit_group").toString();
+            const bool pieces = group.isEmpty()
+                || (group == "count" && p.value("base_unit_key").toString() == "piece");
+            if (p.value("has_variants").toBool() || !pieces)
                 continue;
             found.append(p);
             if (found.size() == count)
@@ -183,7 +186,10 @@ private Q_SLOTS:
         QPointer<PurchaseInvoiceEditorPanel> alive(editor);
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(!alive);
-        const QJsonObject sent = h.standin().requests(kPath).last().json();
+        QJsonObject sent;
+        for (const StandinRecord& r : h.standin().requests(kPath))
+            if (r.method == "POST")
+                sent = r.json();
         QCOMPARE(sent.value("expected_receipt_date").toString(), arrival.toUTC().toString(Qt::ISODateWithMs));
         QJsonObject created;
         for (const QJsonObject& p : h.collection(kPath).records())

@@ -28,6 +28,8 @@
 #include <QPointer>
 #include <QtTest>
 
+#include <cmath>
+
 namespace T = PurchaseEditorTexts;
 namespace IT = InvoiceTexts;
 using namespace std::chrono_literals;
@@ -48,7 +50,8 @@ public:
     QJsonObject openPurchase()
     {
         for (const QJsonObject& p : collection("/purchaseinvoice").records())
-            if (p.value("payment_status").toString() == "pending" && p.value("remaining_amount").toDouble() > 10000)
+            if (p.value("payment_status").toString() == "pending" && p.value("remaining_amount").toDouble() > 10000
+                && std::floor(p.value("remaining_amount").toDouble()) == p.value("remaining_amount").toDouble())
                 return p;
         qFatal("no open purchase in the seed");
     }
@@ -58,6 +61,8 @@ public:
         auto* panel = new PurchaseInvoiceListPanel(container());
         navigator()->push(panel);
         QTest::qWait(1);
+        for (int i = 0; i < 500 && container().read(PurchaseInvoicesProvider).state().loading; ++i)
+            QTest::qWait(10);
         return panel;
     }
 
