@@ -226,7 +226,7 @@ bool InvoicePaymentPanelDialog::validate()
     if (!amount || *amount <= Decimal())
         amountError = T::amountInvalid;
     else if (*amount > m_invoice.remainingAmount)
-        amountError = T::amountAboveRemaining;
+        amountError = m_aboveRemaining.value_or(T::amountAboveRemaining);
     setErrorLine(m_methodError, methodError);
     setErrorLine(m_accountError, accountError);
     m_amount->setError(amountError);

@@ -60,6 +60,8 @@ public:
     void pickAccount(const QString& id);
     // The submit button, Return: validates; when valid, sends once.
     void submit();
+    // The message for an amount above the remaining one (a purchase words it its own way).
+    void setAboveRemainingText(QString text) { m_aboveRemaining = std::move(text); }
 
 private:
     void render();
@@ -86,4 +88,5 @@ private:
     MoneyField* m_amount = nullptr;
     MoneySubmitButton* m_submit = nullptr;
     MoneySendGuard* m_guard = nullptr;
+    std::optional<QString> m_aboveRemaining;
 };

@@ -1,5 +1,7 @@
 #include "purchases/purchase_list_panel.h"
 
+#include "purchases/purchase_editor_entry.h"
+
 #include "core/async/detached.h"
 #include "core/state/app_container.h"
 #include "core/util/date_format.h"
@@ -157,6 +159,7 @@ void PurchaseInvoiceListPanel::build()
     searchRow->addWidget(m_search, 1);
     toolbar->addWidget(searchBox);
     toolbar->addStretch(1);
+    toolbar->addWidget(makeNewPurchaseButton(this, m_container));
     outer->addLayout(toolbar);
 
     // Filters: the preset, then the custom range taking the rest of the row.
@@ -341,6 +344,7 @@ void PurchaseInvoiceListPanel::renderGrid(const PurchaseInvoiceListState& state)
         }
         actions.append(row);
     }
+    insertPurchaseEditingActions(actions, self, container);
     m_grid->setContent(columns, m_rows, actions,
                        {{QStringLiteral("paymentStatus"), paymentStatusCell},
                         {QStringLiteral("receiptStatus"), receiptStatusCell}});

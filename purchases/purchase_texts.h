@@ -77,3 +77,44 @@ inline const QColor warningColor{0xFB, 0x8C, 0x00};
 inline const QColor receiveActionColor{0x00, 0x89, 0x7B};
 inline const QColor cancelActionColor{0xF4, 0x51, 0x1E};
 } // namespace PurchaseTexts
+
+// Recording a purchase and paying the supplier.
+namespace PurchaseEditorTexts {
+inline const QString newTitle = QStringLiteral("ثبت فاکتور خرید");
+inline const QString editTitle = QStringLiteral("ویرایش فاکتور خرید");
+inline const QString backToList = QStringLiteral("بازگشت به لیست");
+inline const QString supplier = QStringLiteral("تأمین‌کننده");
+inline const QString product = QStringLiteral("محصول");
+inline const QString columnUnit = QStringLiteral("واحد");
+inline const QString columnQuantity = QStringLiteral("تعداد");
+inline const QString columnPrice = QStringLiteral("قیمت خرید");
+inline const QString columnTotal = QStringLiteral("جمع");
+inline const QString columnRemove = QStringLiteral("حذف");
+inline const QString priceHint = QStringLiteral("قیمت");
+inline const QString noLines = QStringLiteral("هنوز محصولی اضافه نشده");
+inline const QString noUnit = QStringLiteral("—");
+inline const QString stepDown = QStringLiteral("کم کردن");
+inline const QString stepUp = QStringLiteral("زیاد کردن");
+inline const QString receiptSection = QStringLiteral("دریافت بار");
+inline const QString receivedNow = QStringLiteral("بار همین الان رسیده");
+inline const QString receivedNowNote = QStringLiteral("موجودی بلافاصله به انبار اضافه می‌شود");
+inline const QString laterNote = QStringLiteral("موجودی بعد از زدن «بار رسید» اضافه می‌شود");
+inline const QString pickArrival = QStringLiteral("انتخاب تاریخ رسیدن بار");
+inline const QString arrivalPrefix = QStringLiteral("تاریخ رسیدن بار: ");
+inline const QString discount = QStringLiteral("تخفیف");
+inline const QString tax = QStringLiteral("مالیات");
+inline const QString total = QStringLiteral("جمع کل");
+inline const QString create = QStringLiteral("ثبت فاکتور خرید");
+inline const QString saveChanges = QStringLiteral("ذخیره تغییرات");
+inline const QString discountTooHigh = QStringLiteral("تخفیف نمی‌تواند از جمع جزءها بیشتر باشد");
+inline const QString needLine = QStringLiteral("حداقل یک آیتم اضافه کنید");
+inline const QString needPrices = QStringLiteral("قیمت خرید همه‌ی آیتم‌ها باید وارد شود");
+inline const QString needArrival = QStringLiteral("تاریخ رسیدن بار را انتخاب کنید");
+inline const QString barcodeNotFound = QStringLiteral("محصولی با این بارکد یافت نشد");
+inline const QString barcodeFailed = QStringLiteral("خطا در جست‌وجوی بارکد");
+inline const QString saveFailed = QStringLiteral("خطا در ذخیره فاکتور خرید");
+
+// The payment dialog.
+inline const QString payTitle = QStringLiteral("پرداخت فاکتور خرید #");
+inline const QString amountAboveRemaining = QStringLiteral("مبلغ نمی‌تواند بیشتر از باقیمانده باشد");
+} // namespace PurchaseEditorTexts

@@ -440,4 +440,6 @@ void StandinPurchases::install(StandinServer& server)
             m_receiveAnswers.insert(idempotencyKey, reply);
         return reply;
     });
+
+    installEdits(server);
 }

@@ -25,7 +25,17 @@ class StandinResources;
 //   a purchase whose stock is applied only changes its status); false takes
 //   them out again, refused when the stock no longer holds them (part of the
 //   goods sold). A repeated "Idempotency-Key" gets the first answer again.
-// Only the owner may use them (staff: 403). No money moves here.
+// Recording and paying (standin_purchase_edits.cpp):
+// - POST "/purchaseinvoice": a purchase at the typed buy prices; without
+//   "expected_receipt_date" the goods are in at once (stock moves now), with
+//   one they wait for the receipt;
+// - PATCH "/purchaseinvoice/{id}": supplier, lines, discount and tax; goods
+//   already in stock move by the difference of the lines;
+// - PATCH ".../payments": a payment to the supplier out of a bank account or
+//   cash box through StandinMoney::move, refused above what the account holds
+//   or the purchase still owes.
+// Each repeats its first answer for a repeated "Idempotency-Key".
+// Only the owner may use them (staff: 403).
 class StandinPurchases : public StandinModule {
 public:
     void install(StandinServer& server) override;
@@ -40,6 +50,9 @@ public:
     static void appendCalendarEvents(StandinResources& resources, QList<QJsonObject>& events);
 
 private:
+    void installEdits(StandinServer& server);
+
     StandinServer* m_server = nullptr;
+    QHash<QString, StandinReply> m_editAnswers;      // create, update and pay, by "Idempotency-Key"
     QHash<QString, StandinReply> m_receiveAnswers;   // by "Idempotency-Key"
 };
