@@ -1,5 +1,7 @@
 #include "resources/data_grid_view.h"
 
+#include "resources/row_action_menu.h"
+
 #include "resources/data_grid_actions_delegate.h"
 #include "resources/data_grid_delegate.h"
 #include "resources/data_grid_header.h"
@@ -339,18 +341,17 @@ QMenu* DataGridView::makeRowMenu(int row, QWidget* parent)
 {
     if (row < 0 || row >= m_model->rowCount())
         return nullptr;
-    const QList<int>& shown = m_model->visibleActions(row);
-    if (shown.isEmpty())
-        return nullptr;
-    auto* menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("dataGridRowMenu"));
-    menu->setLayoutDirection(layoutDirection());
-    menu->setAccessibleName(DataGridTexts::actionsTitle);
-    for (int action : shown) {
+    QList<RowActionMenu::Item> items;
+    for (int action : m_model->visibleActions(row)) {
         const DataGridModel::Action& info = m_model->actions().at(action);
-        QAction* item = menu->addAction(info.icon, info.label);
-        connect(item, &QAction::triggered, this, [this, row, action] { Q_EMIT actionClicked(row, action); });
+        items.append({info.label, info.icon, [view = QPointer<DataGridView>(this), row, action] {
+                          if (view)
+                              Q_EMIT view->actionClicked(row, action);
+                      }});
     }
+    QMenu* menu = RowActionMenu::make(items, parent);
+    if (menu)
+        menu->setObjectName(QStringLiteral("dataGridRowMenu"));
     return menu;
 }
 
@@ -366,18 +367,18 @@ void DataGridView::openRowMenu(int row, const QPoint& globalPos)
     QMenu* menu = makeRowMenu(row, this);
     if (!menu)
         return;
-    menu->setAttribute(Qt::WA_DeleteOnClose);
     m_rowMenu = menu;
-    menu->popup(globalPos);
-    // The keyboard starts on the first action.
-    if (!menu->actions().isEmpty())
-        menu->setActiveAction(menu->actions().constFirst());
+    RowActionMenu::popup(menu, globalPos);
 }
 
 void DataGridView::keyPressEvent(QKeyEvent* event)
 {
-    const int row = currentIndex().isValid() ? currentIndex().row() : -1;
-    if (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier)) {
+    int row = currentIndex().isValid() ? currentIndex().row() : -1;
+    if (RowActionMenu::isMenuKey(event)) {
+        if (row < 0 && m_model->rowCount() > 0) {
+            setCurrentIndex(m_model->index(0, 0));
+            row = 0;
+        }
         if (row >= 0)
             openRowMenu(row, viewport()->mapToGlobal(visualRect(currentIndex()).center()));
         event->accept();
