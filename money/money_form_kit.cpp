@@ -1,5 +1,7 @@
 #include "money/money_form_kit.h"
 
+#include "widgets/common/dialog_keyboard.h"
+
 #include "core/async/detached.h"
 #include "core/net/api_error.h"
 #include "core/state/app_container.h"
@@ -418,6 +420,7 @@ MoneyDialogFrame::MoneyDialogFrame(const QString& title, int maxWidth, QWidget* 
     m_body = new QVBoxLayout;
     m_body->setSpacing(12);
     outer->addLayout(m_body);
+    keepFormKeyboard(this, true);
 }
 
 MoneyPageFrame::MoneyPageFrame(const QString& title, QWidget* parent)
