@@ -165,6 +165,9 @@ MoneyField::MoneyField(Kind kind, const QString& label, const QString& hint, QWi
             }
             m_edit->setCursorPosition(int(m_edit->text().size()));
         }
+        // The error was about the text before; the form checks the new one.
+        if (m_errorText)
+            setError(std::nullopt);
         Q_EMIT edited();
     });
 }

@@ -94,14 +94,29 @@ private:
         // Only on opening: a user who already moved on keeps their place.
         if (m_focused)
             return;
-        m_focused = true;
         QWidget* current = m_dialog->focusWidget();
-        if (current && isTypedInto(current))
+        if ((current && isTypedInto(current)) || (m_placed && current != m_placed)) {
+            m_focused = true;
             return;
-        if (QWidget* first = firstFormField(m_dialog))
+        }
+        QWidget* first = firstFormField(m_dialog);
+        if (first && isTypedInto(first)) {
+            m_focused = true;
             first->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        // A form whose fields come with its data (lists still loading): look
+        // again shortly, for a few seconds, while the keyboard is where the
+        // dialog put it.
+        m_placed = current;
+        if (++m_tries < kTries)
+            QTimer::singleShot(kRetryMs, this, [this] { arrange(); });
     }
 
+    static constexpr int kTries = 40;
+    static constexpr int kRetryMs = 100;
+    QPointer<QWidget> m_placed;
+    int m_tries = 0;
     QPointer<QWidget> m_dialog;
     bool m_screenOrder;
     bool m_focused = false;
