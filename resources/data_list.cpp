@@ -364,6 +364,14 @@ QMenu* DataList::rowMenu() const
     return m_rowMenu.data();
 }
 
+void DataList::takeFocus()
+{
+    if (m_scroll->isVisible())
+        m_scroll->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
 int DataList::cardOf(const QWidget* widget) const
 {
     for (qsizetype index = 0; index < m_cards.size(); ++index) {

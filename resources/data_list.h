@@ -53,6 +53,9 @@ public:
     // The menu of a card's actions opened last from the keyboard or a right
     // click (null once it closed).
     QMenu* rowMenu() const;
+    // Puts the keyboard on the cards (the arrows scroll them; the Menu key
+    // opens the first card's actions).
+    void takeFocus();
 
 Q_SIGNALS:
     void sortRequested(const QString& sortKey);

@@ -9,6 +9,7 @@
 #include "resources/data_grid_view.h"
 #include "resources/data_list.h"
 #include "resources/engine_texts.h"
+#include "resources/resource_list_view_texts.h"
 #include "shell/app/app_routes.h"
 #include "shell/app/app_slots.h"
 #include "shell/app/feature_registry.h"
@@ -19,10 +20,12 @@
 #include "tools/standin/standin_server.h"
 #include "tests/support/test_main.h"
 #include "widgets/nav/route_table.h"
+#include "widgets/feedback/snack_host.h"
 #include "widgets/theme/theme.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -256,6 +259,78 @@ private Q_SLOTS:
             window.close();
             flushDeletes();
         }
+    }
+
+    // After a save from a list (the grid of a panel, the cards of a page) the
+    // owner is told, and the keyboard is on the list, not on the button that
+    // opened the form (a second Space there would open an empty one).
+    void aSaveIsConfirmedAndTheListKeepsTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("menuId");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("customers panel") << QString(MenuId::Customers) << QString();
+        QTest::newRow("expenses panel") << QString(MenuId::Expenses) << QString();
+        QTest::newRow("customers page") << QString() << QString(RouteName::Customers);
+    }
+    void aSaveIsConfirmedAndTheListKeepsTheKeyboard()
+    {
+        QFETCH(QString, menuId);
+        QFETCH(QString, route);
+        QVERIFY(startWithEveryList());
+        const RouteTable table = buildAppRouteTable();
+        QWidget window;
+        window.setLayoutDirection(Qt::RightToLeft);
+        window.resize(1024, 700);
+        SnackHost snacks(&window);
+        auto* layout = new QVBoxLayout(&window);
+        QWidget* page = route.isEmpty() ? FeatureRegistry::instance().workspacePanel(menuId)()
+                                        : table.build({route, {}}).page;
+        layout->addWidget(page);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QWidget* list = waitForRows(page, 8000);
+        QVERIFY(list);
+        const int row = firstRowWithActions(list);
+        QVERIFY(row >= 0);
+        // "ویرایش" from the row's menu, then "ذخیره" as it stands.
+        QMenu* menu = pressOnRow(list, row, kMenuKeys[0]);
+        QVERIFY(menu);
+        QAction* edit = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == EngineTexts::editPrefix.trimmed())
+                edit = action;
+        QVERIFY2(edit, qPrintable(labels(menu).join(u", "_qs)));
+        edit->trigger();
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     for (QWidget* top : QApplication::topLevelWidgets())
+                                         if (auto* shown = qobject_cast<QDialog*>(top); shown && shown->isVisible())
+                                             dialog = shown;
+                                     return dialog != nullptr;
+                                 }()),
+                                 5000);
+        QPointer<QDialog> guard(dialog);
+        QPushButton* save = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                                         if (button->isVisible() && button->isEnabled() &&
+                                             button->text().contains(EngineTexts::save))
+                                             save = button;
+                                     return save != nullptr;
+                                 }()),
+                                 5000);
+        save->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!guard || !guard->isVisible(), 8000);
+        QTRY_COMPARE(snacks.currentText(), ResourceListTexts::updated);
+        QTRY_VERIFY_WITH_TIMEOUT(window.focusWidget() && list->isAncestorOf(window.focusWidget()), 3000);
+        QWidget* focus = window.focusWidget();
+        QVERIFY2(focus && (focus == list || list->isAncestorOf(focus)),
+                 qPrintable(focus ? QString::fromLatin1(focus->metaObject()->className()) + u' ' + focus->objectName() +
+                                        u" in "_qs + QString::fromLatin1(focus->parentWidget()->metaObject()->className()) +
+                                        u' ' + focus->parentWidget()->objectName()
+                                  : u"no focus"_qs));
+        window.close();
+        flushDeletes();
     }
 
     // An entry chosen from the keyboard runs the action of that row, on a card as on the grid.
