@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -138,11 +139,30 @@ void DataGridView::sizeActionsColumn()
     fitColumns();
 }
 
+int DataGridView::contentWidth(int column) const
+{
+    // The widest value of the page, up to a cap: one long note does not
+    // take the room of every other column.
+    constexpr int kWidestColumn = 320;
+    int widest = 0;
+    const QFontMetrics metrics(font());
+    const bool text = m_model->cellKind(column) == DataGrid::CellKind::text;
+    for (int row = 0; row < m_model->rowCount() && widest < kWidestColumn; ++row) {
+        if (text) {
+            widest = std::max(widest, metrics.horizontalAdvance(m_model->cellText(row, column)));
+        } else if (const QWidget* cell = indexWidget(m_model->index(row, column))) {
+            widest = std::max(widest, cell->sizeHint().width());
+        }
+    }
+    return widest == 0 ? 0 : std::min(kWidestColumn, widest + 2 * DataGridLook::cellPadding);
+}
+
 void DataGridView::fitColumns()
 {
     if (!m_model->hasColumns())
         return;
-    // A data column wants its whole title and at least the usual minimum;
+    // A data column wants its whole title, its widest value (so that texts
+    // show whole, not cut by columns of equal width) and at least the usual minimum;
     // the room left over is shared in proportion. In a narrow viewport the
     // columns give up the part of the minimum they do not need for their
     // titles, in proportion, so that every column stays in view. Only when
@@ -155,7 +175,7 @@ void DataGridView::fitColumns()
     int titled = 0;
     for (int column = 0; column < actions; ++column) {
         const int title = m_header->titleWidth(column);
-        const int want = std::max(DataGridLook::dataColumnMinWidth, title);
+        const int want = std::max({DataGridLook::dataColumnMinWidth, title, contentWidth(column)});
         titles.append(title);
         wants.append(want);
         titled += title;
