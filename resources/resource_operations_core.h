@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <any>
 #include <exception>
@@ -19,7 +20,6 @@ class PressKey;
 
 class AppContainer;
 class QDialog;
-class QWidget;
 struct CurrentUser;
 
 // The requests of a resource list without its record type: the create and
