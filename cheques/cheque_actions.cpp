@@ -1,5 +1,8 @@
 #include "cheques/cheque_actions.h"
 
+#include "widgets/common/accessible_caption.h"
+#include "widgets/common/dialog_keyboard.h"
+
 #include "cheques/cheque_texts.h"
 #include "cheques/cheques_resource.h"
 #include "core/async/detached.h"
@@ -93,12 +96,13 @@ ChequeStatusDialog::ChequeStatusDialog(AppContainer& container, ChequeRecord che
     layout->addWidget(label);
     m_status = new QComboBox(this);
     m_status->setObjectName(QStringLiteral("chequeNewStatus"));
-    m_status->setAccessibleName(ChequeTexts::newStatusLabel);
     m_status->addItem(ChequeTexts::cleared, ChequeStatus::cleared);
     m_status->addItem(ChequeTexts::bounced, ChequeStatus::bounced);
     m_status->setCurrentIndex(-1);
     m_status->setPlaceholderText(ChequeTexts::newStatusLabel);
     label->setBuddy(m_status);
+    // Read by its caption, not by the status chosen.
+    setAccessibleCaption(m_status, ChequeTexts::newStatusLabel);
     layout->addWidget(m_status);
     layout->addSpacing(6);
 
@@ -112,6 +116,7 @@ ChequeStatusDialog::ChequeStatusDialog(AppContainer& container, ChequeRecord che
     connect(m_submit, &QPushButton::clicked, this,
             [this] { runDetached(submit(), "[ChequeStatusDialog] submit"); });
     m_status->setFocus();
+    keepFormKeyboard(this, true);
 }
 
 QCoro::Task<void> ChequeStatusDialog::submit()

@@ -48,5 +48,6 @@ inline const QString cancelQuestion = QStringLiteral("آیا مطمئن هستی
 inline const QString cancelNo = QStringLiteral("خیر");
 inline const QString cancelYes = QStringLiteral("بله، لغو شود");
 inline const QString cancelFailed = QStringLiteral("خطا در لغو هزینه");
+inline const QString canceledDone = QStringLiteral("هزینه با موفقیت لغو شد");
 
 } // namespace ExpenseTexts

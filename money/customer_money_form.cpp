@@ -14,6 +14,7 @@
 #include "widgets/nav/navigator.h"
 #include "shell/app/app_slots.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

@@ -1,5 +1,7 @@
 #include "money/money_form_kit.h"
 
+#include "widgets/common/dialog_keyboard.h"
+
 #include "core/async/detached.h"
 #include "core/net/api_error.h"
 #include "core/state/app_container.h"
@@ -163,6 +165,9 @@ MoneyField::MoneyField(Kind kind, const QString& label, const QString& hint, QWi
             }
             m_edit->setCursorPosition(int(m_edit->text().size()));
         }
+        // The error was about the text before; the form checks the new one.
+        if (m_errorText)
+            setError(std::nullopt);
         Q_EMIT edited();
     });
 }
@@ -418,6 +423,7 @@ MoneyDialogFrame::MoneyDialogFrame(const QString& title, int maxWidth, QWidget* 
     m_body = new QVBoxLayout;
     m_body->setSpacing(12);
     outer->addLayout(m_body);
+    keepFormKeyboard(this, true);
 }
 
 MoneyPageFrame::MoneyPageFrame(const QString& title, QWidget* parent)

@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QPointer>
 #include <QSaveFile>
+#include <QWidget>
 
 #include <cmath>
 

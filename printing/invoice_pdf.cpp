@@ -22,6 +22,7 @@
 #include <QSaveFile>
 #include <QHash>
 #include <QUrl>
+#include <QWidget>
 
 namespace {
 

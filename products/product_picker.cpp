@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 
 QList<ProductSuggestion> readProductSuggestions(const QJsonValue& body)
 {

@@ -9,6 +9,7 @@
 #include "core/util/strict_json.h"
 #include "products/catalog_feedback.h"
 #include "products/stock_texts.h"
+#include "resources/resource_operations_core.h"
 #include "products/stock_widgets.h"
 #include "products/unit_conversion.h"
 #include "resources/thin_progress_bar.h"
@@ -422,8 +423,14 @@ QCoro::Task<void> StockAdjustmentDialog::adjustStock()
         if (!self)
             co_return;
         std::function<void()> done = m_onAdjusted;
+        QPointer<QWidget> context = parentWidget();
         setBusy(false);
         accept();
+        if (context) {
+            // Told where the owner is, with the keyboard back on the list.
+            focusResourceList(context);
+            showSnackText(context, StockTexts::adjustDone);
+        }
         if (done)
             done();
         co_return;

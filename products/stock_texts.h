@@ -34,6 +34,7 @@ inline const QString deltaWhole = QStringLiteral("برای کالای شمارش
 inline const QString deltaZero = QStringLiteral("مقدار نمی‌تواند صفر باشد");
 inline const QString deltaMustBeNegative = QStringLiteral("برای این دلیل، مقدار باید منفی باشد");
 inline const QString adjustFailed = QStringLiteral("خطا در ثبت اصلاح موجودی");
+inline const QString adjustDone = QStringLiteral("اصلاح موجودی با موفقیت ثبت شد");
 
 // Stock history
 inline const QString historyHeading = QStringLiteral("سابقه اصلاح موجودی: ");

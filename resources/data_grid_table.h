@@ -1,6 +1,7 @@
 #pragma once
 
 #include "resources/data_grid_source.h"
+#include "resources/engine_texts.h"
 #include "resources/resource_definition.h"
 
 #include <QList>
@@ -17,7 +18,7 @@ class QStackedLayout;
 
 namespace DataGridTexts {
 inline const QString empty = QStringLiteral("داده‌ای یافت نشد");
-inline const QString actionsTitle = QStringLiteral("عملیات");
+inline const QString& actionsTitle = EngineTexts::rowActionsTitle;
 } // namespace DataGridTexts
 
 // A page of records as a table: one column per ColumnSpec, the row actions as

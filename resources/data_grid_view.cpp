@@ -1,5 +1,7 @@
 #include "resources/data_grid_view.h"
 
+#include "resources/row_action_menu.h"
+
 #include "resources/data_grid_actions_delegate.h"
 #include "resources/data_grid_delegate.h"
 #include "resources/data_grid_header.h"
@@ -10,6 +12,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -136,11 +139,30 @@ void DataGridView::sizeActionsColumn()
     fitColumns();
 }
 
+int DataGridView::contentWidth(int column) const
+{
+    // The widest value of the page, up to a cap: one long note does not
+    // take the room of every other column.
+    constexpr int kWidestColumn = 320;
+    int widest = 0;
+    const QFontMetrics metrics(font());
+    const bool text = m_model->cellKind(column) == DataGrid::CellKind::text;
+    for (int row = 0; row < m_model->rowCount() && widest < kWidestColumn; ++row) {
+        if (text) {
+            widest = std::max(widest, metrics.horizontalAdvance(m_model->cellText(row, column)));
+        } else if (const QWidget* cell = indexWidget(m_model->index(row, column))) {
+            widest = std::max(widest, cell->sizeHint().width());
+        }
+    }
+    return widest == 0 ? 0 : std::min(kWidestColumn, widest + 2 * DataGridLook::cellPadding);
+}
+
 void DataGridView::fitColumns()
 {
     if (!m_model->hasColumns())
         return;
-    // A data column wants its whole title and at least the usual minimum;
+    // A data column wants its whole title, its widest value (so that texts
+    // show whole, not cut by columns of equal width) and at least the usual minimum;
     // the room left over is shared in proportion. In a narrow viewport the
     // columns give up the part of the minimum they do not need for their
     // titles, in proportion, so that every column stays in view. Only when
@@ -153,7 +175,7 @@ void DataGridView::fitColumns()
     int titled = 0;
     for (int column = 0; column < actions; ++column) {
         const int title = m_header->titleWidth(column);
-        const int want = std::max(DataGridLook::dataColumnMinWidth, title);
+        const int want = std::max({DataGridLook::dataColumnMinWidth, title, contentWidth(column)});
         titles.append(title);
         wants.append(want);
         titled += title;
@@ -339,18 +361,17 @@ QMenu* DataGridView::makeRowMenu(int row, QWidget* parent)
 {
     if (row < 0 || row >= m_model->rowCount())
         return nullptr;
-    const QList<int>& shown = m_model->visibleActions(row);
-    if (shown.isEmpty())
-        return nullptr;
-    auto* menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("dataGridRowMenu"));
-    menu->setLayoutDirection(layoutDirection());
-    menu->setAccessibleName(DataGridTexts::actionsTitle);
-    for (int action : shown) {
+    QList<RowActionMenu::Item> items;
+    for (int action : m_model->visibleActions(row)) {
         const DataGridModel::Action& info = m_model->actions().at(action);
-        QAction* item = menu->addAction(info.icon, info.label);
-        connect(item, &QAction::triggered, this, [this, row, action] { Q_EMIT actionClicked(row, action); });
+        items.append({info.label, info.icon, [view = QPointer<DataGridView>(this), row, action] {
+                          if (view)
+                              Q_EMIT view->actionClicked(row, action);
+                      }});
     }
+    QMenu* menu = RowActionMenu::make(items, parent);
+    if (menu)
+        menu->setObjectName(QStringLiteral("dataGridRowMenu"));
     return menu;
 }
 
@@ -366,18 +387,18 @@ void DataGridView::openRowMenu(int row, const QPoint& globalPos)
     QMenu* menu = makeRowMenu(row, this);
     if (!menu)
         return;
-    menu->setAttribute(Qt::WA_DeleteOnClose);
     m_rowMenu = menu;
-    menu->popup(globalPos);
-    // The keyboard starts on the first action.
-    if (!menu->actions().isEmpty())
-        menu->setActiveAction(menu->actions().constFirst());
+    RowActionMenu::popup(menu, globalPos);
 }
 
 void DataGridView::keyPressEvent(QKeyEvent* event)
 {
-    const int row = currentIndex().isValid() ? currentIndex().row() : -1;
-    if (event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier)) {
+    int row = currentIndex().isValid() ? currentIndex().row() : -1;
+    if (RowActionMenu::isMenuKey(event)) {
+        if (row < 0 && m_model->rowCount() > 0) {
+            setCurrentIndex(m_model->index(0, 0));
+            row = 0;
+        }
         if (row >= 0)
             openRowMenu(row, viewport()->mapToGlobal(visualRect(currentIndex()).center()));
         event->accept();

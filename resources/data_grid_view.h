@@ -75,6 +75,8 @@ private:
     // there is room, down to their titles when there is not, none narrower
     // than its title.
     void fitColumns();
+    // The width that shows every value of `column` on this page whole (capped).
+    int contentWidth(int column) const;
     // Opens the row's action menu at `globalPos`.
     void openRowMenu(int row, const QPoint& globalPos);
 

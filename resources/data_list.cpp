@@ -1,11 +1,16 @@
 #include "resources/data_list.h"
 
+#include "resources/row_action_menu.h"
 #include "resources/side_scroll_strip.h"
 
 #include "widgets/feedback/feedback.h"
 #include "widgets/theme/theme.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
@@ -306,6 +311,9 @@ void DataList::render(const QList<SortChip>& chips, const QList<Card>& cards, co
     }
     m_cardsHost = nullptr;
     m_cards.clear();
+    m_cardActions.clear();
+    if (m_rowMenu)
+        m_rowMenu->close();
 
     if (cards.isEmpty()) {
         m_scroll->hide();
@@ -328,6 +336,7 @@ void DataList::render(const QList<SortChip>& chips, const QList<Card>& cards, co
     for (const Card& content : cards) {
         QWidget* widget = buildCard(content, m_cardsHost);
         m_cards.append(widget);
+        m_cardActions.append(content.actions);
         column->addWidget(widget);
     }
     column->addStretch(1);
@@ -348,6 +357,80 @@ void DataList::applyTextDirection()
         if (label->property("role").toString() == QLatin1String("cardValue"))
             label->setText(mark + label->property("cellText").toString());
     }
+}
+
+QMenu* DataList::rowMenu() const
+{
+    return m_rowMenu.data();
+}
+
+void DataList::takeFocus()
+{
+    if (m_scroll->isVisible())
+        m_scroll->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
+int DataList::cardOf(const QWidget* widget) const
+{
+    for (qsizetype index = 0; index < m_cards.size(); ++index) {
+        if (widget && (m_cards.at(index) == widget || m_cards.at(index)->isAncestorOf(widget)))
+            return int(index);
+    }
+    return -1;
+}
+
+void DataList::openCardMenu(int index, const QPoint& globalPos)
+{
+    if (m_rowMenu)
+        m_rowMenu->close();
+    QList<RowActionMenu::Item> items;
+    for (const Action& action : m_cardActions.value(index))
+        items.append({action.label, action.icon, action.tap});
+    QMenu* menu = RowActionMenu::make(items, this);
+    if (!menu)
+        return;
+    m_rowMenu = menu;
+    RowActionMenu::popup(menu, globalPos);
+}
+
+void DataList::keyPressEvent(QKeyEvent* event)
+{
+    if (!RowActionMenu::isMenuKey(event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    int index = cardOf(QApplication::focusWidget());
+    if (index < 0 && !m_cards.isEmpty())
+        index = 0;
+    if (index >= 0) {
+        QWidget* card = m_cards.at(index);
+        m_scroll->ensureWidgetVisible(card);
+        openCardMenu(index, card->mapToGlobal(card->rect().center()));
+    }
+    event->accept();
+}
+
+void DataList::contextMenuEvent(QContextMenuEvent* event)
+{
+    QPoint at = event->globalPos();
+    int index = -1;
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        index = cardOf(QApplication::widgetAt(event->globalPos()));
+    } else {
+        index = cardOf(QApplication::focusWidget());
+        if (index < 0 && !m_cards.isEmpty())
+            index = 0;
+        if (index >= 0)
+            at = m_cards.at(index)->mapToGlobal(m_cards.at(index)->rect().center());
+    }
+    if (index < 0 || m_cardActions.value(index).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    openCardMenu(index, at);
+    event->accept();
 }
 
 void DataList::changeEvent(QEvent* event)

@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -18,7 +19,10 @@ inline const QString empty = QStringLiteral("داده‌ای یافت نشد");
 inline const QString sortBy = QStringLiteral("مرتب‌سازی:");
 } // namespace DataListTexts
 
+class QContextMenuEvent;
+class QKeyEvent;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -46,12 +50,22 @@ public:
     // The sort bar, or null when no column can be sorted or the page is empty.
     QWidget* sortBar() const { return m_sortBar; }
     QLabel* emptyLabel() const { return m_emptyLabel; }
+    // The menu of a card's actions opened last from the keyboard or a right
+    // click (null once it closed).
+    QMenu* rowMenu() const;
+    // Puts the keyboard on the cards (the arrows scroll them; the Menu key
+    // opens the first card's actions).
+    void takeFocus();
 
 Q_SIGNALS:
     void sortRequested(const QString& sortKey);
 
 protected:
     void changeEvent(QEvent* event) override;
+    // The Menu key or Shift+F10 on a card (on one of its buttons) opens the
+    // menu of its actions, as a row of the grid does; so does a right click.
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // The typed content, reduced to what the widgets need.
@@ -82,6 +96,9 @@ private:
     QWidget* buildCard(const Card& card, QWidget* parent);
     // Shows each cell text in the list's own direction, whatever script it starts with.
     void applyTextDirection();
+    // The card holding `widget`, or -1.
+    int cardOf(const QWidget* widget) const;
+    void openCardMenu(int index, const QPoint& globalPos);
 
     QVBoxLayout* m_layout;
     QWidget* m_emptyState;
@@ -90,6 +107,8 @@ private:
     QScrollArea* m_scroll;
     QWidget* m_cardsHost = nullptr;
     QList<QWidget*> m_cards;
+    QList<QList<Action>> m_cardActions; // of each card in m_cards
+    QPointer<QMenu> m_rowMenu;
     QList<QPushButton*> m_sortChips;
     // The card button colours the list's style sheet has rules for beyond the tones'.
     QStringList m_ownActionColours;

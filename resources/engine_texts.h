@@ -6,6 +6,9 @@
 // The resource engine's own texts, each in one place (tests reuse them).
 namespace EngineTexts {
 
+// Lists: the title of a row's actions (the grid's column, the menu of a row).
+inline const QString rowActionsTitle = QStringLiteral("عملیات");
+
 // Forms
 inline const QString addPrefix = QStringLiteral("افزودن ");
 inline const QString editPrefix = QStringLiteral("ویرایش ");

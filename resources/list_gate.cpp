@@ -1,5 +1,7 @@
 #include "resources/list_gate.h"
 
+#include "resources/resource_operations_core.h"
+
 #include "widgets/common/progress_ring.h"
 #include "widgets/theme/theme.h"
 
@@ -47,6 +49,7 @@ ListGate::ListGate(QWidget* parent) : QWidget(parent)
 
 void ListGate::showProgress()
 {
+    rememberFocus();
     m_stack->setCurrentWidget(m_progress);
     setShown(Shown::progress);
 }
@@ -56,6 +59,7 @@ void ListGate::showMessage(const QString& text, std::function<void()> retry)
     m_message->setText(text);
     m_retryAction = std::move(retry);
     m_retry->setVisible(bool(m_retryAction));
+    rememberFocus();
     m_stack->setCurrentWidget(m_message->parentWidget());
     setShown(Shown::message);
 }
@@ -68,6 +72,19 @@ void ListGate::showContent(const std::function<QWidget*(QWidget* parent)>& make)
     }
     m_stack->setCurrentWidget(m_content);
     setShown(Shown::content);
+    // The keyboard was on the list when it gave way (a reload after a save):
+    // it goes back to it.
+    if (m_listHadFocus) {
+        m_listHadFocus = false;
+        focusResourceList(m_content);
+    }
+}
+
+void ListGate::rememberFocus()
+{
+    const QWidget* focus = window()->focusWidget();
+    if (m_content && m_stack->currentWidget() == m_content && focus && m_content->isAncestorOf(focus))
+        m_listHadFocus = true;
 }
 
 void ListGate::setShown(Shown shown)

@@ -41,6 +41,8 @@ protected:
 
 private:
     void setShown(Shown shown);
+    // Notes whether the keyboard is on the list about to give way.
+    void rememberFocus();
 
     QStackedLayout* m_stack;
     QWidget* m_progress;
@@ -49,6 +51,7 @@ private:
     std::function<void()> m_retryAction;
     QWidget* m_content = nullptr;
     Shown m_shown = Shown::progress;
+    bool m_listHadFocus = false;
 };
 
 // Follows the entry of one query of a resource list provider, also across

@@ -209,7 +209,8 @@ struct RowAction {
     // A declarative action that moves money or stock: its request carries an
     // idempotency key, kept across the retry of one tap, and a tap that got
     // no answer says it may have been recorded and fetches the list again.
-    bool keyed = false;
+    bool keyed = false;    // A declarative action's success is told with this text (none: nothing is said).
+    std::optional<QString> successText{};
 };
 
 // ---------------------------------------------------------------- records

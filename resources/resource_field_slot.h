@@ -52,6 +52,8 @@ public:
     std::optional<QString> validate();
     // The message shown under the input, if any.
     std::optional<QString> message() const { return m_message; }
+    // Hides the message: the user changed the value it was about.
+    void clearMessage() { showMessage(std::nullopt); }
 
     bool isShown() const { return m_shown; }
     bool isDimmed() const { return m_dimmed; }

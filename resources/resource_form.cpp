@@ -437,7 +437,7 @@ QCoro::Task<void> ResourceForm::pickFieldDate(QString key)
     self->m_fieldTexts.insert(key, text);
     self->rebuild();
     self->callOnChanged(*fieldSpec, text);
-    self->afterUserChange();
+    self->afterUserChange(key);
 }
 
 void ResourceForm::showFieldHelp(const QString& helpText)
@@ -480,9 +480,12 @@ void ResourceForm::rebuild()
     Q_EMIT contentChanged();
 }
 
-void ResourceForm::afterUserChange()
+void ResourceForm::afterUserChange(const QString& key)
 {
     m_touched = true;
+    m_serverErrors.remove(key);
+    if (ResourceFieldSlot* fieldSlot = slot(key))
+        fieldSlot->clearMessage();
     // The page form validates every shown field from the first change on.
     if (m_presentation == FormPresentation::page)
         validateShownFields();
@@ -531,7 +534,7 @@ void ResourceForm::textEdited(const QString& key, const QString& text)
         rebuild();
         callOnChanged(*fieldSpec, text);
     }
-    afterUserChange();
+    afterUserChange(key);
 }
 
 QString ResourceForm::numberEdited(const QString& key, const QString& typed)
@@ -554,21 +557,21 @@ QString ResourceForm::numberEdited(const QString& key, const QString& typed)
         // onChanged hears the number without its grouping.
         callOnChanged(*fieldSpec, commaFree);
     }
-    afterUserChange();
+    afterUserChange(key);
     return m_fieldTexts.value(key);
 }
 
 void ResourceForm::barcodeEdited(const QString& key, const QString& text)
 {
     m_fieldTexts.insert(key, text);
-    afterUserChange();
+    afterUserChange(key);
 }
 
 void ResourceForm::barcodeScanned(const QString& key, const QString& code)
 {
     m_fieldTexts.insert(key, code);
     rebuild();
-    afterUserChange();
+    afterUserChange(key);
 }
 
 void ResourceForm::optionChosen(const QString& key, const QString& value)
@@ -581,7 +584,7 @@ void ResourceForm::optionChosen(const QString& key, const QString& value)
     clearStaleDependentSelects();
     rebuild();
     callOnChanged(*fieldSpec, value);
-    afterUserChange();
+    afterUserChange(key);
 }
 
 void ResourceForm::toggled(const QString& key, bool on)
@@ -593,13 +596,13 @@ void ResourceForm::toggled(const QString& key, bool on)
     m_fieldTexts.insert(key, text);
     rebuild();
     callOnChanged(*fieldSpec, text);
-    afterUserChange();
+    afterUserChange(key);
 }
 
 void ResourceForm::searchTyped(const QString& key, const QString& value)
 {
     m_fieldTexts.insert(key, value);
-    afterUserChange();
+    afterUserChange(key);
 }
 
 void ResourceForm::suggestionPicked(const QString& key, const QString& value)
@@ -609,7 +612,7 @@ void ResourceForm::suggestionPicked(const QString& key, const QString& value)
         return;
     m_fieldTexts.insert(key, value);
     callOnChanged(*fieldSpec, value);
-    afterUserChange();
+    afterUserChange(key);
 }
 
 void ResourceForm::dateTimeChanged(const QString& key, const QString& text)
@@ -619,5 +622,5 @@ void ResourceForm::dateTimeChanged(const QString& key, const QString& text)
         return;
     m_fieldTexts.insert(key, text);
     callOnChanged(*fieldSpec, text);
-    afterUserChange();
+    afterUserChange(key);
 }

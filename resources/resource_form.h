@@ -134,7 +134,9 @@ private:
     // Re-renders every field and the save button; in the page presentation,
     // once the user has changed a field, validates every shown field too.
     void rebuild();
-    void afterUserChange();
+    // After the user changed field `key`: its error goes (the page form then
+    // checks every shown field again).
+    void afterUserChange(const QString& key);
     // Calls the field's onChanged with the current values and takes over what it changed.
     void callOnChanged(const FieldSpec& field, const QString& value);
     bool applyValueChanges(const FormValues& before, const FormValues& after);

@@ -1,5 +1,7 @@
 #include "resources/resource_form_dialog.h"
 
+#include "widgets/common/dialog_keyboard.h"
+
 #include "resources/engine_texts.h"
 
 #include <QLabel>
@@ -32,6 +34,7 @@ ResourceFormDialog::ResourceFormDialog(const QString& title, QList<FieldSpec> fi
 
     resize(kMaxWidth, height());
     fitToContent();
+    keepFormKeyboard(this);
     connect(m_form, &ResourceForm::contentChanged, this, [this] {
         if (m_fitPending)
             return;

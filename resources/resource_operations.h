@@ -190,7 +190,8 @@ ErasedRowAction eraseRowAction(const RowAction<Row>& action)
                            .destructive = action.destructive,
                            .failureText = action.failureText,
                            .checksConnectivity = action.checksConnectivity,
-                           .keyed = action.keyed};
+                           .keyed = action.keyed,
+                           .successText = action.successText};
     if (action.visibleWhen)
         erased.visibleWhen = [f = action.visibleWhen](const ErasedRow& row) { return f(std::any_cast<const Row&>(row)); };
     if (action.onTap)

@@ -6,6 +6,8 @@
 #include "core/net/idempotent_send.h"
 #include "core/session/current_user.h"
 #include "core/state/app_container.h"
+#include "resources/data_grid_view.h"
+#include "resources/data_list.h"
 #include "resources/resource_form_dialog.h"
 #include "resources/resource_list_view_texts.h"
 #include "resources/resource_operations.h"
@@ -164,7 +166,7 @@ QCoro::Task<void> ResourceOperationsCore::createResourceRecord(FormValues values
         reportSaveFailure(std::current_exception(), setErrors, true);
         co_return;
     }
-    finishSave(dialog);
+    finishSave(dialog, true);
 }
 
 QCoro::Task<void> ResourceOperationsCore::updateRecord(QString id, ErasedRow row, FormValues values,
@@ -189,7 +191,7 @@ QCoro::Task<void> ResourceOperationsCore::updateRecord(QString id, ErasedRow row
         reportSaveFailure(std::current_exception(), setErrors, false);
         co_return;
     }
-    finishSave(dialog);
+    finishSave(dialog, false);
 }
 
 // ---------------------------------------------------------------- delete
@@ -320,8 +322,13 @@ QCoro::Task<void> ResourceOperationsCore::runRowActionRequest(ErasedRowAction ac
                                             : serverErrorMessage(error, ResourceListTexts::actionFailed));
         co_return;
     }
-    if (isMounted())
-        refreshResourceList();
+    if (!isMounted())
+        co_return;
+    if (action.successText) {
+        focusResourceList(m_view.data());
+        showColoredSnack(m_view.data(), *action.successText, Theme::colors().success);
+    }
+    refreshResourceList();
 }
 
 // ---------------------------------------------------------------- export and refresh
@@ -396,12 +403,25 @@ QJsonObject ResourceOperationsCore::requestBody(const FormValues& values, const 
     return formValuesToJson(values);
 }
 
-void ResourceOperationsCore::finishSave(const QPointer<QDialog>& dialog)
+void focusResourceList(QWidget* view)
+{
+    if (!view)
+        return;
+    if (auto* grid = view->findChild<DataGridView*>(); grid && grid->isVisible())
+        grid->setFocus(Qt::OtherFocusReason);
+    else if (auto* cards = view->findChild<DataList*>(); cards && cards->isVisible())
+        cards->takeFocus();
+}
+
+void ResourceOperationsCore::finishSave(const QPointer<QDialog>& dialog, bool created)
 {
     if (!isMounted())
         return;
     if (dialog && dialog->isVisible())
         dialog->accept();
+    focusResourceList(m_view.data());
+    showColoredSnack(m_view.data(), created ? ResourceListTexts::created : ResourceListTexts::updated,
+                     Theme::colors().success);
     refreshResourceList();
 }
 

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <any>
 #include <exception>
@@ -19,7 +20,6 @@ class PressKey;
 
 class AppContainer;
 class QDialog;
-class QWidget;
 struct CurrentUser;
 
 // The requests of a resource list without its record type: the create and
@@ -64,6 +64,9 @@ using AddCallback =
 // As in resource_form.h.
 using SetErrors = std::function<void(const QJsonObject& errors)>;
 using FormSubmit = std::function<QCoro::Task<void>(FormValues values, SetErrors setErrors)>;
+
+// Puts the keyboard on the list `view` shows (its grid, or its cards).
+void focusResourceList(QWidget* view);
 
 // The operations of one shown list. Owned through a shared_ptr by its
 // presentation; every running operation holds it too, so the operations
@@ -137,7 +140,10 @@ private:
     QString recordPath(const QString& id) const;
     QDialog* makeFormDialog(const QString& title, const QJsonObject& initial, FormRow row, FormSubmit submit);
     QJsonObject requestBody(const FormValues& values, const ErasedRow* row) const;
-    void finishSave(const QPointer<QDialog>& dialog);
+    // After a save: the dialog closes, the user is told, the keyboard stays
+    // on the list (not on the button that opened the form) and the list is
+    // fetched again.
+    void finishSave(const QPointer<QDialog>& dialog, bool created);
     void reportSaveFailure(const std::exception_ptr& error, const SetErrors& setErrors, bool creating);
 
     AppContainer* m_container;

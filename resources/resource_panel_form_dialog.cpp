@@ -1,5 +1,7 @@
 #include "resources/resource_panel_form_dialog.h"
 
+#include "widgets/common/dialog_keyboard.h"
+
 #include "widgets/theme/theme.h"
 #include "resources/engine_icons.h"
 #include "resources/engine_texts.h"
@@ -51,6 +53,7 @@ ResourcePanelFormDialog::ResourcePanelFormDialog(const QString& title, QList<Fie
 
     resize(kMaxWidth, height());
     fitToContent();
+    keepFormKeyboard(this);
     connect(m_form, &ResourceForm::contentChanged, this, [this] {
         if (m_fitPending)
             return;

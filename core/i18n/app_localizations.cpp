@@ -4,6 +4,7 @@
 #include "core/util/json_number.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 

@@ -1,5 +1,6 @@
 #include "core/util/time_zone.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <ctime>

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAccessible>
 #include <QPointer>
 #include <QPushButton>
 
@@ -175,6 +176,38 @@ private Q_SLOTS:
         QTRY_COMPARE(h.reminderRefreshes(), refreshes + 1);
         QTRY_VERIFY(h.standin().requestCount(QStringLiteral("/checkbank")) > lists);
         QTRY_COMPARE(rowOf(panel, QStringLiteral("100200")).status, ChequeStatus::cleared);
+    }
+
+    // By keyboard alone: the dialog opens on its choice, which a screen reader
+    // names by its caption; Tab goes from the choice to "انصراف" and then to
+    // "ثبت" as they show, and Return on "ثبت" sends the change.
+    void statusChangeByKeyboard()
+    {
+        ChequesHarness h;
+        const QString id = h.addCheque(QStringLiteral("300300"), -1);
+        auto* panel = h.show(new ChequesPanel(h.container()));
+        QVERIFY(waitForArea(panel, Area::content));
+        QVERIFY(tapAction(panel, ChequeTexts::changeStatusAction, rowOf(panel, QStringLiteral("300300"))));
+        QPointer<ChequeStatusDialog> dialog = waitForTopLevel<ChequeStatusDialog>();
+        QVERIFY(dialog);
+        QApplication::setActiveWindow(dialog);
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->statusBox());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(dialog->statusBox());
+        QVERIFY(accessible);
+        const auto labels = accessible->relations(QAccessible::Label);
+        QVERIFY(!labels.isEmpty());
+        QCOMPARE(labels.first().first->text(QAccessible::Name), ChequeTexts::newStatusLabel);
+        QTest::keyClick(dialog->statusBox(), Qt::Key_Down);
+        QVERIFY(dialog->statusBox()->currentIndex() >= 0);
+        QTest::keyClick(dialog->statusBox(), Qt::Key_Tab);
+        auto* dismiss = dialog->findChild<QPushButton*>(QStringLiteral("chequeStatusDismiss"));
+        QCOMPARE(QApplication::focusWidget(), dismiss);
+        QTest::keyClick(dismiss, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog->submitButton());
+        const QString path = QStringLiteral("/checkbank/") + id + QStringLiteral("/status");
+        QTest::keyClick(dialog->submitButton(), Qt::Key_Return);
+        QTRY_COMPARE(h.standin().requestCount(path), 1);
+        QTRY_VERIFY(!dialog || !dialog->isVisible());
     }
 
     // A refused status change says why and leaves the dialog open with its

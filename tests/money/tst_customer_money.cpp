@@ -9,6 +9,7 @@
 #include "money/customer_receive.h"
 #include "money/customers_resource.h"
 #include "money/money_feature.h"
+#include "money/money_form_kit.h"
 #include "money/money_form_texts.h"
 #include "shell/app/feature_registry.h"
 #include "tests/resources/engine_test_support.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 
 namespace C = CustomerMoneyTexts;
 
@@ -126,6 +128,41 @@ private Q_SLOTS:
             request.cashBoxId = u"k1"_qs;
         const JsonFields fields = pay ? payToCustomerBody(request) : receiveFromCustomerBody(request);
         QCOMPARE(ApiBody(fields).encode().bytes, body);
+    }
+
+    // The dialog opens with the keyboard in the form, not on its close icon
+    // (Space there would close it); Return on the focused "ثبت" presses it.
+    void theDialogOpensOnItsFirstField()
+    {
+        CustomerHarness h;
+        auto* dialog = new PayToCustomerDialog(h.container(), h.customer(0), h.window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<PayToCustomerDialog> guard(dialog);
+        dialog->open();
+        QVERIFY(waitForForm(dialog->form()));
+        QApplication::setActiveWindow(dialog);
+        QTRY_VERIFY(QApplication::focusWidget() && dialog->form()->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(QApplication::focusWidget() != dialog->closeButton());
+        dialog->form()->submitButton()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->form()->submitButton());
+        QSignalSpy pressed(dialog->form()->submitButton(), &QPushButton::clicked);
+        QTest::keyClick(dialog->form()->submitButton(), Qt::Key_Return);
+        QCOMPARE(pressed.size(), 1);
+        QVERIFY(guard && guard->isVisible());
+        dialog->reject();
+    }
+
+    // A field's error goes once the user changes its text.
+    void aFieldErrorGoesOnEdit()
+    {
+        QWidget window;
+        auto* field = new MoneyField(MoneyField::Kind::wholeAmount, u"مبلغ"_qs, {}, &window);
+        window.show();
+        field->setError(u"مبلغ بیشتر از موجودی است"_qs);
+        QVERIFY(field->errorLabel()->isVisibleTo(&window));
+        TestInput::typeText(field->edit(), u"۵"_qs);
+        QVERIFY(!field->error());
+        QVERIFY(!field->errorLabel()->isVisibleTo(&window));
     }
 
     // The payment dialog: only accounts above 0; the cap of the chosen cash

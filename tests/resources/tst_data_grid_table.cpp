@@ -330,6 +330,32 @@ private Q_SLOTS:
             QVERIFY(QFontMetrics(font).horizontalAdvance(text) <= width);
     }
 
+    // Columns take widths by their values: where the room holds every value
+    // whole, a long name gets the width it needs and the short figures give
+    // way, instead of three equal columns that cut the name.
+    void columnsTakeTheWidthOfTheirValues()
+    {
+        Grid grid;
+        const QString longName = QStringLiteral("روغن آفتابگردان یک و نیم لیتری خانواده با درب پیچی");
+        QList<Item> items = someItems(3);
+        items[1].name = longName;
+        grid.table.setLayoutDirection(Qt::RightToLeft);
+        grid.table.setContent(itemColumns(), items, QList<RowAction<Item>>{});
+        const QFontMetrics metrics(grid.view()->font());
+        const int nameWidth = metrics.horizontalAdvance(grid.model()->cellText(1, 0)) + 2 * DataGridLook::cellPadding;
+        QVERIFY(nameWidth < 320);
+        // Room for the name and two minimum columns, and a little more.
+        const int room = nameWidth + 2 * DataGridLook::dataColumnMinWidth + 40 + grid.view()->actionsWidth();
+        grid.table.resize(room + (grid.table.width() - grid.view()->viewport()->width()), 400);
+        QTRY_VERIFY(grid.view()->viewport()->width() >= room);
+        QTRY_VERIFY2(grid.header()->sectionSize(0) >= nameWidth,
+                     qPrintable(QStringLiteral("%1 < %2").arg(grid.header()->sectionSize(0)).arg(nameWidth)));
+        for (int column = 1; column < 3; ++column)
+            QVERIFY(grid.header()->sectionSize(column) >= DataGridLook::dataColumnMinWidth);
+        // No sideways scrolling: the columns fill the room and no more.
+        QVERIFY(grid.header()->length() <= grid.view()->viewport()->width());
+    }
+
     void aRowWithoutActionsHasAnEmptyCell()
     {
         QStringList log;

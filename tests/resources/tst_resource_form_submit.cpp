@@ -332,6 +332,33 @@ private Q_SLOTS:
         }
     }
 
+    // The panel checks only on save; an error shown then goes as soon as its
+    // own field is edited (the others keep theirs), and so does the server's.
+    void aFieldsErrorGoesWhenItIsEdited()
+    {
+        TestApp app;
+        Server server;
+        FormHost host(FormPresentation::panel, sampleDefinition(immediateLoader(kBrands)).formFields, submitTo(&server));
+        host.save();
+        QLabel* name = host.slot(QStringLiteral("name"))->errorLabel();
+        QLabel* price = host.slot(QStringLiteral("price"))->errorLabel();
+        QVERIFY(name->isVisible());
+        QVERIFY(price->isVisible());
+        TestInput::typeText(host.slot(QStringLiteral("name"))->lineEdit(), QStringLiteral("چ"));
+        QVERIFY(name->isHidden());
+        QVERIFY(!host.slot(QStringLiteral("name"))->message());
+        QVERIFY(price->isVisible());
+        TestInput::typeText(host.slot(QStringLiteral("price"))->lineEdit(), QStringLiteral("۵"));
+        QVERIFY(price->isHidden());
+        QVERIFY(!host.slot(QStringLiteral("price"))->box()->hasError());
+
+        host.form->setErrors({{QStringLiteral("name"), QStringLiteral("این نام قبلاً ثبت شده است")}});
+        QVERIFY(name->isVisible());
+        TestInput::typeText(host.slot(QStringLiteral("name"))->lineEdit(), QStringLiteral("ا"));
+        QVERIFY(name->isHidden());
+        QVERIFY(!host.form->serverErrors().contains(QStringLiteral("name")));
+    }
+
     void aThrownErrorIsReportedAndSavingResumes()
     {
         TestApp app;

@@ -12,6 +12,7 @@
 #include "resources/resource_field_slot.h"
 #include "resources/resource_form_dialog.h"
 #include "resources/resource_list_screen.h"
+#include "resources/resource_list_view_texts.h"
 #include "resources/save_button.h"
 #include "tests/resources/list_fixture.h"
 #include "tests/support/test_input.h"
@@ -128,12 +129,14 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("افزودن کالای آزمایشی"));
 
-        // Saved through the form: the dialog closes and the new record shows.
+        // Saved through the form: the dialog closes, the owner is told and the new record shows.
         TestInput::typeText(dialog->form()->slot(QStringLiteral("name"))->lineEdit(), QStringLiteral("قوری"));
         QTest::mouseClick(dialog->form()->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(!shownDialogOf<ResourceFormDialog>());
         QTRY_COMPARE(screen->dataList()->cardCount(), 2);
-        QVERIFY(h.takeSnacks().isEmpty());
+        const auto snacks = h.takeSnacks();
+        QCOMPARE(snacks.size(), 1);
+        QCOMPARE(snacks.first().text, ResourceListTexts::created);
     }
 
     void onAddReplacesTheForm()

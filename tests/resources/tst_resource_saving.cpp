@@ -2,6 +2,7 @@
 // forms and what they send, save failures, and deleting with its question,
 // its retry and its refusal.
 
+#include "resources/resource_list_view_texts.h"
 #include "tests/resources/operations_rig.h"
 #include "tests/support/test_main.h"
 
@@ -57,10 +58,12 @@ private Q_SLOTS:
         QCOMPARE(QJsonDocument(posts[0].json()).toJson(QJsonDocument::Compact), body);
         if (transform > 0)
             QVERIFY(!sawRow);
-        // Saved: the dialog closes, the list is fetched again, nothing is said.
+        // Saved: the dialog closes, the list is fetched again, and the owner is told.
         QTRY_VERIFY(!dialog || !dialog->isVisible());
         QCOMPARE(rig.invalidations, 1);
-        QVERIFY(rig.harness.takeSnacks().isEmpty());
+        const auto snacks = rig.harness.takeSnacks();
+        QCOMPARE(snacks.size(), 1);
+        QCOMPARE(snacks.first().text, ResourceListTexts::created);
         QCOMPARE(rig.harness.collection().size(), 4);
     }
 

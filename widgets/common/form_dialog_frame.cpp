@@ -1,5 +1,7 @@
 #include "widgets/common/form_dialog_frame.h"
 
+#include "widgets/common/dialog_keyboard.h"
+
 #include "core/async/detached.h"
 #include "widgets/common/busy_button.h"
 #include "widgets/common/shortcut_keys.h"
@@ -65,6 +67,7 @@ FormDialogFrame::FormDialogFrame(const QString& title, const QString& actionLabe
         if (!m_busy)
             runDetached(save(), "[FormDialogFrame] save");
     });
+    keepFormKeyboard(this);
     resize(530, 600);
 }
 
