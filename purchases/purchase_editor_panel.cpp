@@ -132,7 +132,11 @@ PurchaseInvoiceEditorPanel::PurchaseInvoiceEditorPanel(AppContainer& container, 
     setLines(m_lines);
 }
 
-PurchaseInvoiceEditorPanel::~PurchaseInvoiceEditorPanel() = default;
+PurchaseInvoiceEditorPanel::~PurchaseInvoiceEditorPanel()
+{
+    // The rows' widgets belong to the panel; the rows' records are ours.
+    qDeleteAll(m_rows);
+}
 
 void PurchaseInvoiceEditorPanel::build()
 {

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSet>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -183,6 +184,9 @@ private Q_SLOTS:
         QVERIFY(editor->saveButton()->isEnabled());
         h.saveShot(QStringLiteral("purchase_editor_later"), panel);
 
+        QSet<QString> seeded;
+        for (const QJsonObject& p : h.collection(kPath).records())
+            seeded.insert(p.value("_id").toString());
         QPointer<PurchaseInvoiceEditorPanel> alive(editor);
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(!alive);
@@ -193,7 +197,7 @@ private Q_SLOTS:
         QCOMPARE(sent.value("expected_receipt_date").toString(), arrival.toUTC().toString(Qt::ISODateWithMs));
         QJsonObject created;
         for (const QJsonObject& p : h.collection(kPath).records())
-            if (p.value("expected_receipt_date").toString() == sent.value("expected_receipt_date").toString())
+            if (!seeded.contains(p.value("_id").toString()))   // seeded purchases may be due the same day
                 created = p;
         QCOMPARE(created.value("stock_applied"), QJsonValue(false));
         for (int i = 0; i < 3; ++i)
@@ -320,7 +324,9 @@ private Q_SLOTS:
         editor->setSupplier(QStringLiteral("no-such-supplier"));
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(!editor->isSaving());
-        QTRY_VERIFY(!h.takeSnackTexts().filter(T::saveFailed).isEmpty());
+        QStringList said;   // the failure with the server's own message
+        QTRY_VERIFY_WITH_TIMEOUT((said += h.takeSnackTexts(), !said.filter(T::saveFailed).isEmpty()), 20000);
+        QVERIFY(said.join(u'\n').contains(QStringLiteral("یافت نشد")));
         QCOMPARE(int(h.collection(kPath).size()), posts);
         QCOMPARE(editor->rowCount(), 1);
         QCOMPARE(editor->priceField(0)->text(), QStringLiteral("123,456,789,012"));
