@@ -5,6 +5,7 @@
 #include "calendar/reminder_kinds.h"
 #include "core/util/date_format.h"
 #include "core/util/number_format.h"
+#include "core/util/digits.h"
 
 #include <algorithm>
 
@@ -228,11 +229,11 @@ QString dayTitle(const QDate& day)
     const JalaliDate j = gregorianToJalali(day);
     if (j.month < 1 || j.month > 12)
         return {};
-    return WorkCalendarTexts::weekdayNames.value(weekdayFromSaturday(day)) + u' ' + QString::number(j.day) + u' '
+    return WorkCalendarTexts::weekdayNames.value(weekdayFromSaturday(day)) + u' ' + persianDigits(QString::number(j.day)) + u' '
            + WorkCalendarTexts::monthNames.value(j.month - 1);
 }
 
 QString monthTitle(int jalaliYear, int jalaliMonth)
 {
-    return WorkCalendarTexts::monthNames.value(jalaliMonth - 1) + u' ' + QString::number(jalaliYear);
+    return WorkCalendarTexts::monthNames.value(jalaliMonth - 1) + u' ' + persianDigits(QString::number(jalaliYear));
 }

@@ -10,6 +10,7 @@
 #include "core/net/api_client.h"
 #include "core/net/api_error.h"
 #include "core/state/app_container.h"
+#include "core/util/digits.h"
 #include "invoices/sales_invoice_detail_screen.h"
 #include "widgets/common/bottom_sheet.h"
 #include "widgets/common/dialog_await.h"
@@ -286,7 +287,7 @@ void WorkCalendarScreen::render()
         m_overdueEvents && m_overdueEvents->state().hasData() ? m_overdueEvents->state().value().value_or(QList<CalendarEvent>())
                                                               : QList<CalendarEvent>();
     m_overdue->setVisible(!overdue.isEmpty());
-    m_overdue->setText(QString::number(overdue.size()) + WorkCalendarTexts::overdueSuffix);
+    m_overdue->setText(persianDigits(QString::number(overdue.size())) + WorkCalendarTexts::overdueSuffix);
     m_overdue->setAccessibleName(m_overdue->text());
 
     m_filter->setHidden(m_hiddenKinds);

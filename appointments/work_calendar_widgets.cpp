@@ -2,6 +2,7 @@
 
 #include "appointments/work_calendar_texts.h"
 #include "calendar/reminder_kinds.h"
+#include "core/util/digits.h"
 #include "widgets/common/icon_button.h"
 #include "widgets/theme/theme.h"
 
@@ -151,10 +152,10 @@ void MonthDayCell::setCell(const MonthCell& cell, const QList<CalendarEvent>& ev
     m_hasEvents = !events.isEmpty();
     setEnabled(cell.day > 0);
     setFocusPolicy(cell.day > 0 ? Qt::StrongFocus : Qt::NoFocus);
-    setText(cell.day > 0 ? QString::number(cell.day) : QString());
+    setText(cell.day > 0 ? persianDigits(QString::number(cell.day)) : QString());
     QString spoken = cell.day > 0 ? dayTitle(cell.date) : QString();
     if (!events.isEmpty())
-        spoken += WorkCalendarTexts::separator + QString::number(events.size()) + QStringLiteral(" کار");
+        spoken += WorkCalendarTexts::separator + persianDigits(QString::number(events.size())) + QStringLiteral(" کار");
     setAccessibleName(spoken);
     update();
 }
@@ -188,7 +189,7 @@ void MonthDayCell::paintEvent(QPaintEvent*)
     p.setFont(f);
     p.setPen(m_cell.selected ? colors.onPrimary : (m_cell.friday ? colors.error : colors.onSurface));
     const QRectF numberRect(r.left(), r.top() + 2, r.width(), r.height() * 0.6);
-    p.drawText(numberRect, Qt::AlignCenter, QString::number(m_cell.day));
+    p.drawText(numberRect, Qt::AlignCenter, persianDigits(QString::number(m_cell.day)));
 
     const qreal dot = 6;
     const qreal gap = 3;
@@ -212,7 +213,7 @@ void MonthDayCell::paintEvent(QPaintEvent*)
         small.setPointSizeF(small.pointSizeF() * 0.7);
         p.setFont(small);
         p.setPen(m_cell.selected ? colors.onPrimary : colors.outline);
-        p.drawText(r.adjusted(4, 2, -4, -2), int(Qt::AlignTop | Qt::AlignTrailing), QString::number(m_open));
+        p.drawText(r.adjusted(4, 2, -4, -2), int(Qt::AlignTop | Qt::AlignTrailing), persianDigits(QString::number(m_open)));
     }
 }
 

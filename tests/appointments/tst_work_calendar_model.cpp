@@ -2,6 +2,7 @@
 // lengths and flags, moving between months, the local day of an event, the
 // day's order, the dots and counts of a day, the status labels, a tile's
 // second line, the details rows, and the summary of missed reminders.
+#include "core/util/digits.h"
 #include "appointments/work_calendar_model.h"
 #include "appointments/work_calendar_texts.h"
 #include "calendar/reminder_upkeep.h"
@@ -203,9 +204,9 @@ private Q_SLOTS:
 
     void titles()
     {
-        QCOMPARE(dayTitle(QDate(2026, 12, 22)), QStringLiteral("سه شنبه 1 دی"));
-        QCOMPARE(dayTitle(QDate(2026, 12, 25)), QStringLiteral("جمعه 4 دی"));
-        QCOMPARE(monthTitle(1405, 10), QStringLiteral("دی 1405"));
+        QCOMPARE(dayTitle(QDate(2026, 12, 22)), persianDigits(QStringLiteral("سه شنبه 1 دی")));
+        QCOMPARE(dayTitle(QDate(2026, 12, 25)), persianDigits(QStringLiteral("جمعه 4 دی")));
+        QCOMPARE(monthTitle(1405, 10), persianDigits(QStringLiteral("دی 1405")));
     }
 
     void missedSummary()

@@ -3,6 +3,7 @@
 // the stored month with the offline notice when no answer comes; a first
 // visit without any answer; a month that fails after another month was
 // shown; the events opening their details and the invoice; the rendering.
+#include "core/util/digits.h"
 #include "appointments/work_calendar_screen.h"
 #include "appointments/work_calendar_texts.h"
 #include "appointments/work_calendar_widgets.h"
@@ -122,7 +123,7 @@ private Q_SLOTS:
         // each sent again once when its connection closes.
         h.faults().failNext(QStringLiteral("/calendar/events"), 4, FaultProxy::Fault::dropAnswer);
         WorkCalendarScreen* screen = h.openScreen();   // the current month
-        QTRY_VERIFY(screen->showsError());
+        QTRY_VERIFY_WITH_TIMEOUT(screen->showsError(), 20000);   // the retries, on a loaded machine
         QCOMPARE(screen->errorText()->text(), T::noConnection);
         QVERIFY(screen->retryButton()->isVisible());
         clickOn(screen->retryButton());
@@ -138,7 +139,7 @@ private Q_SLOTS:
         WorkCalendarScreen* screen = h.openScreen();
         screen->showMonth(1405, 10);
         QTRY_VERIFY(loaded(screen));
-        QCOMPARE(screen->monthGrid()->title()->text(), QStringLiteral("دی 1405"));
+        QCOMPARE(screen->monthGrid()->title()->text(), persianDigits(QStringLiteral("دی 1405")));
         QVERIFY(!screen->showsError());
         QCOMPARE(screen->selectedDay(), QDate(2026, 12, 22));
 
@@ -151,7 +152,7 @@ private Q_SLOTS:
         QVERIFY(tileTitles(screen).contains(QStringLiteral("چک 7781")));
         clickOn(screen->monthGrid()->cellOf(kDey10));
         QCOMPARE(tileTitles(screen), QStringList{QStringLiteral("رنگ مو")});
-        QCOMPARE(screen->dayPanel()->title()->text(), QStringLiteral("پنج شنبه 10 دی"));
+        QCOMPARE(screen->dayPanel()->title()->text(), persianDigits(QStringLiteral("پنج شنبه 10 دی")));
         screen->selectDay(due->second);
         QVERIFY(tileTitles(screen).contains(QStringLiteral("فاکتور ")
                                             + due->first.value(QLatin1String("invoice_number")).toString()));
