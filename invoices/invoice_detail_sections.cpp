@@ -2,6 +2,7 @@
 
 #include "core/util/date_format.h"
 #include "core/util/number_format.h"
+#include "core/util/digits.h"
 #include "invoices/invoice_detail_texts.h"
 #include "invoices/invoice_line_editing.h"
 #include "printing/receipt_printing.h"
@@ -237,8 +238,8 @@ PaymentsSummarySection::PaymentsSummarySection(const QList<PaymentSummaryEntry>&
         texts->addWidget(sectionLabel(paymentMethodLabel(entry), block, QFont::Normal, 13, std::nullopt));
         QString accessible = formatToman(entry.amount) + QStringLiteral("، ") + paymentMethodLabel(entry);
         if (entry.createdAt) {
-            texts->addWidget(sectionLabel(jalaliLongDate(*entry.createdAt), block, QFont::Normal, 11, DetailColors::grey600));
-            accessible += QStringLiteral("، ") + jalaliLongDate(*entry.createdAt);
+            texts->addWidget(sectionLabel(persianDigits(jalaliLongDate(*entry.createdAt)), block, QFont::Normal, 11, DetailColors::grey600));
+            accessible += QStringLiteral("، ") + persianDigits(jalaliLongDate(*entry.createdAt));
         }
         layout->addWidget(badge, 0, Qt::AlignTop);
         layout->addLayout(texts, 1);

@@ -4,6 +4,7 @@
 #include "core/state/app_container.h"
 #include "core/util/date_format.h"
 #include "core/util/number_format.h"
+#include "core/util/digits.h"
 #include "invoices/invoice_detail_sections.h"
 #include "invoices/invoice_detail_texts.h"
 #include "printing/invoice_pdf.h"
@@ -99,7 +100,7 @@ InvoiceViewDialog::InvoiceViewDialog(AppContainer& container, SalesInvoice invoi
     const QString customer =
         m_invoice.customerName && !m_invoice.customerName->isEmpty() ? *m_invoice.customerName : D::walkIn;
     column->addWidget(makeDetailInfoRow(D::customer, customer, content));
-    column->addWidget(makeDetailInfoRow(D::issuedAt, jalaliLongDate(m_invoice.createdAt), content));
+    column->addWidget(makeDetailInfoRow(D::issuedAt, persianDigits(jalaliLongDate(m_invoice.createdAt)), content));
     if (const std::optional<QString> issuer = IssuerDisplayName(m_invoice, viewer, viewer.isStaff ? QList<IssuerStaff>() : staff))
         column->addWidget(makeDetailInfoRow(D::issuer, *issuer, content));
 

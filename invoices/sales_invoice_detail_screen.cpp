@@ -4,6 +4,7 @@
 #include "core/state/app_container.h"
 #include "core/util/date_format.h"
 #include "core/util/error_text.h"
+#include "core/util/digits.h"
 #include "invoices/invoice_detail_sections.h"
 #include "invoices/invoice_detail_texts.h"
 #include "invoices/invoice_issuers.h"
@@ -200,7 +201,7 @@ void SalesInvoiceDetailScreen::render()
     const QString customer =
         m_invoice.customerName && !m_invoice.customerName->isEmpty() ? *m_invoice.customerName : D::walkIn;
     header->column()->addWidget(makeDetailInfoRow(D::customer, customer, header));
-    header->column()->addWidget(makeDetailInfoRow(D::issuedAt, jalaliLongDate(m_invoice.createdAt), header));
+    header->column()->addWidget(makeDetailInfoRow(D::issuedAt, persianDigits(jalaliLongDate(m_invoice.createdAt)), header));
     if (const std::optional<QString> issuer = IssuerDisplayName(m_invoice, m_viewer, staff))
         header->column()->addWidget(makeDetailInfoRow(D::issuer, *issuer, header));
     column->insertWidget(0, header);

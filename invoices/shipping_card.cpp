@@ -4,6 +4,7 @@
 #include "core/state/app_container.h"
 #include "core/util/date_format.h"
 #include "core/util/error_text.h"
+#include "core/util/digits.h"
 #include "invoices/invoice_detail_texts.h"
 #include "invoices/shipping_dialog.h"
 #include "invoices/shipping_message.h"
@@ -97,7 +98,7 @@ protected:
                 p.setFont(small);
                 p.setPen(DetailColors::grey500);
                 p.drawText(QRectF(cx - columnWidth / 2, cy + 44, columnWidth, 16), Qt::AlignHCenter,
-                           jalaliShortDate(*step.at));
+                           persianDigits(jalaliShortDate(*step.at)));
             }
         }
     }
@@ -335,7 +336,7 @@ void InvoiceShippingCard::buildWith(const InvoiceShipping& s)
     if (cancelled) {
         QString text = D::shippingCancelled;
         if (s.canceledAt)
-            text += QStringLiteral(" (") + jalaliShortDate(*s.canceledAt) + QStringLiteral(")");
+            text += QStringLiteral(" (") + persianDigits(jalaliShortDate(*s.canceledAt)) + QStringLiteral(")");
         auto* line = cardLabel(text, m_body);
         line->setAlignment(Qt::AlignCenter);
         line->setStyleSheet(QStringLiteral("QLabel { color: #F44336; font-weight: 700; }"));
@@ -362,7 +363,7 @@ void InvoiceShippingCard::buildWith(const InvoiceShipping& s)
         addInfoRow(QStringLiteral("barcode"), D::trackingCode, *s.trackingCode, buttons);
     }
     if (m_invoice.deliveryDate)
-        addInfoRow(QStringLiteral("calendar"), D::shippingDate, jalaliLongDate(*m_invoice.deliveryDate));
+        addInfoRow(QStringLiteral("calendar"), D::shippingDate, persianDigits(jalaliLongDate(*m_invoice.deliveryDate)));
     if (!s.address) {
         addInfoRow(QStringLiteral("pin"), D::address, D::notRecorded);
     } else {
@@ -415,7 +416,7 @@ void InvoiceShippingCard::buildWith(const InvoiceShipping& s)
         }
     }
     if (s.lastSharedAt) {
-        auto* shared = cardLabel(D::lastSharedPrefix + jalaliLongDate(*s.lastSharedAt), m_body);
+        auto* shared = cardLabel(D::lastSharedPrefix + persianDigits(jalaliLongDate(*s.lastSharedAt)), m_body);
         shared->setAlignment(Qt::AlignCenter);
         shared->setStyleSheet(QStringLiteral("QLabel { color: #757575; font-size: 12px; }"));
         layout->addWidget(shared);
