@@ -25,6 +25,11 @@ function(zorvel_add_test name)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
-  set(env QT_QPA_PLATFORM=offscreen TZ=Asia/Tehran QTEST_FUNCTION_TIMEOUT=60000 LANG=C.UTF-8 ${ZORVEL_SANITIZER_ENV})
+  # QtTest's own watchdog (which prints the stack of a hung test) fires ten
+  # seconds before CTest would kill the test without a word; Qt 6.4's
+  # watchdog can count a slow earlier function against the next one, so it
+  # gets the whole test's time, not a share of it.
+  math(EXPR function_ms "(${T_TIMEOUT} - 10) * 1000")
+  set(env QT_QPA_PLATFORM=offscreen TZ=Asia/Tehran QTEST_FUNCTION_TIMEOUT=${function_ms} LANG=C.UTF-8 ${ZORVEL_SANITIZER_ENV})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
 endfunction()
