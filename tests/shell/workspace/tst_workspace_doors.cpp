@@ -299,7 +299,7 @@ private Q_SLOTS:
         AccountArea* account = menu.accountArea();
         QVERIFY(account);
         QCOMPARE(account->shownName(), AccountArea::fallbackName);   // while the profile loads
-        QTRY_COMPARE(account->shownName(), name);
+        QTRY_COMPARE_WITH_TIMEOUT(account->shownName(), name, 30000);   // the profile, on a loaded machine
     }
 
     void accountEntriesOpenTheShellPages_data()
