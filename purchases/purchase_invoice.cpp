@@ -18,24 +18,6 @@ QJsonValue at(const QJsonObject& json, const char* key)
     return json.value(QLatin1String(key));
 }
 
-bool isAbsent(const QJsonValue& value)
-{
-    return value.isNull() || value.isUndefined();
-}
-
-QJsonArray requiredObjectList(const QJsonObject& json, const char* key)
-{
-    const QJsonValue value = at(json, key);
-    if (!value.isArray())
-        throw JsonFormatError(std::string(kWhat) + ": \"" + key + "\" is missing or not a list");
-    const QJsonArray list = value.toArray();
-    for (const QJsonValue& element : list) {
-        if (!element.isObject())
-            throw JsonFormatError(std::string(kWhat) + ": an element of \"" + key + "\" is not an object");
-    }
-    return list;
-}
-
 // Lenient: the value's text form as ISO-8601, none when it does not parse.
 std::optional<QDateTime> lenientTime(const QJsonValue& value)
 {
@@ -85,7 +67,7 @@ PurchaseInvoice PurchaseInvoice::fromJson(const QJsonObject& json)
         inv.supplierId = supplier.toString();
     }
 
-    for (const QJsonValue& line : requiredObjectList(json, "items"))
+    for (const QJsonValue& line : requiredObjectList(json, "items", kWhat))
         inv.items.append(purchaseLineFromJson(line.toObject()));
     inv.subtotal = requiredAmount(json, "subtotal", kWhat);
     inv.discount = requiredAmount(json, "discount", kWhat);
@@ -94,7 +76,7 @@ PurchaseInvoice PurchaseInvoice::fromJson(const QJsonObject& json)
     inv.paymentStatus = StrictJson::requiredText(json, "payment_status", kWhat);
     if (!isAbsent(at(json, "payments"))) {
         QList<InvoicePayment> payments;
-        for (const QJsonValue& payment : requiredObjectList(json, "payments"))
+        for (const QJsonValue& payment : requiredObjectList(json, "payments", kWhat))
             payments.append(InvoicePayment::fromJson(payment.toObject()));
         inv.payments = std::move(payments);
     }

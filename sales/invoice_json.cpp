@@ -125,6 +125,19 @@ std::optional<QDateTime> localTimeOrNone(const QJsonValue& value)
     return time->toLocalTime();
 }
 
+QJsonArray requiredObjectList(const QJsonObject& object, const char* key, const char* what)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (!value.isArray())
+        throw JsonFormatError(std::string(what) + ": \"" + key + "\" is missing or not a list");
+    const QJsonArray list = value.toArray();
+    for (const QJsonValue& element : list) {
+        if (!element.isObject())
+            throw JsonFormatError(std::string(what) + ": an element of \"" + key + "\" is not an object");
+    }
+    return list;
+}
+
 QString isoText(const QDateTime& time)
 {
     return time.toString(Qt::ISODateWithMs);

@@ -3,6 +3,7 @@
 #include "core/util/decimal.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -39,6 +40,14 @@ std::optional<QDateTime> strictOptionalTime(const QJsonObject& object, const cha
 // Tolerant: none for absent, null or a text form that does not parse;
 // otherwise the time in local time.
 std::optional<QDateTime> localTimeOrNone(const QJsonValue& value);
+// The list under `key`, every element an object; throws JsonFormatError
+// naming `what` when it is missing, not a list or holds anything else.
+QJsonArray requiredObjectList(const QJsonObject& object, const char* key, const char* what);
+// Absent or null.
+inline bool isAbsent(const QJsonValue& value)
+{
+    return value.isNull() || value.isUndefined();
+}
 // ISO-8601 text with milliseconds, for writers ("2024-07-31T08:30:00.000Z").
 QString isoText(const QDateTime& time);
 

@@ -17,24 +17,6 @@ QJsonValue at(const QJsonObject& json, const char* key)
     return json.value(QLatin1String(key));
 }
 
-bool isAbsent(const QJsonValue& value)
-{
-    return value.isNull() || value.isUndefined();
-}
-
-QJsonArray requiredObjectList(const QJsonObject& json, const char* key)
-{
-    const QJsonValue value = at(json, key);
-    if (!value.isArray())
-        throw JsonFormatError(std::string(kWhat) + ": \"" + key + "\" is missing or not a list");
-    const QJsonArray list = value.toArray();
-    for (const QJsonValue& element : list) {
-        if (!element.isObject())
-            throw JsonFormatError(std::string(kWhat) + ": an element of \"" + key + "\" is not an object");
-    }
-    return list;
-}
-
 } // namespace
 
 SalesInvoice SalesInvoice::fromJson(const QJsonObject& json)
@@ -54,7 +36,7 @@ SalesInvoice SalesInvoice::fromJson(const QJsonObject& json)
             inv.customerName = object.value(QLatin1String("name")).toString();
     }
 
-    for (const QJsonValue& line : requiredObjectList(json, "items"))
+    for (const QJsonValue& line : requiredObjectList(json, "items", kWhat))
         inv.items.append(InvoiceLine::fromJson(line.toObject()));
     inv.subtotal = requiredAmount(json, "subtotal", kWhat);
     inv.discount = requiredAmount(json, "discount", kWhat);
@@ -64,12 +46,12 @@ SalesInvoice SalesInvoice::fromJson(const QJsonObject& json)
 
     if (!isAbsent(at(json, "payments"))) {
         QList<InvoicePayment> payments;
-        for (const QJsonValue& payment : requiredObjectList(json, "payments"))
+        for (const QJsonValue& payment : requiredObjectList(json, "payments", kWhat))
             payments.append(InvoicePayment::fromJson(payment.toObject()));
         inv.payments = std::move(payments);
     }
     if (at(json, "payment_summary").isArray()) {
-        for (const QJsonValue& entry : requiredObjectList(json, "payment_summary"))
+        for (const QJsonValue& entry : requiredObjectList(json, "payment_summary", kWhat))
             inv.paymentSummary.append(PaymentSummaryEntry::fromJson(entry.toObject()));
     }
 
