@@ -1,6 +1,7 @@
 #include "appointments/day_timeline.h"
 
 #include "appointments/appointments_texts.h"
+#include "appointments/timeline_block_paint.h"
 #include "core/util/date_format.h"
 #include "core/util/digits.h"
 
@@ -190,16 +191,12 @@ void TimelineCanvas::paintEvent(QPaintEvent* event)
         const QColor color = appointmentStatusColor(appointment.status);
         painter.save();
         painter.setOpacity(inactive ? 0.6 : 1.0);
-        QPainterPath shape;
-        shape.addRoundedRect(rect, 10, 10);
-        QColor fill = color;
-        fill.setAlphaF(0.14f);
-        painter.fillPath(shape, fill);
+        QColor tint = color;
+        tint.setAlphaF(0.14f);
         // The bar along the start edge follows the block's rounded corners.
-        const double barWidth = std::min(4.0, rect.width());
-        QPainterPath bar;
-        bar.addRect(QRectF(rtl ? rect.right() - barWidth : rect.left(), rect.top(), barWidth, rect.height()));
-        painter.fillPath(shape.intersected(bar), color);
+        const QRect pixels(QPoint(qRound(rect.left()), qRound(rect.top())),
+                           QPoint(qRound(rect.right()) - 1, qRound(rect.bottom()) - 1));
+        paintTimelineBlockBody(painter, pixels, 10, tint, color, 4, rtl);
         const QRectF text = rect.adjusted(8, 4, -8, -4);
         const QString clock = persianDigits(formatClock(appointment.startAt));
         if (block.twoLines) {

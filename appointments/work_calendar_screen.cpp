@@ -4,6 +4,7 @@
 #include "appointments/work_calendar_texts.h"
 #include "appointments/work_calendar_widgets.h"
 #include "calendar/overdue_notice.h"
+#include "calendar/reminder_kinds.h"
 #include "calendar/reminder_scheduler.h"
 #include "calendar/reminder_settings_card.h"
 #include "core/async/detached.h"

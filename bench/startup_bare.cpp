@@ -1,7 +1,7 @@
 // The reference for the start-up benchmark: a bare Qt Widgets window of the
 // program's size with the program's fonts (Vazirmatn, 10 pt) and a line of
 // Persian text. It prints "first frame" once its window has been painted and
-// ends.
+// ends (with --stay it stays open, for bench/workspace-memory).
 #include <QApplication>
 #include <QScreen>
 #include <QFontDatabase>
@@ -34,7 +34,8 @@ protected:
         QTimer::singleShot(0, [] {
             std::puts("first frame");
             std::fflush(stdout);
-            QCoreApplication::exit(0);
+            if (!QCoreApplication::arguments().contains(QStringLiteral("--stay")))
+                QCoreApplication::exit(0);
         });
     }
 

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QLibrary>
+#include <QDir>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -280,6 +281,32 @@ private Q_SLOTS:
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitCode(), 0);
         QVERIFY2(process.readAllStandardOutput().contains("first frame"), "first frame reached");
+    }
+
+    // The entry library paints the first frame on its own, then loads the
+    // application body: without the body the window still appears, and the
+    // program then ends with exit code 1 and says why, rather than staying
+    // on an empty page.
+    void missingBodyIsAStartupFailure()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("data")));
+        for (const char* file : {"zorvel", "libzorvel_platform.so", "data/app.so"})
+            QVERIFY2(QFile::copy(QStringLiteral(ZORVEL_BIN_DIR "/") + QLatin1String(file),
+                                 dir.filePath(QLatin1String(file))),
+                     file);
+        QFile::setPermissions(dir.filePath(QStringLiteral("zorvel")), QFile::ReadOwner | QFile::ExeOwner);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZORVEL_QUIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+        process.setProcessEnvironment(env);
+        process.start(dir.filePath(QStringLiteral("zorvel")), {});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(process.readAllStandardOutput().contains("first frame"), "first frame reached");
+        const QByteArray errors = process.readAllStandardError();
+        QVERIFY2(errors.contains("start-up failed") && errors.contains("app_body"), errors.constData());
     }
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -56,6 +58,7 @@ struct StandinRecord {
     StandinHeaders headers;
     QByteArray body;
     QList<std::pair<QString, QString>> formFields;
+    std::chrono::steady_clock::time_point received;   // when the request had been read
 
     QByteArray header(QByteArrayView name) const;
     bool hasHeader(QByteArrayView name) const;

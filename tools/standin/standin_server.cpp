@@ -163,6 +163,7 @@ struct StandinServer::Impl {
 
     void dispatch(const httplib::Request& in, httplib::Response& res, const httplib::ContentReader* reader)
     {
+        const auto received = std::chrono::steady_clock::now();
         bool tooLarge = false;
         StandinRequest request = convert(in, reader, tooLarge);
         std::optional<Script> delay;
@@ -172,7 +173,7 @@ struct StandinServer::Impl {
             if (records.size() >= kMaxRecords)
                 records.remove(0, records.size() - kMaxRecords + 1);
             records.append({request.method, request.apiPath, request.target, request.headers,
-                            request.body.left(kMaxRecordedBody), request.formFields});
+                            request.body.left(kMaxRecordedBody), request.formFields, received});
             delay = take(delays, request.apiPath);
             scripted = take(replies, request.apiPath);
         }
