@@ -4,7 +4,7 @@
 // and loading them (with the features and the shell, about 13 MB of code and
 // thirteen thousand relocations) costs more than the frame itself. So this
 // library links Qt Widgets only: it fills the view with the splash screen's
-// page colour, tells the host the first frame is there and, once the window
+// page background, tells the host the first frame is there and, once the window
 // has painted it, loads the application body beside it and starts it in the
 // same view. The splash screen's logo and texts fade in from nothing, so the
 // plain page is what the splash looks like at its start anyway.
@@ -23,6 +23,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -46,7 +48,21 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter(this).fillRect(rect(), Theme::Colors{}.surface);
+        // The splash screen's background: white at the top to the light
+        // primary tone at the bottom, painted a row at a time (an opaque
+        // row is a plain fill; a gradient brush over the whole page would
+        // start Qt's painting threads for the first frame).
+        const QColor top(Qt::white);
+        const QColor bottom = Theme::Colors{}.primaryContainer.lighter(112);
+        QPainter painter(this);
+        const int rows = std::max(1, height() - 1);
+        for (int y = 0; y < height(); ++y) {
+            const double t = double(y) / rows;
+            const auto mix = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
+            painter.fillRect(QRect(0, y, width(), 1), QColor(mix(top.red(), bottom.red()),
+                                                             mix(top.green(), bottom.green()),
+                                                             mix(top.blue(), bottom.blue())));
+        }
         if (m_painted)
             QTimer::singleShot(0, this, std::exchange(m_painted, {}));
     }
