@@ -441,5 +441,45 @@ void StandinPurchases::install(StandinServer& server)
         return reply;
     });
 
+    // The cancel: only a purchase with nothing paid; goods in stock leave it
+    // again (refused when part of them was sold). A repeated key gets the
+    // first answer again (the keys are unique, so they share the receipt's table).
+    server.route("PATCH", QStringLiteral("/purchaseinvoice/([^/]+)/cancel"),
+                 [this, &resources, allowed, find, save, notFound, moveLines](const StandinRequest& request) {
+        if (auto refusal = allowed(request))
+            return *refusal;
+        const QString idempotencyKey = QString::fromLatin1(request.header("Idempotency-Key"));
+        if (!idempotencyKey.isEmpty()) {
+            if (const auto it = m_receiveAnswers.constFind(idempotencyKey); it != m_receiveAnswers.cend())
+                return *it;
+        }
+        std::optional<QJsonObject> purchase = find(request);
+        if (!purchase)
+            return notFound();
+        if (purchase->value(field("payment_status")).toString() == QLatin1String("canceled"))
+            return StandinReply::failure(400, QStringLiteral("فاکتور خرید قبلاً لغو شده است"));
+        if (amountAt(*purchase, "paid_amount") > 0)
+            return StandinReply::failure(400, QStringLiteral("فاکتور خریدی که پرداخت دارد قابل لغو نیست"));
+        if (purchase->value(field("stock_applied")) != QJsonValue(false)) {
+            const auto quantities = smallestUnits(purchase->value(field("items")).toArray());
+            for (auto it = quantities.cbegin(); it != quantities.cend(); ++it) {
+                if (stockHeld(resources, it.key().first, it.key().second) + 1e-9 < it.value())
+                    return StandinReply::failure(400, QStringLiteral("بخشی از این بار فروخته شده است"));
+            }
+            moveLines(*purchase, -1);
+            purchase->insert(field("stock_applied"), false);
+            if (purchase->contains(field("receipt_status"))) {
+                purchase->insert(field("receipt_status"), field("pending"));
+                purchase->remove(field("received_at"));
+            }
+        }
+        purchase->insert(field("payment_status"), field("canceled"));
+        purchase->insert(field("remaining_amount"), 0.0);
+        const StandinReply reply = answerWith(save(*purchase));
+        if (!idempotencyKey.isEmpty())
+            m_receiveAnswers.insert(idempotencyKey, reply);
+        return reply;
+    });
+
     installEdits(server);
 }
