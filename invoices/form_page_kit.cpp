@@ -49,7 +49,7 @@ QVBoxLayout* formPageColumn(QWidget* page, PageAppBar*& bar, const QString& titl
     return layout;
 }
 
-void embedFormInPage(QWidget* page, QVBoxLayout* column, QDialog* form)
+void embedFormInPage(QWidget* page, QVBoxLayout* column, QDialog* form, QWidget* above)
 {
     form->setWindowFlags(Qt::Widget);
     form->setParent(page);
@@ -61,6 +61,12 @@ void embedFormInPage(QWidget* page, QVBoxLayout* column, QDialog* form)
     auto* holder = new QWidget(scroll);
     auto* inner = new QVBoxLayout(holder);
     inner->setContentsMargins(16, 16, 16, 16);
+    if (above) {
+        above->setParent(holder);
+        above->setMinimumWidth(form->minimumWidth());
+        above->setMaximumWidth(form->maximumWidth());
+        inner->addWidget(above, 0, Qt::AlignHCenter | Qt::AlignTop);
+    }
     inner->addWidget(form, 0, Qt::AlignHCenter | Qt::AlignTop);
     inner->addStretch(1);
     scroll->setWidget(holder);

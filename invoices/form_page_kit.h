@@ -32,9 +32,9 @@ void closeFormPage(QWidget* page, bool result);
 QVBoxLayout* formPageColumn(QWidget* page, PageAppBar*& bar, const QString& title);
 
 // Shows a dialog's form as the page's body, below the column's app bar:
-// centred at the top of a scrolling area. The dialog's rejection (Escape)
-// closes the page with no result.
-void embedFormInPage(QWidget* page, QVBoxLayout* column, QDialog* form);
+// centred at the top of a scrolling area, under `above` when given (as wide
+// as the form). The dialog's rejection (Escape) closes the page with no result.
+void embedFormInPage(QWidget* page, QVBoxLayout* column, QDialog* form, QWidget* above = nullptr);
 
 // Runs `send` after the connectivity check. Offline, the no-internet notice
 // runs it once the connection is back, and the task ends only when that send

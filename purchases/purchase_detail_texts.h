@@ -12,6 +12,7 @@ inline const QString cancelled = QStringLiteral("فاکتور خرید لغو ش
 inline const QString cancelling = QStringLiteral("در حال لغو فاکتور");
 inline const QString receiptBusy = QStringLiteral("در حال ثبت دریافت بار");
 inline const QString payTitle = QStringLiteral("پرداخت فاکتور خرید ");
+inline const QString infoTitle = QStringLiteral("اطلاعات فاکتور خرید");
 
 // The receipt card's badge: its colour at 15% under the text.
 inline constexpr int badgeAlpha = 38;

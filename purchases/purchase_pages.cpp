@@ -1,7 +1,11 @@
 #include "purchases/purchase_pages.h"
 
 #include "core/state/app_container.h"
+#include "core/util/date_format.h"
+#include "core/util/digits.h"
+#include "core/util/number_format.h"
 #include "invoices/form_page_kit.h"
+#include "invoices/invoice_detail_sections.h"
 #include "invoices/invoice_page_texts.h"
 #include "purchases/purchase_detail_texts.h"
 #include "purchases/purchase_editor_panel.h"
@@ -35,8 +39,10 @@ PurchaseInvoiceEditorPanel* pageEditor(QWidget* page, AppContainer& container,
     };
     auto* editor = new PurchaseInvoiceEditorPanel(container, std::move(invoice), std::move(save),
                                                   [self] { closeFormPage(self, false); }, page);
-    // The page's app bar goes back.
+    // The page's app bar has the title and goes back.
     editor->backButton()->hide();
+    if (auto* title = editor->findChild<QLabel*>(QStringLiteral("purchaseEditorTitle")))
+        title->hide();
     return editor;
 }
 
@@ -48,6 +54,23 @@ QCoro::Task<void> sendPayment(QPointer<QWidget> page, AppContainer* container, Q
     return sendPagePayment(page, container, [container, id, body, key] {
         return PurchaseInvoiceListController(*container).addPayment(id, body, key);
     }, bank ? MoneyPlace::banks : MoneyPlace::cashBoxes);
+}
+
+// What is being paid: the supplier, the day and the total (the form below
+// shows what is still owed).
+QWidget* purchaseInfoCard(const PurchaseInvoice& invoice)
+{
+    auto* card = new DetailSectionCard;
+    card->setObjectName(QStringLiteral("purchasePaymentInfo"));
+    card->setAccessibleName(PDT::infoTitle);
+    card->column()->addWidget(makeSectionTitleRow(QStringLiteral("receipt"), PDT::infoTitle, card));
+    const QString supplier =
+        invoice.supplierName && !invoice.supplierName->isEmpty() ? *invoice.supplierName : QStringLiteral("-");
+    card->column()->addWidget(makeDetailInfoRow(PurchaseTexts::supplier, supplier, card));
+    card->column()->addWidget(
+        makeDetailInfoRow(PurchaseTexts::issuedAt, persianDigits(jalaliShortDate(invoice.createdAt.toLocalTime())), card));
+    card->column()->addWidget(makeDetailInfoRow(PurchaseTexts::columnTotal, formatToman(invoice.total), card));
+    return card;
 }
 
 } // namespace
@@ -87,5 +110,5 @@ PurchasePaymentPage::PurchasePaymentPage(AppContainer& container, const Purchase
     // The form as the page's body: the page's app bar has the title and goes back.
     m_form->titleLabel()->hide();
     m_form->closeButton()->hide();
-    embedFormInPage(this, layout, m_form);
+    embedFormInPage(this, layout, m_form, purchaseInfoCard(invoice));
 }
