@@ -87,38 +87,13 @@ SalesInvoiceDetailScreen::SalesInvoiceDetailScreen(AppContainer& container, Sale
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(0, 0, 12, 0);
-    m_bar = new PageAppBar(PageAppBar::TitlePlacement::Start, this);
-    m_bar->setTitle(D::invoicePrefix + invoiceDisplayNumber(m_invoice.invoiceNumber));
-    top->addWidget(m_bar, 1);
-    m_cancel = new QToolButton(this);
-    m_cancel->setIcon(invoiceLineIcon(QStringLiteral("cancel"), QColor(0xF4, 0x43, 0x36)));
-    m_cancel->setIconSize(QSize(22, 22));
-    m_cancel->setAutoRaise(true);
-    m_cancel->setToolTip(D::cancelInvoice);
-    m_cancel->setAccessibleName(D::cancelInvoice);
+    const DetailPageFrame frame =
+        buildDetailPageFrame(this, outer, D::invoicePrefix + invoiceDisplayNumber(m_invoice.invoiceNumber), D::cancelInvoice);
+    m_bar = frame.bar;
+    m_cancel = frame.cancel;
+    m_cancelRing = frame.cancelRing;
+    m_column = frame.column;
     connect(m_cancel, &QToolButton::clicked, this, [this] { runDetached(startCancel(), "[InvoiceDetail] cancel"); });
-    m_cancelRing = new ProgressRing(20, this);
-    top->addWidget(m_cancel);
-    top->addWidget(m_cancelRing);
-    outer->addLayout(top);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget(scroll);
-    auto* centre = new QHBoxLayout(holder);
-    centre->setContentsMargins(16, 12, 16, 12);
-    auto* columnHolder = new QWidget(holder);
-    columnHolder->setMaximumWidth(700);
-    m_column = new QVBoxLayout(columnHolder);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    centre->addStretch(1);
-    centre->addWidget(columnHolder, 100);
-    centre->addStretch(1);
-    scroll->setWidget(holder);
-    outer->addWidget(scroll, 1);
 
     auto* bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("detailBottomBar"));

@@ -6,6 +6,7 @@
 #include "core/util/date_format.h"
 #include "core/util/digits.h"
 #include "core/util/error_text.h"
+#include "invoices/form_page_kit.h"
 #include "invoices/invoice_detail_sections.h"
 #include "invoices/invoice_detail_texts.h"
 #include "invoices/shipping_card.h"
@@ -21,12 +22,10 @@
 #include "widgets/common/progress_ring.h"
 #include "widgets/feedback/feedback.h"
 #include "widgets/feedback/snack_host.h"
-#include "widgets/nav/navigator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -98,42 +97,15 @@ PurchaseInvoiceDetailScreen::PurchaseInvoiceDetailScreen(AppContainer& container
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(0, 0, 12, 0);
-    m_bar = new PageAppBar(PageAppBar::TitlePlacement::Start, this);
-    m_bar->setTitle(title);
-    top->addWidget(m_bar, 1);
-    m_cancel = new QToolButton(this);
+    const DetailPageFrame frame = buildDetailPageFrame(this, outer, title, SDT::cancelInvoice);
+    m_bar = frame.bar;
+    m_cancel = frame.cancel;
+    m_cancelRing = frame.cancelRing;
+    m_column = frame.column;
     m_cancel->setObjectName(QStringLiteral("purchaseDetailCancel"));
-    m_cancel->setIcon(invoiceLineIcon(QStringLiteral("cancel"), DetailColors::red));
-    m_cancel->setIconSize(QSize(22, 22));
-    m_cancel->setAutoRaise(true);
-    m_cancel->setToolTip(SDT::cancelInvoice);
-    m_cancel->setAccessibleName(SDT::cancelInvoice);
+    m_cancelRing->setAccessibleName(PDT::cancelling);
     connect(m_cancel, &QToolButton::clicked, this,
             [this] { runDetached(startCancel(), "[PurchaseDetail] cancel"); });
-    m_cancelRing = new ProgressRing(20, this);
-    m_cancelRing->setAccessibleName(PDT::cancelling);
-    top->addWidget(m_cancel);
-    top->addWidget(m_cancelRing);
-    outer->addLayout(top);
-
-    // The body scrolls, at most 700 wide, centred at the top.
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget(scroll);
-    auto* centre = new QHBoxLayout(holder);
-    centre->setContentsMargins(16, 12, 16, 12);
-    auto* columnHolder = new QWidget(holder);
-    columnHolder->setMaximumWidth(700);
-    m_column = new QVBoxLayout(columnHolder);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    centre->addStretch(1);
-    centre->addWidget(columnHolder, 100);
-    centre->addStretch(1);
-    scroll->setWidget(holder);
-    outer->addWidget(scroll, 1);
     render();
 }
 
@@ -272,12 +244,6 @@ void PurchaseInvoiceDetailScreen::updateBusy()
     }
 }
 
-void PurchaseInvoiceDetailScreen::closeWith(bool result)
-{
-    if (Navigator* navigator = Navigator::of(this); navigator && navigator->top() == this)
-        navigator->pop(result);
-}
-
 // ---------------------------------------------------------------- goods receipt
 
 QCoro::Task<void> PurchaseInvoiceDetailScreen::receiveGoods()
@@ -389,7 +355,7 @@ QCoro::Task<void> PurchaseInvoiceDetailScreen::cancel(QString idempotencyKey)
         co_return;
     self->m_cancelling = false;
     self->updateBusy();
-    self->closeWith(true);
+    closeFormPage(self, true);
 }
 
 QWidget* buildPurchaseInvoiceDetailPage(AppContainer& container, const PurchaseInvoice& invoice)

@@ -73,7 +73,6 @@ private:
     QWidget* buildHeader(QWidget* parent);
     QWidget* buildReceiptCard(QWidget* parent);
     void updateBusy();
-    void closeWith(bool result);
 
     AppContainer& m_container;
     PurchaseInvoice m_invoice;

@@ -1,17 +1,23 @@
 #pragma once
 
-// What the tests of the full-screen purchase pages share: a window over the
-// stand-in, a purchase fetched as the full-screen list hands it over, the
-// stand-in's stock of its products, and the dialogs a page opens.
+// What the purchase screens' tests share: a window over the stand-in, a
+// purchase fetched as the full-screen list hands it over, the stand-in's
+// stock of its products, the dialogs a screen opens, a priced line added to
+// the editor and the payment form's accounts awaited.
+#include "core/async/detached.h"
+#include "invoices/invoice_payment_dialog.h"
+#include "purchases/purchase_editor_panel.h"
 #include "purchases/purchase_invoices_notifier.h"
 #include "tests/resources/engine_test_support.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_async.h"
+#include "tests/support/test_input.h"
 #include "tools/standin/standin_resources.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -127,6 +133,29 @@ inline bool answerConfirm(bool yes)
         return false;
     EngineTest::click(confirm->findChild<QPushButton*>(yes ? QStringLiteral("confirmYes") : QStringLiteral("confirmNo")));
     return true;
+}
+
+// The product added as the picker hands it over, and its price typed.
+inline bool addPriced(PurchaseInvoiceEditorPanel* editor, const QJsonObject& product, const QString& price)
+{
+    const int before = editor->rowCount();
+    runDetached(editor->addProductToPurchase(product), "test");
+    for (int i = 0; i < 2000 && editor->rowCount() == before; ++i)
+        QTest::qWait(10);
+    if (editor->rowCount() == before)
+        return false;
+    QLineEdit* field = editor->priceField(editor->rowCount() - 1);
+    field->setFocus();
+    TestInput::typeText(field, price);
+    return true;
+}
+
+// Waits until the payment form's account list is in.
+inline bool waitReady(InvoicePaymentPanelDialog* form)
+{
+    for (int i = 0; i < 2000 && form->accounts() != InvoicePaymentPanelDialog::Accounts::ready; ++i)
+        QTest::qWait(10);
+    return form->accounts() == InvoicePaymentPanelDialog::Accounts::ready;
 }
 
 } // namespace PurchaseScreens

@@ -29,31 +29,6 @@ namespace PT = InvoicePageTexts;
 namespace PD = PurchaseDetailTexts;
 using namespace PurchaseScreens;
 
-namespace {
-
-// The product added as the picker hands it over, and its price typed.
-bool addPriced(PurchaseInvoiceEditorPanel* editor, const QJsonObject& product, const QString& price)
-{
-    const int before = editor->rowCount();
-    runDetached(editor->addProductToPurchase(product), "test");
-    for (int i = 0; i < 2000 && editor->rowCount() == before; ++i)
-        QTest::qWait(10);
-    if (editor->rowCount() == before)
-        return false;
-    QLineEdit* field = editor->priceField(editor->rowCount() - 1);
-    field->setFocus();
-    TestInput::typeText(field, price);
-    return true;
-}
-
-bool waitReady(InvoicePaymentPanelDialog* form)
-{
-    for (int i = 0; i < 2000 && form->accounts() != InvoicePaymentPanelDialog::Accounts::ready; ++i)
-        QTest::qWait(10);
-    return form->accounts() == InvoicePaymentPanelDialog::Accounts::ready;
-}
-
-} // namespace
 
 class PurchasePagesTest : public QObject {
     Q_OBJECT
