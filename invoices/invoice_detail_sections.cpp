@@ -6,6 +6,7 @@
 #include "invoices/invoice_detail_texts.h"
 #include "invoices/invoice_line_editing.h"
 #include "printing/receipt_printing.h"
+#include "sales/payment_status.h"
 #include "resources/engine_icons.h"
 #include "widgets/common/page_app_bar.h"
 #include "widgets/common/progress_ring.h"
@@ -287,4 +288,24 @@ DetailPageFrame buildDetailPageFrame(QWidget* page, QVBoxLayout* outer, const QS
     scroll->setWidget(holder);
     outer->addWidget(scroll, 1);
     return frame;
+}
+
+DetailSectionCard* makeDetailHeaderCard(const QString& title, const QString& paymentStatus, const QString& partyLabel,
+                                        const QString& party, const QString& issuedAt, QWidget* parent)
+{
+    auto* header = new DetailSectionCard(parent);
+    auto* titleRow = new QHBoxLayout;
+    auto* titleLabel = new QLabel(title, header);
+    titleLabel->setTextFormat(Qt::PlainText);
+    QFont bold = titleLabel->font();
+    bold.setBold(true);
+    bold.setPixelSize(16);
+    titleLabel->setFont(bold);
+    titleRow->addWidget(titleLabel, 1);
+    titleRow->addWidget(new PaymentStatusChip(paymentStatus, header));
+    header->column()->addLayout(titleRow);
+    header->column()->addWidget(makeDivider(header));
+    header->column()->addWidget(makeDetailInfoRow(partyLabel, party, header));
+    header->column()->addWidget(makeDetailInfoRow(DetailTexts::issuedAt, issuedAt, header));
+    return header;
 }

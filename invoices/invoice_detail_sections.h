@@ -116,6 +116,12 @@ QFrame* makeDivider(QWidget* parent = nullptr);
 // invoices/icons/<name>.svg in `color`.
 QIcon invoiceLineIcon(const QString& name, const QColor& color);
 
+// The header card of a detail page: `title` in bold with the chip of
+// `paymentStatus` at its end, a divider, then the counterpart row (`partyLabel`,
+// `party`) and "تاریخ صدور" with `issuedAt` (as shown). The caller may add rows.
+DetailSectionCard* makeDetailHeaderCard(const QString& title, const QString& paymentStatus, const QString& partyLabel,
+                                        const QString& party, const QString& issuedAt, QWidget* parent = nullptr);
+
 // The frame of a detail page, laid into `page`'s column `outer`: the app bar
 // with `title` and, at its end, the red cancel button (tooltip and name
 // `cancelText`) with the small ring that stands in for it while a cancel

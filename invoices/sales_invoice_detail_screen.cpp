@@ -161,22 +161,12 @@ void SalesInvoiceDetailScreen::render()
 
     // Header.
     delete m_header;
-    auto* header = new DetailSectionCard(m_content);
-    m_header = header;
-    auto* titleRow = new QHBoxLayout;
-    auto* title = new QLabel(D::invoicePrefix + invoiceDisplayNumber(m_invoice.invoiceNumber), header);
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPixelSize(16);
-    title->setFont(bold);
-    titleRow->addWidget(title, 1);
-    titleRow->addWidget(new PaymentStatusChip(m_invoice.paymentStatus, header));
-    header->column()->addLayout(titleRow);
-    header->column()->addWidget(makeDivider(header));
     const QString customer =
         m_invoice.customerName && !m_invoice.customerName->isEmpty() ? *m_invoice.customerName : D::walkIn;
-    header->column()->addWidget(makeDetailInfoRow(D::customer, customer, header));
-    header->column()->addWidget(makeDetailInfoRow(D::issuedAt, persianDigits(jalaliLongDate(m_invoice.createdAt)), header));
+    auto* header = makeDetailHeaderCard(D::invoicePrefix + invoiceDisplayNumber(m_invoice.invoiceNumber),
+                                        m_invoice.paymentStatus, D::customer, customer,
+                                        persianDigits(jalaliLongDate(m_invoice.createdAt)), m_content);
+    m_header = header;
     if (const std::optional<QString> issuer = IssuerDisplayName(m_invoice, m_viewer, staff))
         header->column()->addWidget(makeDetailInfoRow(D::issuer, *issuer, header));
     column->insertWidget(0, header);

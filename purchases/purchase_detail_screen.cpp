@@ -17,7 +17,6 @@
 #include "purchases/purchase_texts.h"
 #include "purchases/purchase_view_dialog.h"
 #include "resources/resource_operations.h"
-#include "sales/payment_status.h"
 #include "widgets/common/page_app_bar.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/feedback/feedback.h"
@@ -137,24 +136,12 @@ void PurchaseInvoiceDetailScreen::render()
 
 QWidget* PurchaseInvoiceDetailScreen::buildHeader(QWidget* parent)
 {
-    auto* header = new DetailSectionCard(parent);
-    header->setObjectName(QStringLiteral("purchaseDetailHeader"));
-    auto* titleRow = new QHBoxLayout;
-    auto* title = new QLabel(PST::viewTitlePrefix + purchaseDisplayNumber(m_invoice), header);
-    title->setTextFormat(Qt::PlainText);
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPixelSize(16);
-    title->setFont(bold);
-    titleRow->addWidget(title, 1);
-    titleRow->addWidget(new PaymentStatusChip(m_invoice.paymentStatus, header));
-    header->column()->addLayout(titleRow);
-    header->column()->addWidget(makeDivider(header));
     const QString supplier =
         m_invoice.supplierName && !m_invoice.supplierName->isEmpty() ? *m_invoice.supplierName : PST::noSupplier;
-    header->column()->addWidget(makeDetailInfoRow(PST::supplier, supplier, header));
-    header->column()->addWidget(
-        makeDetailInfoRow(PST::issuedAt, persianDigits(jalaliLongDate(m_invoice.createdAt.toLocalTime())), header));
+    auto* header = makeDetailHeaderCard(PST::viewTitlePrefix + purchaseDisplayNumber(m_invoice), m_invoice.paymentStatus,
+                                        PST::supplier, supplier,
+                                        persianDigits(jalaliLongDate(m_invoice.createdAt.toLocalTime())), parent);
+    header->setObjectName(QStringLiteral("purchaseDetailHeader"));
     return header;
 }
 
