@@ -3,16 +3,21 @@
 // rises by the lines, then falls back; the products' lists fetch again each
 // time), the cancel offered by status, the goods-receipt card in each of its
 // states, the progress ring that stands in for the card's buttons while a
-// request runs, failures that keep the page as it was, and a receipt
+// request runs, the expected day changed through the picker (noon local
+// time sent), failures that keep the page as it was, and a receipt
 // confirmed offline that is sent once, and shown, when the connection returns.
 #include "core/async/detached.h"
 #include "core/state/app_container.h"
+#include "core/util/date_format.h"
+#include "core/util/digits.h"
+#include "core/util/jalali_calendar.h"
 #include "invoices/invoice_detail_texts.h"
 #include "platform/fakes/fake_connectivity.h"
 #include "products/products_resource.h"
 #include "purchases/purchase_detail_screen.h"
 #include "purchases/purchase_detail_texts.h"
 #include "purchases/purchase_texts.h"
+#include "resources/jalali_date_picker_dialog.h"
 #include "tests/purchases/purchase_screen_support.h"
 #include "tests/support/test_main.h"
 #include "widgets/common/page_app_bar.h"
@@ -261,6 +266,34 @@ private Q_SLOTS:
         QVERIFY(answerConfirm(false));
         QTest::qWait(50);
         QCOMPARE(h.sent("PATCH", kPath + u'/' + id + QStringLiteral("/cancel")), 1);
+    }
+
+    // "تغییر تاریخ": the picker opens at today for a date in the past; the
+    // picked day goes out as noon local time, and the card shows the new day.
+    void expectedDateChanged()
+    {
+        Harness h;
+        const QJsonObject record = h.openPurchase();
+        const QString id = record.value("_id").toString();
+        PurchaseInvoice shown = h.fetch(id);
+        shown.expectedReceiptDate = QDateTime::currentDateTime().addDays(-10);
+        auto* screen = push(h, shown);
+        h.takeSnacks();
+        EngineTest::click(screen->dateButton());
+        auto* picker = waitDialog<JalaliDatePickerDialog>();
+        QVERIFY(picker);
+        QCOMPARE(picker->selected().date, gregorianToJalali(QDate::currentDate()));
+        const QDate day = QDate::currentDate().addDays(3);
+        const JalaliDate jalali = gregorianToJalali(day);
+        QVERIFY(EngineTest::tapDay(picker, jalali.year, jalali.month, jalali.day));
+        EngineTest::click(picker->confirmButton());
+        QTRY_VERIFY_WITH_TIMEOUT(screen->invoice().expectedReceiptDate
+                                     && screen->invoice().expectedReceiptDate->toLocalTime().date() == day, 20000);
+        const QDateTime sent = QDateTime::fromString(h.stored(id).value("expected_receipt_date").toString(), Qt::ISODateWithMs);
+        QCOMPARE(sent.toUTC(), QDateTime(day, QTime(12, 0)).toUTC());
+        QVERIFY(showsLabel(screen->receiptCard(), persianDigits(jalaliShortDate(QDateTime(day, QTime(12, 0))))));
+        QCOMPARE(screen->receiptBadge()->text(), T::inTransit);
+        QCOMPARE(h.takeSnackTexts().value(0), T::dateSaved);
     }
 
     // A receipt confirmed offline: the no-connection notice, nothing sent;
