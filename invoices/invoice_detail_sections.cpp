@@ -6,13 +6,18 @@
 #include "invoices/invoice_detail_texts.h"
 #include "invoices/invoice_line_editing.h"
 #include "printing/receipt_printing.h"
+#include "sales/payment_status.h"
 #include "resources/engine_icons.h"
+#include "widgets/common/page_app_bar.h"
+#include "widgets/common/progress_ring.h"
 #include "widgets/feedback/feedback.h"
 #include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -246,4 +251,61 @@ PaymentsSummarySection::PaymentsSummarySection(const QList<PaymentSummaryEntry>&
         block->setAccessibleName(accessible);
         column()->addWidget(block);
     }
+}
+
+DetailPageFrame buildDetailPageFrame(QWidget* page, QVBoxLayout* outer, const QString& title, const QString& cancelText)
+{
+    DetailPageFrame frame;
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 12, 0);
+    frame.bar = new PageAppBar(PageAppBar::TitlePlacement::Start, page);
+    frame.bar->setTitle(title);
+    top->addWidget(frame.bar, 1);
+    frame.cancel = new QToolButton(page);
+    frame.cancel->setIcon(invoiceLineIcon(QStringLiteral("cancel"), DetailColors::red));
+    frame.cancel->setIconSize(QSize(22, 22));
+    frame.cancel->setAutoRaise(true);
+    frame.cancel->setToolTip(cancelText);
+    frame.cancel->setAccessibleName(cancelText);
+    frame.cancelRing = new ProgressRing(20, page);
+    top->addWidget(frame.cancel);
+    top->addWidget(frame.cancelRing);
+    outer->addLayout(top);
+
+    auto* scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* holder = new QWidget(scroll);
+    auto* centre = new QHBoxLayout(holder);
+    centre->setContentsMargins(16, 12, 16, 12);
+    auto* columnHolder = new QWidget(holder);
+    columnHolder->setMaximumWidth(700);
+    frame.column = new QVBoxLayout(columnHolder);
+    frame.column->setContentsMargins(0, 0, 0, 0);
+    centre->addStretch(1);
+    centre->addWidget(columnHolder, 100);
+    centre->addStretch(1);
+    scroll->setWidget(holder);
+    outer->addWidget(scroll, 1);
+    return frame;
+}
+
+DetailSectionCard* makeDetailHeaderCard(const QString& title, const QString& paymentStatus, const QString& partyLabel,
+                                        const QString& party, const QString& issuedAt, QWidget* parent)
+{
+    auto* header = new DetailSectionCard(parent);
+    auto* titleRow = new QHBoxLayout;
+    auto* titleLabel = new QLabel(title, header);
+    titleLabel->setTextFormat(Qt::PlainText);
+    QFont bold = titleLabel->font();
+    bold.setBold(true);
+    bold.setPixelSize(16);
+    titleLabel->setFont(bold);
+    titleRow->addWidget(titleLabel, 1);
+    titleRow->addWidget(new PaymentStatusChip(paymentStatus, header));
+    header->column()->addLayout(titleRow);
+    header->column()->addWidget(makeDivider(header));
+    header->column()->addWidget(makeDetailInfoRow(partyLabel, party, header));
+    header->column()->addWidget(makeDetailInfoRow(DetailTexts::issuedAt, issuedAt, header));
+    return header;
 }

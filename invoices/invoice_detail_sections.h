@@ -11,7 +11,10 @@
 
 #include <optional>
 
+class PageAppBar;
+class ProgressRing;
 class QLabel;
+class QToolButton;
 class QVBoxLayout;
 
 // The sections of an invoice's detail page, shared by the sales and the
@@ -112,3 +115,22 @@ inline const QColor grey600{0x75, 0x75, 0x75};
 QFrame* makeDivider(QWidget* parent = nullptr);
 // invoices/icons/<name>.svg in `color`.
 QIcon invoiceLineIcon(const QString& name, const QColor& color);
+
+// The header card of a detail page: `title` in bold with the chip of
+// `paymentStatus` at its end, a divider, then the counterpart row (`partyLabel`,
+// `party`) and "تاریخ صدور" with `issuedAt` (as shown). The caller may add rows.
+DetailSectionCard* makeDetailHeaderCard(const QString& title, const QString& paymentStatus, const QString& partyLabel,
+                                        const QString& party, const QString& issuedAt, QWidget* parent = nullptr);
+
+// The frame of a detail page, laid into `page`'s column `outer`: the app bar
+// with `title` and, at its end, the red cancel button (tooltip and name
+// `cancelText`) with the small ring that stands in for it while a cancel
+// runs; below them the body, which scrolls and is at most 700 wide, centred
+// at the top. The page adds its sections to `column`.
+struct DetailPageFrame {
+    PageAppBar* bar = nullptr;
+    QToolButton* cancel = nullptr;
+    ProgressRing* cancelRing = nullptr;
+    QVBoxLayout* column = nullptr;
+};
+DetailPageFrame buildDetailPageFrame(QWidget* page, QVBoxLayout* outer, const QString& title, const QString& cancelText);

@@ -5,6 +5,7 @@
 #include "core/state/app_container.h"
 #include "core/util/error_text.h"
 #include "invoices/invoice_after_sale.h"
+#include "invoices/form_page_kit.h"
 #include "invoices/invoice_editor_panel.h"
 #include "invoices/invoice_page_texts.h"
 #include "invoices/invoice_payment_dialog.h"
@@ -14,16 +15,10 @@
 #include "sales/invoices_notifier.h"
 #include "widgets/common/page_app_bar.h"
 #include "widgets/feedback/feedback.h"
-#include "widgets/nav/navigator.h"
-#include "widgets/net/connectivity_guard.h"
 #include "widgets/theme/theme.h"
 
-#include <QCoro/QCoroFuture>
-
 #include <QLabel>
-#include <QPromise>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace PT = InvoicePageTexts;
@@ -33,59 +28,13 @@ namespace {
 const QString kAddPermission = QStringLiteral("invoice.add");
 const QColor kPageWarningColor(0xFB, 0x8C, 0x00);
 
-// Where a page's messages go: the page stack that shows it (it outlives the
-// page, so a message still shows when the page has closed meanwhile), else
-// the page's window.
-QPointer<QWidget> snackHost(QWidget* page)
-{
-    if (!page)
-        return {};
-    if (Navigator* navigator = Navigator::of(page))
-        return QPointer<QWidget>(navigator);
-    return QPointer<QWidget>(page->window());
-}
-
-// Closes `page` with `result` when it is the page on top.
-void closePage(QWidget* page, bool result)
-{
-    if (!page)
-        return;
-    if (Navigator* navigator = Navigator::of(page); navigator && navigator->top() == page)
-        navigator->pop(result);
-}
-
-QVBoxLayout* pageColumn(QWidget* page, PageAppBar*& bar, const QString& title)
-{
-    page->setAttribute(Qt::WA_StyledBackground);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    bar = new PageAppBar(PageAppBar::TitlePlacement::Start, page);
-    bar->setTitle(title);
-    layout->addWidget(bar);
-    return layout;
-}
-
-// Awaits a save sent by the no-internet notice and tells the waiting press
-// how it ended.
-template <typename Retry>
-QCoro::Task<void> retrySave(std::shared_ptr<Retry> retried, QCoro::Task<void> save)
-{
-    try {
-        co_await std::move(save);
-    } catch (...) {
-        retried->failure = std::current_exception();
-    }
-    retried->done.finish();
-}
-
 // An editor page's save: create (no id) or update, with the press's key.
 // A failure is shown with `prefix` and passed on (the editor keeps what was
 // entered and, after an unknown outcome, the key).
 QCoro::Task<void> sendSave(QPointer<QWidget> page, AppContainer* container, std::optional<QString> id, QJsonObject body,
                            bool print, QString key, QString prefix)
 {
-    const QPointer<QWidget> host = snackHost(page);
+    const QPointer<QWidget> host = formPageSnackHost(page);
     const QPointer<AppContainer> alive(container);
     QString savedId;
     try {
@@ -112,7 +61,7 @@ QCoro::Task<void> sendSave(QPointer<QWidget> page, AppContainer* container, std:
     // A new invoice: the shared list shows page 1, where it comes first.
     if (!id)
         runDetached(InvoiceListController(*container).refresh(1), "[InvoicePages] after create");
-    closePage(page, true);
+    closeFormPage(page, true);
     if (!print || !host)
         co_return;
     try {
@@ -134,26 +83,9 @@ InvoiceEditorPanel::Submit editorSubmit(QWidget* page, AppContainer* container, 
 {
     const QPointer<QWidget> self(page);
     return [self, container, id, prefix](QJsonObject body, bool print, QString key) -> QCoro::Task<void> {
-        struct Retry {
-            QPromise<void> done;
-            std::exception_ptr failure;
-        };
-        auto retried = std::make_shared<Retry>();
-        retried->done.start();
-        std::function<void()> retry = [self, container, id, prefix, body, print, key, retried] {
-            runDetached(retrySave(retried, sendSave(self, container, id, body, print, key, prefix)),
-                        "[InvoicePages] retry");
-        };
-        const bool online = co_await ensureConnected(self, std::move(retry));
-        if (!online) {
-            co_await retried->done.future();
-            if (retried->failure)
-                std::rethrow_exception(retried->failure);
-            co_return;
-        }
-        if (!self)
-            co_return;
-        co_await sendSave(self, container, id, std::move(body), print, std::move(key), prefix);
+        return sendWhenConnected(self, [self, container, id, prefix, body, print, key] {
+            return sendSave(self, container, id, body, print, key, prefix);
+        });
     };
 }
 
@@ -163,7 +95,7 @@ InvoiceEditorPanel* pageEditor(QWidget* page, AppContainer& container, std::opti
     const std::optional<QString> id = invoice ? std::optional<QString>(invoice->id) : std::nullopt;
     const QPointer<QWidget> self(page);
     auto* editor = new InvoiceEditorPanel(container, std::move(invoice), editorSubmit(page, &container, id, prefix),
-                                          [self] { closePage(self, false); }, page);
+                                          [self] { closeFormPage(self, false); }, page);
     // The page's app bar goes back.
     editor->backButton()->hide();
     return editor;
@@ -183,7 +115,7 @@ NewInvoicePage::NewInvoicePage(AppContainer& container, QWidget* parent)
     , m_container(container)
 {
     setObjectName(QStringLiteral("newInvoicePage"));
-    m_layout = pageColumn(this, m_bar, PT::newTitle);
+    m_layout = formPageColumn(this, m_bar, PT::newTitle);
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("newInvoiceMessage"));
     m_message->setTextFormat(Qt::PlainText);
@@ -226,7 +158,7 @@ EditInvoicePage::EditInvoicePage(AppContainer& container, const SalesInvoice& in
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("editInvoicePage"));
-    QVBoxLayout* layout = pageColumn(this, m_bar, PT::editTitle);
+    QVBoxLayout* layout = formPageColumn(this, m_bar, PT::editTitle);
     m_editor = pageEditor(this, container, invoice, PT::updateFailed);
     layout->addWidget(m_editor, 1);
 }
@@ -235,25 +167,15 @@ EditInvoicePage::EditInvoicePage(AppContainer& container, const SalesInvoice& in
 
 namespace {
 
+// The payment of one invoice through the shared list.
 QCoro::Task<void> sendPayment(QPointer<QWidget> page, AppContainer* container, QString id, QJsonObject body,
                               QString key)
 {
-    const QPointer<QWidget> host = snackHost(page);
-    const QPointer<AppContainer> alive(container);
     const bool bank = body.value(QLatin1String("payment_method")).toString() == QLatin1String("bank");
-    try {
-        co_await InvoiceListController(*container).pay(id, body, key);
-    } catch (...) {
-        if (host && alive)
-            showColoredSnack(host, serverErrorText(std::current_exception(), PT::payFailed), errorSnackColor);
-        throw;   // the form stays open with its entries
-    }
-    if (!alive)
-        co_return;
-    refreshAfterMoneyMoved(*container, MoneyPlace::customers | (bank ? MoneyPlace::banks : MoneyPlace::cashBoxes));
-    if (host)
-        showColoredSnack(host, PT::paid, Theme::colors().success);
-    closePage(page, true);
+    const MoneyPlaces moved = MoneyPlace::customers | (bank ? MoneyPlace::banks : MoneyPlace::cashBoxes);
+    return sendPagePayment(page, container, [container, id, body, key] {
+        return InvoiceListController(*container).pay(id, body, key);
+    }, moved);
 }
 
 } // namespace
@@ -262,7 +184,7 @@ InvoicePaymentPage::InvoicePaymentPage(AppContainer& container, const SalesInvoi
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("invoicePaymentPage"));
-    QVBoxLayout* layout = pageColumn(this, m_bar, PT::payTitle + invoice.invoiceNumber);
+    QVBoxLayout* layout = formPageColumn(this, m_bar, PT::payTitle + invoice.invoiceNumber);
     const QPointer<QWidget> self(this);
     AppContainer* at = &container;
     const QString id = invoice.id;
@@ -274,20 +196,7 @@ InvoicePaymentPage::InvoicePaymentPage(AppContainer& container, const SalesInvoi
     m_form = new InvoicePaymentPanelDialog(container, invoice, std::move(submit), nullptr);
     // The dialog's form as the page's body: the page's app bar has the title
     // and goes back.
-    m_form->setWindowFlags(Qt::Widget);
-    m_form->setParent(this);
     m_form->titleLabel()->hide();
     m_form->closeButton()->hide();
-    connect(m_form, &QDialog::rejected, this, [self] { closePage(self, false); });
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto* holder = new QWidget(scroll);
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->addWidget(m_form, 0, Qt::AlignHCenter | Qt::AlignTop);
-    column->addStretch(1);
-    scroll->setWidget(holder);
-    layout->addWidget(scroll, 1);
-    m_form->show();
+    embedFormInPage(this, layout, m_form);
 }

@@ -87,38 +87,13 @@ SalesInvoiceDetailScreen::SalesInvoiceDetailScreen(AppContainer& container, Sale
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(0, 0, 12, 0);
-    m_bar = new PageAppBar(PageAppBar::TitlePlacement::Start, this);
-    m_bar->setTitle(D::invoicePrefix + invoiceDisplayNumber(m_invoice.invoiceNumber));
-    top->addWidget(m_bar, 1);
-    m_cancel = new QToolButton(this);
-    m_cancel->setIcon(invoiceLineIcon(QStringLiteral("cancel"), QColor(0xF4, 0x43, 0x36)));
-    m_cancel->setIconSize(QSize(22, 22));
-    m_cancel->setAutoRaise(true);
-    m_cancel->setToolTip(D::cancelInvoice);
-    m_cancel->setAccessibleName(D::cancelInvoice);
+    const DetailPageFrame frame =
+        buildDetailPageFrame(this, outer, D::invoicePrefix + invoiceDisplayNumber(m_invoice.invoiceNumber), D::cancelInvoice);
+    m_bar = frame.bar;
+    m_cancel = frame.cancel;
+    m_cancelRing = frame.cancelRing;
+    m_column = frame.column;
     connect(m_cancel, &QToolButton::clicked, this, [this] { runDetached(startCancel(), "[InvoiceDetail] cancel"); });
-    m_cancelRing = new ProgressRing(20, this);
-    top->addWidget(m_cancel);
-    top->addWidget(m_cancelRing);
-    outer->addLayout(top);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* holder = new QWidget(scroll);
-    auto* centre = new QHBoxLayout(holder);
-    centre->setContentsMargins(16, 12, 16, 12);
-    auto* columnHolder = new QWidget(holder);
-    columnHolder->setMaximumWidth(700);
-    m_column = new QVBoxLayout(columnHolder);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    centre->addStretch(1);
-    centre->addWidget(columnHolder, 100);
-    centre->addStretch(1);
-    scroll->setWidget(holder);
-    outer->addWidget(scroll, 1);
 
     auto* bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("detailBottomBar"));
@@ -186,22 +161,12 @@ void SalesInvoiceDetailScreen::render()
 
     // Header.
     delete m_header;
-    auto* header = new DetailSectionCard(m_content);
-    m_header = header;
-    auto* titleRow = new QHBoxLayout;
-    auto* title = new QLabel(D::invoicePrefix + invoiceDisplayNumber(m_invoice.invoiceNumber), header);
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPixelSize(16);
-    title->setFont(bold);
-    titleRow->addWidget(title, 1);
-    titleRow->addWidget(new PaymentStatusChip(m_invoice.paymentStatus, header));
-    header->column()->addLayout(titleRow);
-    header->column()->addWidget(makeDivider(header));
     const QString customer =
         m_invoice.customerName && !m_invoice.customerName->isEmpty() ? *m_invoice.customerName : D::walkIn;
-    header->column()->addWidget(makeDetailInfoRow(D::customer, customer, header));
-    header->column()->addWidget(makeDetailInfoRow(D::issuedAt, persianDigits(jalaliLongDate(m_invoice.createdAt)), header));
+    auto* header = makeDetailHeaderCard(D::invoicePrefix + invoiceDisplayNumber(m_invoice.invoiceNumber),
+                                        m_invoice.paymentStatus, D::customer, customer,
+                                        persianDigits(jalaliLongDate(m_invoice.createdAt)), m_content);
+    m_header = header;
     if (const std::optional<QString> issuer = IssuerDisplayName(m_invoice, m_viewer, staff))
         header->column()->addWidget(makeDetailInfoRow(D::issuer, *issuer, header));
     column->insertWidget(0, header);

@@ -62,17 +62,21 @@ using ReceiptRequest = std::function<QCoro::Task<ReceiptChange>(AppContainer&)>;
 // already made.
 QCoro::Task<ReceiptActionResult> sendAndReport(QPointer<QWidget> panel, QPointer<AppContainer> container,
                                                std::shared_ptr<ReceiptHold> hold, ReceiptRequest request,
-                                               QString successText, QString failurePrefix)
+                                               QString successText, QString failurePrefix, ReceiptActionHooks hooks)
 {
     (void)hold;   // held until the answer is in
     if (!container)
         co_return ReceiptActionResult{};
+    if (hooks.sending)
+        hooks.sending();
     ReceiptChange change;
     try {
         change = co_await request(*container);
     } catch (...) {
         showErrorSnackIfMounted(QPointer<QWidget>(panel.data()),
                                 serverErrorText(std::current_exception(), failurePrefix));
+        if (hooks.ended)
+            hooks.ended(ReceiptActionResult{});
         co_return ReceiptActionResult{};
     }
     // The stock of the lines moved: the products' lists fetch again.
@@ -83,31 +87,35 @@ QCoro::Task<ReceiptActionResult> sendAndReport(QPointer<QWidget> panel, QPointer
         if (!change.invoice)
             showColoredSnack(panel, T::refreshFailed, T::warningColor);
     }
-    co_return ReceiptActionResult{true, change.invoice};
+    const ReceiptActionResult result{true, change.invoice};
+    if (hooks.ended)
+        hooks.ended(result);
+    co_return result;
 }
 
 QCoro::Task<void> sendLater(QPointer<QWidget> panel, QPointer<AppContainer> container,
                             std::shared_ptr<ReceiptHold> hold, ReceiptRequest request, QString successText,
-                            QString failurePrefix)
+                            QString failurePrefix, ReceiptActionHooks hooks)
 {
-    co_await sendAndReport(panel, container, hold, request, successText, failurePrefix);
+    co_await sendAndReport(panel, container, hold, request, successText, failurePrefix, hooks);
 }
 
 // Checks the connection, then sends. Offline the notice sends the same press
 // (same key) once the connection is back; its result then reaches nobody.
 QCoro::Task<ReceiptActionResult> runWhenConnected(QWidget* panel, AppContainer& container,
                                                   std::shared_ptr<ReceiptHold> hold, ReceiptRequest request,
-                                                  QString successText, QString failurePrefix)
+                                                  QString successText, QString failurePrefix, ReceiptActionHooks hooks)
 {
     const QPointer<QWidget> shown(panel);
     const QPointer<AppContainer> alive(&container);
-    std::function<void()> retry = [shown, alive, hold, request, successText, failurePrefix] {
-        runDetached(sendLater(shown, alive, hold, request, successText, failurePrefix), "[GoodsReceipt] retry");
+    std::function<void()> retry = [shown, alive, hold, request, successText, failurePrefix, hooks] {
+        runDetached(sendLater(shown, alive, hold, request, successText, failurePrefix, hooks), "[GoodsReceipt] retry");
     };
     const bool online = co_await ensureConnected(panel, std::move(retry));
     if (!online || !shown)
         co_return ReceiptActionResult{};
-    ReceiptActionResult result = co_await sendAndReport(shown, alive, hold, request, successText, failurePrefix);
+    ReceiptActionResult result =
+        co_await sendAndReport(shown, alive, hold, request, successText, failurePrefix, std::move(hooks));
     co_return result;
 }
 
@@ -119,7 +127,7 @@ bool receiptActionRunning(const QString& invoiceId)
 }
 
 QCoro::Task<ReceiptActionResult> pickExpectedReceiptDate(QWidget* panel, AppContainer& container,
-                                                         PurchaseInvoice invoice)
+                                                         PurchaseInvoice invoice, ReceiptActionHooks hooks)
 {
     auto hold = std::make_shared<ReceiptHold>(invoice.id);
     if (!hold->held())
@@ -130,8 +138,10 @@ QCoro::Task<ReceiptActionResult> pickExpectedReceiptDate(QWidget* panel, AppCont
         ? JalaliDateTime::startOfDay(JalaliDateTime::fromDateTime(invoice.expectedReceiptDate->toLocalTime()).date)
         : today;
     const JalaliDateTime initial = current < today ? today : current;
-    const std::optional<JalaliDateTime> picked =
-        co_await showJalaliDatePicker(panel, today, initial, today.addYears(1));
+    const JalaliDateTime last = hooks.pickWithin365Days
+        ? JalaliDateTime::startOfDay(JalaliDateTime::fromDateTime(QDateTime::currentDateTime().addDays(365)).date)
+        : today.addYears(1);
+    const std::optional<JalaliDateTime> picked = co_await showJalaliDatePicker(panel, today, initial, last);
     if (!picked || !shown)
         co_return ReceiptActionResult{};
     // Noon of the picked day, local time.
@@ -141,11 +151,12 @@ QCoro::Task<ReceiptActionResult> pickExpectedReceiptDate(QWidget* panel, AppCont
         return PurchaseInvoiceListController(c).setExpectedReceiptDate(id, noon);
     };
     ReceiptActionResult result = co_await runWhenConnected(panel, container, hold, std::move(request), T::dateSaved,
-                                                           T::dateFailed);
+                                                           T::dateFailed, std::move(hooks));
     co_return result;
 }
 
-QCoro::Task<ReceiptActionResult> confirmGoodsReceipt(QWidget* panel, AppContainer& container, PurchaseInvoice invoice)
+QCoro::Task<ReceiptActionResult> confirmGoodsReceipt(QWidget* panel, AppContainer& container, PurchaseInvoice invoice,
+                                                     ReceiptActionHooks hooks)
 {
     auto hold = std::make_shared<ReceiptHold>(invoice.id);
     if (!hold->held())
@@ -162,11 +173,12 @@ QCoro::Task<ReceiptActionResult> confirmGoodsReceipt(QWidget* panel, AppContaine
         return PurchaseInvoiceListController(c).setReceived(id, true, QDateTime::currentDateTime(), key);
     };
     ReceiptActionResult result = co_await runWhenConnected(panel, container, hold, std::move(request),
-                                                           T::receiveDone, T::receiveFailed);
+                                                           T::receiveDone, T::receiveFailed, std::move(hooks));
     co_return result;
 }
 
-QCoro::Task<ReceiptActionResult> cancelGoodsReceipt(QWidget* panel, AppContainer& container, PurchaseInvoice invoice)
+QCoro::Task<ReceiptActionResult> cancelGoodsReceipt(QWidget* panel, AppContainer& container, PurchaseInvoice invoice,
+                                                    ReceiptActionHooks hooks)
 {
     auto hold = std::make_shared<ReceiptHold>(invoice.id);
     if (!hold->held())
@@ -182,6 +194,6 @@ QCoro::Task<ReceiptActionResult> cancelGoodsReceipt(QWidget* panel, AppContainer
         return PurchaseInvoiceListController(c).setReceived(id, false, std::nullopt, key);
     };
     ReceiptActionResult result = co_await runWhenConnected(panel, container, hold, std::move(request),
-                                                           T::cancelDone, T::cancelFailed);
+                                                           T::cancelDone, T::cancelFailed, std::move(hooks));
     co_return result;
 }

@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class AppContainer;
@@ -29,10 +30,22 @@ struct ReceiptActionResult {
     std::optional<PurchaseInvoice> invoice;  // as fetched again (none when that fetch failed)
 };
 
+// What a page that shows one purchase needs besides the panel's run: to
+// know when the request starts and ends, also when the no-connection notice
+// sends it later (the answer then still reaches the page through `ended`).
+struct ReceiptActionHooks {
+    std::function<void()> sending;                                // the request is about to be sent
+    std::function<void(const ReceiptActionResult&)> ended;        // it ended, changed or not
+    // The last day the picker offers: now plus 365 days instead of one Jalali year ahead.
+    bool pickWithin365Days = false;
+};
+
 QCoro::Task<ReceiptActionResult> pickExpectedReceiptDate(QWidget* panel, AppContainer& container,
-                                                         PurchaseInvoice invoice);
-QCoro::Task<ReceiptActionResult> confirmGoodsReceipt(QWidget* panel, AppContainer& container, PurchaseInvoice invoice);
-QCoro::Task<ReceiptActionResult> cancelGoodsReceipt(QWidget* panel, AppContainer& container, PurchaseInvoice invoice);
+                                                         PurchaseInvoice invoice, ReceiptActionHooks hooks = {});
+QCoro::Task<ReceiptActionResult> confirmGoodsReceipt(QWidget* panel, AppContainer& container, PurchaseInvoice invoice,
+                                                     ReceiptActionHooks hooks = {});
+QCoro::Task<ReceiptActionResult> cancelGoodsReceipt(QWidget* panel, AppContainer& container, PurchaseInvoice invoice,
+                                                    ReceiptActionHooks hooks = {});
 
 // A receipt action of this purchase is under way.
 bool receiptActionRunning(const QString& invoiceId);

@@ -774,7 +774,7 @@ QCoro::Task<void> PurchaseInvoiceEditorPanel::savePurchaseInvoice()
 
 QCoro::Task<void> savePurchaseFromEditor(QPointer<QWidget> host, AppContainer* container,
                                          std::optional<QString> editingId, QJsonObject body, QString idempotencyKey,
-                                         std::function<void()> done)
+                                         std::function<void()> done, QString failurePrefix)
 {
     const QPointer<AppContainer> alive(container);
     try {
@@ -784,7 +784,7 @@ QCoro::Task<void> savePurchaseFromEditor(QPointer<QWidget> host, AppContainer* c
             co_await PurchaseInvoiceListController(*container).create(body, idempotencyKey);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        showErrorSnackIfMounted(host, serverErrorText(failure, T::saveFailed));
+        showErrorSnackIfMounted(host, serverErrorText(failure, failurePrefix.isEmpty() ? T::saveFailed : failurePrefix));
         std::rethrow_exception(failure);
     }
     if (!alive)

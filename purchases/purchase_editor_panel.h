@@ -154,11 +154,13 @@ private:
     BusyButton* m_save = nullptr;
 };
 
-// The purchase tab's save of the editor: creates (no id) or updates the
-// purchase through the shared list; on success `done` runs (the tab shows its
-// list again) and the list loads its page again; a failure shows "خطا در
-// ذخیره فاکتور خرید" with the server's message and is passed on, so the
-// editor keeps what was entered.
+// The save of the editor (the purchase tab's and the full-screen pages'):
+// creates (no id) or updates the purchase through the shared list; on
+// success the products' lists fetch again, `done` runs (the tab shows its
+// list again, a page closes) and the list loads its page again; a failure
+// shows `failurePrefix` ("خطا در ذخیره فاکتور خرید" unless given) with the
+// server's message on `host` and is passed on, so the editor keeps what was
+// entered.
 QCoro::Task<void> savePurchaseFromEditor(QPointer<QWidget> host, AppContainer* container,
                                          std::optional<QString> editingId, QJsonObject body, QString idempotencyKey,
-                                         std::function<void()> done);
+                                         std::function<void()> done, QString failurePrefix = {});

@@ -190,9 +190,9 @@ QCoro::Task<void> PurchaseInvoicesNotifier::addPayment(QString id, QJsonObject b
     return replaceWithAnswer(m_repository->addPurchasePaymentRequest(id, body, idempotencyKey));
 }
 
-QCoro::Task<void> PurchaseInvoicesNotifier::cancel(QString id)
+QCoro::Task<void> PurchaseInvoicesNotifier::cancel(QString id, QString idempotencyKey)
 {
-    return replaceWithAnswer(m_repository->cancelPurchaseInvoiceRequest(id));
+    return replaceWithAnswer(m_repository->cancelPurchaseInvoiceRequest(id, idempotencyKey));
 }
 
 QCoro::Task<void> PurchaseInvoicesNotifier::remove(QString id)
@@ -325,7 +325,7 @@ QCoro::Task<void> PurchaseInvoiceListController::addPayment(QString id, QJsonObj
     return notifier().addPayment(std::move(id), std::move(body), std::move(idempotencyKey));
 }
 
-QCoro::Task<void> PurchaseInvoiceListController::cancel(QString id)
+QCoro::Task<void> PurchaseInvoiceListController::cancel(QString id, QString idempotencyKey)
 {
-    return notifier().cancel(std::move(id));
+    return notifier().cancel(std::move(id), std::move(idempotencyKey));
 }

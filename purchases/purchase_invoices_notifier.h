@@ -71,7 +71,7 @@ public:
     QCoro::Task<void> update(QString id, QJsonObject body, QString idempotencyKey = {});
     QCoro::Task<void> remove(QString id);
     QCoro::Task<void> addPayment(QString id, QJsonObject body, QString idempotencyKey = {});
-    QCoro::Task<void> cancel(QString id);
+    QCoro::Task<void> cancel(QString id, QString idempotencyKey = {});
 
     // The goods receipt: the change, then the purchase fetched again and put
     // in place. A failed change is passed on and changes nothing; a failed
@@ -115,7 +115,7 @@ public:
     QCoro::Task<ReceiptChange> setReceived(QString id, bool received, std::optional<QDateTime> receivedAt,
                                            QString idempotencyKey = {});
     QCoro::Task<void> addPayment(QString id, QJsonObject body, QString idempotencyKey = {});
-    QCoro::Task<void> cancel(QString id);
+    QCoro::Task<void> cancel(QString id, QString idempotencyKey = {});
 
 private:
     PurchaseInvoicesNotifier& notifier() const;

@@ -128,8 +128,10 @@ QCoro::Task<PurchaseInvoice> PurchaseInvoiceRepository::addPurchasePaymentReques
     co_return PurchaseInvoice::fromJson(invoice.toObject());
 }
 
-QCoro::Task<PurchaseInvoice> PurchaseInvoiceRepository::cancelPurchaseInvoiceRequest(QString id)
+QCoro::Task<PurchaseInvoice> PurchaseInvoiceRepository::cancelPurchaseInvoiceRequest(QString id,
+                                                                                  QString idempotencyKey)
 {
     const auto client = m_client;
-    co_return purchaseFrom(co_await client->patch(purchasePath(id) + QStringLiteral("/cancel")));
+    co_return purchaseFrom(co_await client->patch(purchasePath(id) + QStringLiteral("/cancel"), {},
+                                                  keyOptions(idempotencyKey)));
 }

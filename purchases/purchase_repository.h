@@ -44,7 +44,8 @@ public:
     QCoro::Task<void> deletePurchaseInvoiceRequest(QString id);
     // The answer nests the purchase: {"data": {"purchaseInvoice": {...}}}.
     QCoro::Task<PurchaseInvoice> addPurchasePaymentRequest(QString id, QJsonObject body, QString idempotencyKey = {});
-    QCoro::Task<PurchaseInvoice> cancelPurchaseInvoiceRequest(QString id);
+    // A cancel takes received goods out of stock again: the press's key (when given) goes along.
+    QCoro::Task<PurchaseInvoice> cancelPurchaseInvoiceRequest(QString id, QString idempotencyKey = {});
 
     // "/purchaseinvoice/" and the percent-encoded id.
     static QString purchasePath(const QString& id);

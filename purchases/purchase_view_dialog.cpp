@@ -71,19 +71,20 @@ QFrame* divider(QWidget* parent)
 
 } // namespace
 
-QLabel* makeStatusBadge(const QString& label, const QColor& color, QWidget* parent)
+QLabel* makeStatusBadge(const QString& label, const QColor& color, QWidget* parent, int alpha)
 {
     auto* badge = new QLabel(label, parent);
     badge->setObjectName(QStringLiteral("purchaseStatusBadge"));
     badge->setTextFormat(Qt::PlainText);
     badge->setAlignment(Qt::AlignCenter);
     badge->setAccessibleName(label);
-    badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2, %3, %4, 31); border-radius: 10px;"
+    badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2, %3, %4, %5); border-radius: 10px;"
                                         " padding: 4px 10px; font-weight: 700; font-size: 12px; }")
                              .arg(color.name())
                              .arg(color.red())
                              .arg(color.green())
-                             .arg(color.blue()));
+                             .arg(color.blue())
+                             .arg(alpha));
     return badge;
 }
 

@@ -14,9 +14,10 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
-// A status as a badge: the label, bold 12 px, in the colour on a 12% tint of
-// it, radius 10. The label is also its accessible name.
-QLabel* makeStatusBadge(const QString& label, const QColor& color, QWidget* parent);
+// A status as a badge: the label, bold 12 px, in the colour on a tint of it
+// (`alpha` of 255: 12% unless given), radius 10. The label is also its
+// accessible name.
+QLabel* makeStatusBadge(const QString& label, const QColor& color, QWidget* parent, int alpha = 31);
 
 // The read-only summary of one purchase (freshly fetched): header with the
 // number and payment status, supplier, date, the goods-receipt section with

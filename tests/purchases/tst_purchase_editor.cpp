@@ -13,6 +13,7 @@
 #include "purchases/purchase_view_dialog.h"
 #include "purchases/purchase_texts.h"
 #include "money/money_form_kit.h"
+#include "tests/purchases/purchase_screen_support.h"
 #include "tests/resources/engine_test_support.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_async.h"
@@ -87,20 +88,7 @@ public:
     }
 };
 
-// The product added as the picker hands it over, and its price typed.
-bool addPriced(PurchaseInvoiceEditorPanel* editor, const QJsonObject& product, const QString& price)
-{
-    const int before = editor->rowCount();
-    runDetached(editor->addProductToPurchase(product), "test");
-    for (int i = 0; i < 300 && editor->rowCount() == before; ++i)
-        QTest::qWait(10);
-    if (editor->rowCount() == before)
-        return false;
-    QLineEdit* field = editor->priceField(editor->rowCount() - 1);
-    field->setFocus();
-    TestInput::typeText(field, price);
-    return true;
-}
+using PurchaseScreens::addPriced;
 
 void typeInto(QLineEdit* edit, const QString& text)
 {

@@ -13,6 +13,7 @@
 #include "purchases/purchase_view_dialog.h"
 #include "purchases/purchase_payment_dialog.h"
 #include "purchases/purchase_texts.h"
+#include "tests/purchases/purchase_screen_support.h"
 #include "tests/resources/engine_test_support.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_async.h"
@@ -86,12 +87,7 @@ void setAmount(InvoicePaymentPanelDialog* dialog, const QString& text)
     TestInput::typeText(edit, text);
 }
 
-bool waitReady(InvoicePaymentPanelDialog* dialog)
-{
-    for (int i = 0; i < 300 && dialog->accounts() != InvoicePaymentPanelDialog::Accounts::ready; ++i)
-        QTest::qWait(10);
-    return dialog->accounts() == InvoicePaymentPanelDialog::Accounts::ready;
-}
+using PurchaseScreens::waitReady;
 
 } // namespace
 

@@ -393,16 +393,38 @@ void StandinPurchases::install(StandinServer& server)
         return answerWith(save(*purchase));
     });
 
-    server.route("PATCH", QStringLiteral("/purchaseinvoice/([^/]+)/receive"),
-                 [this, &resources, allowed, find, save, notFound, moveLines](const StandinRequest& request) {
-        if (auto refusal = allowed(request))
-            return *refusal;
-        // A repeated key (a retry of one press) gets the first answer again.
-        const QString idempotencyKey = QString::fromLatin1(request.header("Idempotency-Key"));
-        if (!idempotencyKey.isEmpty()) {
-            if (const auto it = m_receiveAnswers.constFind(idempotencyKey); it != m_receiveAnswers.cend())
-                return *it;
+    // A press sent again (same key) gets its first answer; a successful
+    // answer is kept for its key (the keys are unique, so the receipt and the
+    // cancel share one table).
+    const auto keyed = [this, allowed](auto handler) {
+        return [this, allowed, handler](const StandinRequest& request) -> StandinReply {
+            if (auto refusal = allowed(request))
+                return *refusal;
+            const QString idempotencyKey = QString::fromLatin1(request.header("Idempotency-Key"));
+            if (!idempotencyKey.isEmpty()) {
+                if (const auto it = m_receiveAnswers.constFind(idempotencyKey); it != m_receiveAnswers.cend())
+                    return *it;
+            }
+            const StandinReply reply = handler(request);
+            if (!idempotencyKey.isEmpty() && reply.status < 300)
+                m_receiveAnswers.insert(idempotencyKey, reply);
+            return reply;
+        };
+    };
+    // Takes the lines out of stock again; refused (the answer) when the stock
+    // no longer holds them (part of the goods sold).
+    const auto takeOut = [&resources, moveLines](const QJsonObject& purchase) -> std::optional<StandinReply> {
+        const auto quantities = smallestUnits(purchase.value(field("items")).toArray());
+        for (auto it = quantities.cbegin(); it != quantities.cend(); ++it) {
+            if (stockHeld(resources, it.key().first, it.key().second) + 1e-9 < it.value())
+                return StandinReply::failure(400, QStringLiteral("بخشی از این بار فروخته شده است"));
         }
+        moveLines(purchase, -1);
+        return std::nullopt;
+    };
+
+    server.route("PATCH", QStringLiteral("/purchaseinvoice/([^/]+)/receive"),
+                 keyed([find, save, notFound, moveLines, takeOut](const StandinRequest& request) {
         std::optional<QJsonObject> purchase = find(request);
         if (!purchase)
             return notFound();
@@ -423,23 +445,40 @@ void StandinPurchases::install(StandinServer& server)
             if (purchase->value(field("receipt_status")).toString() != QLatin1String("received"))
                 return StandinReply::failure(400, QStringLiteral("این بار دریافت نشده است"));
             if (applied) {
-                // The goods must still be in stock to be taken out again.
-                const auto quantities = smallestUnits(purchase->value(field("items")).toArray());
-                for (auto it = quantities.cbegin(); it != quantities.cend(); ++it) {
-                    if (stockHeld(resources, it.key().first, it.key().second) + 1e-9 < it.value())
-                        return StandinReply::failure(400, QStringLiteral("بخشی از این بار فروخته شده است"));
-                }
-                moveLines(*purchase, -1);
+                if (auto refusal = takeOut(*purchase))
+                    return *refusal;
             }
             purchase->insert(field("stock_applied"), false);
             purchase->insert(field("receipt_status"), field("pending"));
             purchase->remove(field("received_at"));
         }
-        const StandinReply reply = answerWith(save(*purchase));
-        if (!idempotencyKey.isEmpty())
-            m_receiveAnswers.insert(idempotencyKey, reply);
-        return reply;
-    });
+        return answerWith(save(*purchase));
+    }));
+
+    // The cancel: only a purchase with nothing paid; goods in stock leave it
+    // again (refused when part of them was sold).
+    server.route("PATCH", QStringLiteral("/purchaseinvoice/([^/]+)/cancel"),
+                 keyed([find, save, notFound, takeOut](const StandinRequest& request) {
+        std::optional<QJsonObject> purchase = find(request);
+        if (!purchase)
+            return notFound();
+        if (purchase->value(field("payment_status")).toString() == QLatin1String("canceled"))
+            return StandinReply::failure(400, QStringLiteral("فاکتور خرید قبلاً لغو شده است"));
+        if (amountAt(*purchase, "paid_amount") > 0)
+            return StandinReply::failure(400, QStringLiteral("فاکتور خریدی که پرداخت دارد قابل لغو نیست"));
+        if (purchase->value(field("stock_applied")) != QJsonValue(false)) {
+            if (auto refusal = takeOut(*purchase))
+                return *refusal;
+            purchase->insert(field("stock_applied"), false);
+            if (purchase->contains(field("receipt_status"))) {
+                purchase->insert(field("receipt_status"), field("pending"));
+                purchase->remove(field("received_at"));
+            }
+        }
+        purchase->insert(field("payment_status"), field("canceled"));
+        purchase->insert(field("remaining_amount"), 0.0);
+        return answerWith(save(*purchase));
+    }));
 
     installEdits(server);
 }

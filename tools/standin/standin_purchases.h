@@ -25,6 +25,8 @@ class StandinResources;
 //   a purchase whose stock is applied only changes its status); false takes
 //   them out again, refused when the stock no longer holds them (part of the
 //   goods sold). A repeated "Idempotency-Key" gets the first answer again.
+// - PATCH ".../cancel": a purchase with nothing paid becomes "canceled"; goods
+//   in stock leave it again (refused when part of them was sold); keyed as the receipt.
 // Recording and paying (standin_purchase_edits.cpp):
 // - POST "/purchaseinvoice": a purchase at the typed buy prices; without
 //   "expected_receipt_date" the goods are in at once (stock moves now), with
