@@ -104,7 +104,6 @@ private:
     void searchNow(const QString& text);
     InvoicesNotifier& notifier() const;
 
-    static QCoro::Task<void> whenConnected(QPointer<QWidget> self, std::function<QCoro::Task<void>()> action);
     static QCoro::Task<void> editInvoice(QPointer<SalesInvoiceListScreen> self, AppContainer* container,
                                          SalesInvoice invoice);
     static QCoro::Task<void> payInvoice(QPointer<SalesInvoiceListScreen> self, AppContainer* container, QString id);
