@@ -94,6 +94,13 @@ QLabel#invoiceListEmpty { color: #757575; font-size: 15px; }
         .arg(c.onSurface.name(), c.primary.name(), c.onPrimary.name(), c.error.name(), bodyName);
 }
 
+QString invoicePagerSummary(int page, int pages, int total)
+{
+    const QString text = PT::pageWord + QString::number(page) + PT::ofWord + QString::number(pages)
+        + QStringLiteral(" — ") + QString::number(total) + PT::invoicesWord;
+    return persianDigits(text);
+}
+
 QToolButton* makeListReloadButton(QWidget* bar)
 {
     auto* reload = new QToolButton(bar);

@@ -47,6 +47,9 @@ ListQuery payAccountsQuery();
 // The full-screen lists' look; `bodyName` is the object name of the grey body.
 QString invoiceListScreenStyleSheet(const QString& bodyName);
 
+// "صفحه ۵ از ۱۰ — ۹۸ فاکتور": the numbered pager's summary.
+QString invoicePagerSummary(int page, int pages, int total);
+
 // The app bar's reload button "بارگذاری دوباره" (the desktop's pull to refresh).
 QToolButton* makeListReloadButton(QWidget* bar);
 // F5 on `screen` (or any of its children) runs `reload`.

@@ -89,13 +89,6 @@ int activeFilterCount(const InvoiceListState& state)
     return count + (state.selectedMonth ? 1 : 0);
 }
 
-QString invoicePagerSummary(int page, int pages, int total)
-{
-    const QString text = PT::pageWord + QString::number(page) + PT::ofWord + QString::number(pages)
-        + QStringLiteral(" — ") + QString::number(total) + PT::invoicesWord;
-    return persianDigits(text);
-}
-
 SalesInvoiceListScreen::SalesInvoiceListScreen(QWidget* parent)
     : SalesInvoiceListScreen(AppContainer::instance(), parent)
 {
