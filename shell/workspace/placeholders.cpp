@@ -50,6 +50,7 @@ const QList<PlaceholderSlot>& routes()
         {RouteName::Staff, "کارمندان", Kind::Screen},
         {RouteName::Products, "محصولات", Kind::Screen},
         {RouteName::Invoice, "لیست فاکتورها", Kind::Screen, Bar::None, permission("invoice.browse")},
+        {RouteName::PurchaseInvoices, "فاکتورهای خرید", Kind::Screen, Bar::None, RouteDoor::forOwner({})},
         {RouteName::Reports, "گزارش‌ها", Kind::Screen},
         {RouteName::AddInvoice, "ایجاد فاکتور", Kind::Screen, Bar::None, permission("invoice.add")},
         {RouteName::Settings, "تنظیمات", Kind::Screen, Bar::None, RouteDoor::forOwner({})},
