@@ -2,6 +2,7 @@
 
 #include "core/async/detached.h"
 #include "core/util/digits.h"
+#include "invoices/invoice_export.h"
 #include "invoices/invoice_page_texts.h"
 #include "invoices/invoice_texts.h"
 #include "money/money_form_kit.h"
@@ -9,6 +10,8 @@
 #include "resources/resource_list_view_icons.h"
 #include "widgets/common/glyphs.h"
 #include "widgets/common/line_icons.h"
+#include "widgets/common/numbered_pager.h"
+#include "widgets/common/page_app_bar.h"
 #include "widgets/common/progress_ring.h"
 #include "widgets/nav/navigator.h"
 #include "widgets/net/connectivity_guard.h"
@@ -344,6 +347,55 @@ void placeFloatingButton(QPushButton* button, QWidget* areaHolder)
     const int x = button->layoutDirection() == Qt::RightToLeft ? area.left() + 16 : area.right() - button->width() - 16;
     button->move(x, area.bottom() - button->height() - 16);
     button->raise();
+}
+
+ListScreenFrame buildListScreenFrame(QWidget* screen, const ListScreenParts& parts)
+{
+    ListScreenFrame frame;
+    screen->setStyleSheet(invoiceListScreenStyleSheet(parts.bodyName));
+    auto* root = new QVBoxLayout(screen);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    // The app bar: title, reload (the desktop's pull to refresh), export.
+    frame.bar = new PageAppBar(PageAppBar::TitlePlacement::Start, screen);
+    frame.bar->setTitle(parts.title);
+    frame.reload = makeListReloadButton(frame.bar);
+    frame.exportButton = makeExportMenuButton(frame.bar, parts.onExport);
+    if (auto* barRow = qobject_cast<QHBoxLayout*>(frame.bar->layout())) {
+        barRow->addWidget(frame.reload);
+        barRow->addWidget(frame.exportButton);
+    }
+    root->addWidget(frame.bar);
+
+    auto* body = new QWidget(screen);
+    body->setObjectName(parts.bodyName);
+    body->setAttribute(Qt::WA_StyledBackground);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 12, 16, 0);
+    column->setSpacing(10);
+    frame.search = makeListSearchBox(body, parts.searchHint);
+    column->addWidget(frame.search.box);
+    frame.searchDebounce = new QTimer(screen);
+    frame.searchDebounce->setSingleShot(true);
+    frame.searchDebounce->setInterval(parts.searchDelayMs);
+    column->addWidget(parts.filterCard());
+    frame.area = makeListArea(body, parts.loadingName);
+    column->addWidget(frame.area.holder, 1);
+    root->addWidget(body, 1);
+
+    frame.pager = new NumberedPager(screen);
+    frame.pager->hide();
+    root->addWidget(frame.pager);
+    frame.add = makeFloatingAddButton(screen, parts.addLabel);
+
+    QObject::connect(frame.reload, &QToolButton::clicked, screen, parts.onReload);
+    QObject::connect(frame.area.retry, &QPushButton::clicked, screen, parts.onReload);
+    onRefreshKey(screen, parts.onReload);
+    wireDebouncedSearch(frame.search, frame.searchDebounce, screen, parts.onSearch);
+    QObject::connect(frame.pager, &NumberedPager::pageRequested, screen, parts.onPage);
+    QObject::connect(frame.add, &QPushButton::clicked, screen, parts.onAdd);
+    return frame;
 }
 
 void pushListPage(QWidget* screen, QWidget* page, std::function<void()> onTrue)

@@ -16,6 +16,8 @@
 
 class DateRangeFilterBar;
 class MoneyChoice;
+class NumberedPager;
+class PageAppBar;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -122,6 +124,36 @@ void showEmptyList(const ListArea& area, bool narrowed, const QString& noMatch, 
 QPushButton* makeFloatingAddButton(QWidget* parent, const QString& label);
 // Places it over the list area's end corner.
 void placeFloatingButton(QPushButton* button, QWidget* areaHolder);
+
+// The whole page of a full-screen invoice list, top to bottom: the app bar
+// (title, reload, the "خروجی" menu), the search box, the filter card, the
+// list area, the numbered pager (hidden) and the floating add button over
+// the list. What each part does is the list's own.
+struct ListScreenParts {
+    QString title;
+    QString bodyName;      // object name of the grey body
+    QString searchHint;
+    QString loadingName;   // the progress ring's accessible name
+    QString addLabel;
+    int searchDelayMs = 500;
+    std::function<QWidget*()> filterCard;
+    std::function<void(const QString& format)> onExport;
+    std::function<void(const QString& text)> onSearch;
+    std::function<void()> onReload;   // the reload button, "تلاش مجدد" and F5
+    std::function<void(int page)> onPage;
+    std::function<void()> onAdd;
+};
+struct ListScreenFrame {
+    PageAppBar* bar = nullptr;
+    QToolButton* reload = nullptr;
+    QToolButton* exportButton = nullptr;
+    ListSearchBox search;
+    QTimer* searchDebounce = nullptr;
+    ListArea area;
+    NumberedPager* pager = nullptr;
+    QPushButton* add = nullptr;
+};
+ListScreenFrame buildListScreenFrame(QWidget* screen, const ListScreenParts& parts);
 
 // Pushes `page` on the Navigator over `screen`; `onTrue` runs when it closes
 // with true. Without a Navigator the page is dropped.

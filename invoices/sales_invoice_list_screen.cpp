@@ -138,77 +138,45 @@ void SalesInvoiceListScreen::follow()
 
 void SalesInvoiceListScreen::build()
 {
-    setStyleSheet(invoiceListScreenStyleSheet(QStringLiteral("salesInvoiceListBody")));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-
-    // The app bar: title, reload, export.
-    m_bar = new PageAppBar(PageAppBar::TitlePlacement::Start, this);
-    m_bar->setTitle(PT::listTitle);
-    auto* barRow = qobject_cast<QHBoxLayout*>(m_bar->layout());
-    m_reload = makeListReloadButton(m_bar);
-    const QPointer<SalesInvoiceListScreen> self(this);
-    m_export = makeExportMenuButton(m_bar, [self](const QString& format) {
-        if (self)
-            runDetached(self->exportInvoices(format), "[SalesInvoiceListScreen] export");
-    });
-    if (barRow) {
-        barRow->addWidget(m_reload);
-        barRow->addWidget(m_export);
-    }
-    root->addWidget(m_bar);
-
-    auto* body = new QWidget(this);
-    body->setObjectName(QStringLiteral("salesInvoiceListBody"));
-    body->setAttribute(Qt::WA_StyledBackground);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 12, 16, 0);
-    column->setSpacing(10);
-
-    const ListSearchBox search = makeListSearchBox(body, PT::searchHint);
-    m_search = search.field;
-    m_clear = search.clear;
-    column->addWidget(search.box);
-    m_searchDebounce = new QTimer(this);
-    m_searchDebounce->setSingleShot(true);
-    m_searchDebounce->setInterval(searchDelayMs);
-
-    column->addWidget(buildFilterPanel());
-
-    // The list: progress, error, empty, or the cards.
-    const ListArea area = makeListArea(body, PT::loading);
-    m_areaHolder = area.holder;
-    m_area = area.stack;
-    m_error = area.error;
-    m_retry = area.retry;
-    m_empty = area.empty;
-    m_emptyIcon = area.emptyIcon;
-    m_tileColumn = area.tiles;
-    column->addWidget(m_areaHolder, 1);
-    root->addWidget(body, 1);
-
-    m_pager = new NumberedPager(this);
-    m_pager->hide();
-    root->addWidget(m_pager);
-
-    m_add = makeFloatingAddButton(this, PT::newInvoice);
-    m_add->hide();
-
     AppContainer* container = &m_container;
     const QPointer<AppContainer> alive(container);
-    const auto reload = [this, alive] { runWhenConnected([alive] { return reloadList(alive, std::nullopt); }); };
-    connect(m_reload, &QToolButton::clicked, this, reload);
-    connect(m_retry, &QPushButton::clicked, this, reload);
-    onRefreshKey(this, reload);
-    wireDebouncedSearch(search, m_searchDebounce, this, [this](const QString& text) { searchNow(text); });
-    connect(m_pager, &NumberedPager::pageRequested, this, [this, alive](int page) {
-        runWhenConnected([alive, page] { return reloadList(alive, page); });
-    });
-    connect(m_add, &QPushButton::clicked, this, [this, container] {
-        const QPointer<SalesInvoiceListScreen> screen(this);
-        runWhenConnected([screen, container] { return newInvoice(screen, container); });
-    });
+    const QPointer<SalesInvoiceListScreen> self(this);
+    const ListScreenFrame frame = buildListScreenFrame(
+        this,
+        {.title = PT::listTitle,
+         .bodyName = QStringLiteral("salesInvoiceListBody"),
+         .searchHint = PT::searchHint,
+         .loadingName = PT::loading,
+         .addLabel = PT::newInvoice,
+         .searchDelayMs = searchDelayMs,
+         .filterCard = [this] { return buildFilterPanel(); },
+         .onExport =
+             [self](const QString& format) {
+                 if (self)
+                     runDetached(self->exportInvoices(format), "[SalesInvoiceListScreen] export");
+             },
+         .onSearch = [this](const QString& text) { searchNow(text); },
+         .onReload = [this, alive] { runWhenConnected([alive] { return reloadList(alive, std::nullopt); }); },
+         .onPage = [this, alive](int page) { runWhenConnected([alive, page] { return reloadList(alive, page); }); },
+         .onAdd = [this, self, container] {
+             runWhenConnected([self, container] { return newInvoice(self, container); });
+         }});
+    m_bar = frame.bar;
+    m_reload = frame.reload;
+    m_export = frame.exportButton;
+    m_search = frame.search.field;
+    m_clear = frame.search.clear;
+    m_searchDebounce = frame.searchDebounce;
+    m_areaHolder = frame.area.holder;
+    m_area = frame.area.stack;
+    m_error = frame.area.error;
+    m_retry = frame.area.retry;
+    m_empty = frame.area.empty;
+    m_emptyIcon = frame.area.emptyIcon;
+    m_tileColumn = frame.area.tiles;
+    m_pager = frame.pager;
+    m_add = frame.add;
+    m_add->hide();
 }
 
 QWidget* SalesInvoiceListScreen::buildFilterPanel()

@@ -102,8 +102,8 @@ PurchaseInvoiceListScreen::PurchaseInvoiceListScreen(AppContainer& container, QW
     // The search and amounts that the shared list is filtered by (here or on
     // an earlier visit), so that no field hides a filter in force.
     const PurchaseInvoiceListState& state = notifier().state();
-    m_search->setText(state.search);
-    m_clear->setVisible(!m_search->text().isEmpty());
+    m_frame.search.field->setText(state.search);
+    m_frame.search.clear->setVisible(!m_frame.search.field->text().isEmpty());
     m_minTotal->setText(filterValue(state.filters, "min_total").value_or(QString()));
     m_maxTotal->setText(filterValue(state.filters, "max_total").value_or(QString()));
     connect(&container, &AppContainer::invalidated, this, [this] {
@@ -127,7 +127,7 @@ PurchaseInvoiceListScreen::~PurchaseInvoiceListScreen() = default;
 
 bool PurchaseInvoiceListScreen::searchPending() const
 {
-    return m_searchDebounce->isActive();
+    return m_frame.searchDebounce->isActive();
 }
 
 PurchaseInvoicesNotifier& PurchaseInvoiceListScreen::notifier() const
@@ -145,116 +145,63 @@ void PurchaseInvoiceListScreen::follow()
 
 void PurchaseInvoiceListScreen::build()
 {
-    setStyleSheet(invoiceListScreenStyleSheet(QStringLiteral("purchaseInvoiceListBody")));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-
-    // The app bar: title, reload (the desktop's pull to refresh), export.
-    m_bar = new PageAppBar(PageAppBar::TitlePlacement::Start, this);
-    m_bar->setTitle(PurchaseListTexts::title);
-    auto* barRow = qobject_cast<QHBoxLayout*>(m_bar->layout());
-    m_reload = makeListReloadButton(m_bar);
-    const QPointer<PurchaseInvoiceListScreen> self(this);
-    m_export = makeExportMenuButton(m_bar, [self](const QString& format) {
-        if (self)
-            runDetached(self->exportPurchaseInvoices(format), "[PurchaseInvoiceListScreen] export");
-    });
-    if (barRow) {
-        barRow->addWidget(m_reload);
-        barRow->addWidget(m_export);
-    }
-    root->addWidget(m_bar);
-
-    auto* body = new QWidget(this);
-    body->setObjectName(QStringLiteral("purchaseInvoiceListBody"));
-    body->setAttribute(Qt::WA_StyledBackground);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 12, 16, 0);
-    column->setSpacing(10);
-
-    const ListSearchBox search = makeListSearchBox(body, PurchaseTexts::searchHint);
-    m_search = search.field;
-    m_clear = search.clear;
-    column->addWidget(search.box);
-    m_searchDebounce = new QTimer(this);
-    m_searchDebounce->setSingleShot(true);
-    m_searchDebounce->setInterval(searchDelayMs);
-    wireDebouncedSearch(search, m_searchDebounce, this, [this](const QString& text) { searchNow(text); });
-
-    column->addWidget(buildFilterCard());
-
-    const ListArea area = makeListArea(body, PurchaseTexts::loading);
-    m_areaHolder = area.holder;
-    m_area = area.stack;
-    m_error = area.error;
-    m_retry = area.retry;
-    m_empty = area.empty;
-    m_emptyIcon = area.emptyIcon;
-    m_tileColumn = area.tiles;
-    column->addWidget(m_areaHolder, 1);
-    root->addWidget(body, 1);
-
-    // The numbered pages: every page of the list can be reached.
-    m_pager = new NumberedPager(this);
-    m_pager->hide();
-    root->addWidget(m_pager);
-
-    m_add = makeFloatingAddButton(this, PurchaseListTexts::newPurchase);
-
     AppContainer* container = &m_container;
     const QPointer<AppContainer> alive(container);
-    const auto reload = [this, alive] { runWhenConnected([alive] { return loadList(alive, std::nullopt); }); };
-    connect(m_reload, &QToolButton::clicked, this, reload);
-    connect(m_retry, &QPushButton::clicked, this, reload);
-    onRefreshKey(this, reload);
-    connect(m_pager, &NumberedPager::pageRequested, this, [this, alive](int page) {
-        runWhenConnected([alive, page] { return loadList(alive, page); });
-    });
-    connect(m_add, &QPushButton::clicked, this, [this, container] {
-        const QPointer<PurchaseInvoiceListScreen> screen(this);
-        runWhenConnected([screen, container] { return newInvoice(screen, container); });
-    });
+    const QPointer<PurchaseInvoiceListScreen> self(this);
+    m_frame = buildListScreenFrame(
+        this,
+        {.title = PurchaseListTexts::title,
+         .bodyName = QStringLiteral("purchaseInvoiceListBody"),
+         .searchHint = PurchaseTexts::searchHint,
+         .loadingName = PurchaseTexts::loading,
+         .addLabel = PurchaseListTexts::newPurchase,
+         .searchDelayMs = searchDelayMs,
+         .filterCard = [this] { return buildFilterCard(); },
+         .onExport =
+             [self](const QString& format) {
+                 if (self)
+                     runDetached(self->exportPurchaseInvoices(format), "[PurchaseInvoiceListScreen] export");
+             },
+         .onSearch = [this](const QString& text) { searchNow(text); },
+         .onReload = [this, alive] { runWhenConnected([alive] { return loadList(alive, std::nullopt); }); },
+         // The numbered pages: every page of the list can be reached.
+         .onPage = [this, alive](int page) { runWhenConnected([alive, page] { return loadList(alive, page); }); },
+         .onAdd = [this, self, container] {
+             runWhenConnected([self, container] { return newInvoice(self, container); });
+         }});
 }
 
 QWidget* PurchaseInvoiceListScreen::buildFilterCard()
 {
-    const ListFilterCard card = makeListFilterCard(this);
-    m_filterToggle = card.toggle;
-    m_badge = card.badge;
-    m_filterBody = card.body;
+    m_card = makeListFilterCard(this);
     const auto setFilter = [this](const QString& key, const std::optional<QString>& value) {
         PurchaseInvoiceListController(m_container).setFilter(key, value);
     };
-    const PeriodFilters period = addPeriodFilters(
-        card, this,
+    m_period = addPeriodFilters(
+        m_card, this,
         {.setFilter = setFilter,
          .setMonth = [this](std::optional<int> month) { notifier().setMonth(month); },
          .setDateRange = [this](const std::optional<QString>& from,
                                 const std::optional<QString>& to) { notifier().setDateRange(from, to); }});
-    m_paymentStatus = period.paymentStatus;
-    m_month = period.month;
-    m_dateRange = period.dateRange;
-    m_rangeBar = period.rangeBar;
 
     // The amounts, side by side; each change is sent at once, as typed.
     auto* amounts = new QHBoxLayout;
     amounts->setSpacing(10);
-    m_minTotal = addAmountField(PurchaseListTexts::minTotal, m_filterBody, amounts);
-    m_maxTotal = addAmountField(PurchaseListTexts::maxTotal, m_filterBody, amounts);
-    card.rows->addLayout(amounts);
+    m_minTotal = addAmountField(PurchaseListTexts::minTotal, m_card.body, amounts);
+    m_maxTotal = addAmountField(PurchaseListTexts::maxTotal, m_card.body, amounts);
+    m_card.rows->addLayout(amounts);
     for (auto [field, key] : {std::pair{m_minTotal, "min_total"}, std::pair{m_maxTotal, "max_total"}}) {
         connect(field, &QLineEdit::textChanged, this, [setFilter, key](const QString& text) {
             setFilter(QString::fromLatin1(key), choiceValue(text));
         });
     }
-    return card.card;
+    return m_card.card;
 }
 
 void PurchaseInvoiceListScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    placeFloatingButton(m_add, m_areaHolder);
+    placeFloatingButton(m_frame.add, m_frame.area.holder);
     if (m_firstShown)
         return;
     m_firstShown = true;
@@ -268,7 +215,7 @@ void PurchaseInvoiceListScreen::showEvent(QShowEvent* event)
 void PurchaseInvoiceListScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    placeFloatingButton(m_add, m_areaHolder);
+    placeFloatingButton(m_frame.add, m_frame.area.holder);
 }
 
 void PurchaseInvoiceListScreen::render()
@@ -278,8 +225,8 @@ void PurchaseInvoiceListScreen::render()
         return watch && watch->started() && watch->state().value() && !watch->state().value()->data().isEmpty();
     };
     m_canPay = any(m_banks.get()) || any(m_cashBoxes.get());
-    showPeriodFilters({m_paymentStatus, m_month, m_dateRange, m_rangeBar}, state.filters, state.selectedMonth);
-    showFilterCount(m_badge, activePurchaseFilterCount(state));
+    showPeriodFilters(m_period, state.filters, state.selectedMonth);
+    showFilterCount(m_card.badge, activePurchaseFilterCount(state));
     renderList(state);
 }
 
@@ -289,21 +236,21 @@ void PurchaseInvoiceListScreen::renderList(const PurchaseInvoiceListState& state
         m_shown = Shown::loading;
     } else if (state.error) {
         m_shown = Shown::error;
-        m_error->setText(PurchaseTexts::errorPrefix + *state.error);
+        m_frame.area.error->setText(PurchaseTexts::errorPrefix + *state.error);
     } else if (state.items.isEmpty()) {
         m_shown = Shown::empty;
-        const bool narrowed = activePurchaseFilterCount(state) > 0 || !m_search->text().isEmpty();
-        showEmptyList({.empty = m_empty, .emptyIcon = m_emptyIcon}, narrowed, InvoicePageTexts::noMatch, PurchaseListTexts::noPurchases);
+        const bool narrowed = activePurchaseFilterCount(state) > 0 || !m_frame.search.field->text().isEmpty();
+        showEmptyList({.empty = m_frame.area.empty, .emptyIcon = m_frame.area.emptyIcon}, narrowed, InvoicePageTexts::noMatch, PurchaseListTexts::noPurchases);
     } else {
         m_shown = Shown::list;
     }
-    m_area->setCurrentIndex(m_shown == Shown::loading ? ListArea::loadingPage
+    m_frame.area.stack->setCurrentIndex(m_shown == Shown::loading ? ListArea::loadingPage
                             : m_shown == Shown::error ? ListArea::errorPage
                             : m_shown == Shown::empty ? ListArea::emptyPage
                                                       : ListArea::listPage);
 
-    m_pager->setVisible(state.pages > 1);
-    m_pager->setPages(state.page, state.pages, invoicePagerSummary(state.page, state.pages, state.total));
+    m_frame.pager->setVisible(state.pages > 1);
+    m_frame.pager->setPages(state.page, state.pages, invoicePagerSummary(state.page, state.pages, state.total));
 
     // The cards, rebuilt only when the page or the pay flag changed.
     if (state.items == m_tileRows && m_tilesPay == m_canPay && m_tiles.size() == state.items.size())
@@ -312,7 +259,7 @@ void PurchaseInvoiceListScreen::renderList(const PurchaseInvoiceListState& state
     m_tilesPay = m_canPay;
     // Old cards go after the current event (a click in one may still be running).
     for (PurchaseInvoiceTile* tile : std::as_const(m_tiles)) {
-        m_tileColumn->removeWidget(tile);
+        m_frame.area.tiles->removeWidget(tile);
         tile->hide();
         tile->deleteLater();
     }
@@ -327,7 +274,7 @@ void PurchaseInvoiceListScreen::renderList(const PurchaseInvoiceListState& state
         const auto card = std::make_shared<QPointer<PurchaseInvoiceTile>>();
         PurchaseInvoiceTile::Action onView = [self, card, container, id] {
             if (self)
-                self->runWhenConnected([card, container, id] { return viewInvoice(*card, container, id); });
+                self->runWhenConnected([card, container, id] { return openFetched(*card, container, id, false); });
         };
         PurchaseInvoiceTile::Action onEdit;
         if (!closed) {
@@ -340,7 +287,7 @@ void PurchaseInvoiceListScreen::renderList(const PurchaseInvoiceListState& state
         if (!closed && m_canPay) {
             onPay = [self, card, container, id] {
                 if (self)
-                    self->runWhenConnected([card, container, id] { return payInvoice(*card, container, id); });
+                    self->runWhenConnected([card, container, id] { return openFetched(*card, container, id, true); });
             };
         }
         PurchaseInvoiceTile::Action onDelete;
@@ -354,7 +301,7 @@ void PurchaseInvoiceListScreen::renderList(const PurchaseInvoiceListState& state
         *card = tile;
         // A card keeps its full height; the list scrolls.
         tile->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        m_tileColumn->insertWidget(index++, tile);
+        m_frame.area.tiles->insertWidget(index++, tile);
         m_tiles.append(tile);
     }
 }
@@ -376,8 +323,8 @@ QCoro::Task<void> PurchaseInvoiceListScreen::exportPurchaseInvoices(QString form
                              QStringLiteral("purchase_invoices"), std::move(format));
 }
 
-QCoro::Task<void> PurchaseInvoiceListScreen::viewInvoice(QPointer<PurchaseInvoiceTile> tile, AppContainer* container,
-                                                         QString id)
+QCoro::Task<void> PurchaseInvoiceListScreen::openFetched(QPointer<PurchaseInvoiceTile> tile, AppContainer* container,
+                                                         QString id, bool payment)
 {
     const QPointer<AppContainer> alive(container);
     PurchaseInvoice fresh;
@@ -388,8 +335,14 @@ QCoro::Task<void> PurchaseInvoiceListScreen::viewInvoice(QPointer<PurchaseInvoic
     }
     if (!tile || !alive)
         co_return;
-    // Nothing reloads when it closes: its changes reach the shared list.
-    pushListPage(tile, buildPurchaseInvoiceDetailPage(*alive, fresh), {});
+    if (!payment) {
+        // Nothing reloads when it closes: its changes reach the shared list.
+        pushListPage(tile, buildPurchaseInvoiceDetailPage(*alive, fresh), {});
+        co_return;
+    }
+    pushListPage(tile, new PurchasePaymentPage(*alive, fresh), [alive] {
+        runDetached(loadList(alive, std::nullopt), "[PurchaseInvoiceListScreen] after payment");
+    });
 }
 
 QCoro::Task<void> PurchaseInvoiceListScreen::editInvoice(QPointer<PurchaseInvoiceListScreen> self,
@@ -400,23 +353,6 @@ QCoro::Task<void> PurchaseInvoiceListScreen::editInvoice(QPointer<PurchaseInvoic
     const QPointer<AppContainer> alive(container);
     pushListPage(self, new EditPurchaseInvoicePage(*container, invoice), [alive] {
         runDetached(loadList(alive, std::nullopt), "[PurchaseInvoiceListScreen] after edit");
-    });
-}
-
-QCoro::Task<void> PurchaseInvoiceListScreen::payInvoice(QPointer<PurchaseInvoiceTile> tile, AppContainer* container,
-                                                        QString id)
-{
-    const QPointer<AppContainer> alive(container);
-    PurchaseInvoice fresh;
-    try {
-        fresh = co_await PurchaseInvoiceListController(*container).getById(id);
-    } catch (...) {
-        co_return;   // the list shows the stored error
-    }
-    if (!tile || !alive)
-        co_return;
-    pushListPage(tile, new PurchasePaymentPage(*alive, fresh), [alive] {
-        runDetached(loadList(alive, std::nullopt), "[PurchaseInvoiceListScreen] after payment");
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoices/invoice_list_screen_kit.h"
 #include "money/money_records.h"
 #include "purchases/purchase_invoice.h"
 
@@ -58,26 +59,26 @@ public:
     ~PurchaseInvoiceListScreen() override;
 
     Shown shown() const { return m_shown; }
-    PageAppBar* appBar() const { return m_bar; }
-    QToolButton* exportButton() const { return m_export; }
-    QToolButton* reloadButton() const { return m_reload; }
-    QLineEdit* searchField() const { return m_search; }
-    QToolButton* clearButton() const { return m_clear; }
-    QToolButton* filterToggle() const { return m_filterToggle; }
-    QLabel* filterBadge() const { return m_badge; }
-    QWidget* filterBody() const { return m_filterBody; }
-    MoneyChoice* paymentStatusFilter() const { return m_paymentStatus; }
-    MoneyChoice* monthFilter() const { return m_month; }
-    MoneyChoice* dateRangeFilter() const { return m_dateRange; }
-    DateRangeFilterBar* dateRangeBar() const { return m_rangeBar; }
+    PageAppBar* appBar() const { return m_frame.bar; }
+    QToolButton* exportButton() const { return m_frame.exportButton; }
+    QToolButton* reloadButton() const { return m_frame.reload; }
+    QLineEdit* searchField() const { return m_frame.search.field; }
+    QToolButton* clearButton() const { return m_frame.search.clear; }
+    QToolButton* filterToggle() const { return m_card.toggle; }
+    QLabel* filterBadge() const { return m_card.badge; }
+    QWidget* filterBody() const { return m_card.body; }
+    MoneyChoice* paymentStatusFilter() const { return m_period.paymentStatus; }
+    MoneyChoice* monthFilter() const { return m_period.month; }
+    MoneyChoice* dateRangeFilter() const { return m_period.dateRange; }
+    DateRangeFilterBar* dateRangeBar() const { return m_period.rangeBar; }
     QLineEdit* minTotalField() const { return m_minTotal; }
     QLineEdit* maxTotalField() const { return m_maxTotal; }
-    QLabel* errorLabel() const { return m_error; }
-    QPushButton* retryButton() const { return m_retry; }
-    QLabel* emptyLabel() const { return m_empty; }
+    QLabel* errorLabel() const { return m_frame.area.error; }
+    QPushButton* retryButton() const { return m_frame.area.retry; }
+    QLabel* emptyLabel() const { return m_frame.area.empty; }
     const QList<PurchaseInvoiceTile*>& tiles() const { return m_tiles; }
-    NumberedPager* pager() const { return m_pager; }
-    QPushButton* addButton() const { return m_add; }
+    NumberedPager* pager() const { return m_frame.pager; }
+    QPushButton* addButton() const { return m_frame.add; }
     bool canPay() const { return m_canPay; }
     // A typed search waits for its time.
     bool searchPending() const;
@@ -101,10 +102,12 @@ private:
     void searchNow(const QString& text);
     PurchaseInvoicesNotifier& notifier() const;
 
-    static QCoro::Task<void> viewInvoice(QPointer<PurchaseInvoiceTile> tile, AppContainer* container, QString id);
+    // Fetches the purchase afresh, then (while its card is shown) pushes its
+    // detail page, or its payment page (a payment reloads the list).
+    static QCoro::Task<void> openFetched(QPointer<PurchaseInvoiceTile> tile, AppContainer* container, QString id,
+                                         bool payment);
     static QCoro::Task<void> editInvoice(QPointer<PurchaseInvoiceListScreen> self, AppContainer* container,
                                          PurchaseInvoice invoice);
-    static QCoro::Task<void> payInvoice(QPointer<PurchaseInvoiceTile> tile, AppContainer* container, QString id);
     static QCoro::Task<void> confirmDelete(QPointer<PurchaseInvoiceListScreen> self,
                                            QPointer<PurchaseInvoiceTile> tile, AppContainer* container, QString id);
     static QCoro::Task<void> deleteInvoice(QPointer<PurchaseInvoiceTile> tile, AppContainer* container, QString id);
@@ -122,29 +125,10 @@ private:
     QList<PurchaseInvoice> m_tileRows;
     bool m_tilesPay = false;
 
-    PageAppBar* m_bar = nullptr;
-    QToolButton* m_export = nullptr;
-    QToolButton* m_reload = nullptr;
-    QLineEdit* m_search = nullptr;
-    QToolButton* m_clear = nullptr;
-    QTimer* m_searchDebounce = nullptr;
-    QToolButton* m_filterToggle = nullptr;
-    QLabel* m_badge = nullptr;
-    QWidget* m_filterBody = nullptr;
-    MoneyChoice* m_paymentStatus = nullptr;
-    MoneyChoice* m_month = nullptr;
-    MoneyChoice* m_dateRange = nullptr;
-    DateRangeFilterBar* m_rangeBar = nullptr;
+    ListFilterCard m_card;
+    PeriodFilters m_period;
     QLineEdit* m_minTotal = nullptr;
     QLineEdit* m_maxTotal = nullptr;
-    QStackedLayout* m_area = nullptr;
-    QWidget* m_areaHolder = nullptr;
-    QLabel* m_error = nullptr;
-    QPushButton* m_retry = nullptr;
-    QLabel* m_empty = nullptr;
-    QLabel* m_emptyIcon = nullptr;
-    QVBoxLayout* m_tileColumn = nullptr;
+    ListScreenFrame m_frame;
     QList<PurchaseInvoiceTile*> m_tiles;
-    NumberedPager* m_pager = nullptr;
-    QPushButton* m_add = nullptr;
 };
