@@ -11,6 +11,7 @@
 #include "invoices/invoice_page_texts.h"
 #include "money/money_form_kit.h"
 #include "platform/desktop/dialog_file_saver.h"
+#include "tests/support/chosen_path_saver.h"
 #include "platform/plugin_registry.h"
 #include "purchases/purchase_invoice_list_screen.h"
 #include "purchases/purchase_invoice_tile.h"
@@ -45,20 +46,6 @@ using Query = QList<std::pair<QString, QString>>;
 namespace {
 
 const QString kPath = QStringLiteral("/purchaseinvoice");
-
-// The desktop saver with the dialog's answer given by the test.
-class ChosenPathSaver : public DialogFileSaver {
-public:
-    std::optional<QString> answer;
-    QString lastSuggested;
-
-protected:
-    QCoro::Task<std::optional<QString>> choosePath(QWidget*, QString, QString suggestedName) override
-    {
-        lastSuggested = suggestedName;
-        co_return answer;
-    }
-};
 
 class ListHarness : public StandinScreenHarness {
 public:
