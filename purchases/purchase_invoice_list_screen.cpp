@@ -104,8 +104,10 @@ PurchaseInvoiceListScreen::PurchaseInvoiceListScreen(AppContainer& container, QW
     const PurchaseInvoiceListState& state = notifier().state();
     m_frame.search.field->setText(state.search);
     m_frame.search.clear->setVisible(!m_frame.search.field->text().isEmpty());
-    m_minTotal->setText(filterValue(state.filters, "min_total").value_or(QString()));
-    m_maxTotal->setText(filterValue(state.filters, "max_total").value_or(QString()));
+    for (auto [field, key] : {std::pair{m_minTotal, "min_total"}, std::pair{m_maxTotal, "max_total"}}) {
+        const QSignalBlocker quiet(field);   // showing a bound is no change of it
+        field->setText(filterValue(state.filters, key).value_or(QString()));
+    }
     connect(&container, &AppContainer::invalidated, this, [this] {
         if (&m_container.read(PurchaseInvoicesProvider) != m_notifier.data()) {
             follow();

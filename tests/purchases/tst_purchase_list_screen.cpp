@@ -197,7 +197,11 @@ private Q_SLOTS:
         ListHarness h;
         h.notifier().setSearch(QStringLiteral("هیچ‌کس-نیست"));
         h.notifier().setFilter(QStringLiteral("min_total"), QStringLiteral("5000"));
+        QTRY_VERIFY(!h.notifier().state().loading);
+        const int before = h.listRequests();
         auto* screen = h.show();
+        QTest::qWait(100);
+        QCOMPARE(h.listRequests(), before + 1);   // the page's own first load only
         QCOMPARE(screen->searchField()->text(), QStringLiteral("هیچ‌کس-نیست"));
         QVERIFY(screen->clearButton()->isVisible());
         QCOMPARE(screen->minTotalField()->text(), QStringLiteral("5000"));
