@@ -3,7 +3,8 @@
 // last keystroke (none after the page closed), the search and amount fields
 // showing what the shared list is filtered by, the filter badge's count,
 // amount bounds sent as typed, the two empty texts, delete offered and
-// refused, the pay flag from the bank accounts and cash boxes, the pages a
+// refused, the pay flag from the bank accounts and cash boxes, a page change
+// held back offline until the connection returns, the pages a
 // card opens, and the export suggesting its file name and sending only the
 // format.
 #include "core/state/app_container.h"
@@ -11,6 +12,7 @@
 #include "invoices/invoice_page_texts.h"
 #include "money/money_form_kit.h"
 #include "platform/desktop/dialog_file_saver.h"
+#include "platform/fakes/fake_connectivity.h"
 #include "tests/support/chosen_path_saver.h"
 #include "platform/plugin_registry.h"
 #include "purchases/purchase_invoice_list_screen.h"
@@ -27,6 +29,7 @@
 #include "widgets/common/numbered_pager.h"
 #include "widgets/common/page_app_bar.h"
 #include "widgets/feedback/feedback.h"
+#include "widgets/net/no_internet_dialog.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -155,6 +158,25 @@ private Q_SLOTS:
         QTRY_COMPARE(h.notifier().state().page, 7);
         QVERIFY(h.waitIdle(screen));
         QCOMPARE(screen->pager()->shownItems(), (QStringList{"1", "...", "5", "6", "7", "8"}));
+    }
+
+    // Offline, a page change shows the no-internet notice and sends nothing;
+    // it goes once the connection is back. A filter change is not held back.
+    void pageChangeWaitsForTheConnection()
+    {
+        ListHarness h;
+        auto* screen = h.show();
+        const int before = h.listRequests();
+        h.net().app.fakes.connectivity->setOffline();
+        EngineTest::click(pageButton(screen->pager(), 2));
+        QPointer<NoInternetDialog> notice = EngineTest::findDialog<NoInternetDialog>();
+        QVERIFY(notice);
+        QTest::qWait(100);
+        QCOMPARE(h.listRequests(), before);
+        h.net().app.fakes.connectivity->setOnline();
+        QTRY_COMPARE(h.notifier().state().page, 2);
+        QCOMPARE(h.sentValue("page"), QStringLiteral("2"));
+        QTRY_VERIFY(!notice);
     }
 
     // "12" then "3" send one search, for "123", after the pause; the clear
