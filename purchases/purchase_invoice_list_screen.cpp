@@ -50,22 +50,10 @@ QCoro::Task<void> searchList(QPointer<AppContainer> container, QString text)
 // it: free text, sent as typed.
 QLineEdit* addAmountField(const QString& label, QWidget* parent, QHBoxLayout* row)
 {
-    auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto* caption = makePlainLabel(label, box);
-    caption->setObjectName(QStringLiteral("moneyFieldLabel"));
-    column->addWidget(caption);
-    auto* field = new QLineEdit(box);
-    field->setObjectName(QStringLiteral("moneyFieldEdit"));
-    field->setAccessibleName(label);
-    field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    field->setClearButtonEnabled(true);
-    caption->setBuddy(field);
-    column->addWidget(field);
-    row->addWidget(box, 1);
-    return field;
+    auto* field = new MoneyField(MoneyField::Kind::text, label, QString(), parent);
+    field->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    row->addWidget(field, 1);
+    return field->edit();
 }
 
 } // namespace
