@@ -11,6 +11,7 @@
 #include "invoices/invoice_after_sale.h"
 #include "invoices/invoice_editor_panel.h"
 #include "invoices/invoice_issuers.h"
+#include "invoices/invoice_list_screen_kit.h"
 #include "invoices/invoice_payment_dialog.h"
 #include "invoices/invoice_texts.h"
 #include "invoices/invoice_view_dialog.h"
@@ -50,36 +51,6 @@ namespace T = InvoiceTexts;
 namespace {
 
 enum AreaPage { loadingPage = 0, errorPage = 1, emptyPage = 2, gridPage = 3 };
-
-// The account lists that tell whether anything can be paid: page 1, limit
-// 10, no search, no sort, no filters (the payment dialog's own).
-ListQuery payAccountsQuery()
-{
-    return ListQuery(1, 10, QString(), std::nullopt, true, {});
-}
-
-std::optional<QString> filterValue(const InvoiceFilters& filters, const char* key)
-{
-    for (const auto& [name, value] : filters) {
-        if (name == QLatin1String(key))
-            return value;
-    }
-    return std::nullopt;
-}
-
-std::optional<QString> choiceValue(const QString& value)
-{
-    return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
-}
-
-// Fills a filter drop-down and shows `value` ("همه" for "" or a value no option has).
-void showFilter(MoneyChoice* choice, const QList<FilterOption>& options, const std::optional<QString>& value)
-{
-    const QString shown = shownOption(options, value);
-    choice->setEntries(options, shown);
-    const QSignalBlocker block(choice->box());
-    choice->box()->setCurrentIndex(std::max(0, choice->box()->findData(shown)));
-}
 
 QString panelStyleSheet()
 {

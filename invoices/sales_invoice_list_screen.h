@@ -2,6 +2,7 @@
 
 #include "core/session/current_user.h"
 #include "invoices/invoice_list_logic.h"
+#include "invoices/invoice_list_screen_kit.h"
 #include "money/money_records.h"
 #include "sales/sales_invoice.h"
 
@@ -36,8 +37,6 @@ class PreloadWatch;
 // "date_range", "shipping_status" and "created_by" when set, and the month.
 // The dates alone ("from_date", "to_date") are not counted.
 int activeFilterCount(const InvoiceListState& state);
-// "صفحه ۵ از ۱۰ — ۹۸ فاکتور".
-QString invoicePagerSummary(int page, int pages, int total);
 
 // The page "/invoice": the shared invoice list (search, filters and page
 // live in InvoicesProvider, as on the workspace tab) as one card per
@@ -104,7 +103,6 @@ private:
     void searchNow(const QString& text);
     InvoicesNotifier& notifier() const;
 
-    static QCoro::Task<void> whenConnected(QPointer<QWidget> self, std::function<QCoro::Task<void>()> action);
     static QCoro::Task<void> editInvoice(QPointer<SalesInvoiceListScreen> self, AppContainer* container,
                                          SalesInvoice invoice);
     static QCoro::Task<void> payInvoice(QPointer<SalesInvoiceListScreen> self, AppContainer* container, QString id);

@@ -118,3 +118,13 @@ inline const QString saveFailed = QStringLiteral("خطا در ذخیره فاک�
 inline const QString payTitle = QStringLiteral("پرداخت فاکتور خرید #");
 inline const QString amountAboveRemaining = QStringLiteral("مبلغ نمی‌تواند بیشتر از باقیمانده باشد");
 } // namespace PurchaseEditorTexts
+
+// The full-screen purchase list "/purchase-invoices".
+namespace PurchaseListTexts {
+inline const QString title = QStringLiteral("فاکتورهای خرید");
+inline const QString newPurchase = QStringLiteral("فاکتور خرید جدید");
+inline const QString noPurchases = QStringLiteral("هیچ فاکتور خریدی ثبت نشده است");
+inline const QString deleteFailed = QStringLiteral("خطا در حذف فاکتور خرید");
+inline const QString minTotal = QStringLiteral("حداقل مبلغ");
+inline const QString maxTotal = QStringLiteral("حداکثر مبلغ");
+} // namespace PurchaseListTexts

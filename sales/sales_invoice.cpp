@@ -125,6 +125,11 @@ QString invoiceDisplayNumber(const QString& invoiceNumber)
 
 bool isInvoiceClosed(const SalesInvoice& invoice)
 {
-    return invoice.paymentStatus == QLatin1String("paid") || invoice.paymentStatus == QLatin1String("overpaid")
-        || invoice.paymentStatus == QLatin1String("canceled");
+    return isClosedPaymentStatus(invoice.paymentStatus);
+}
+
+bool isClosedPaymentStatus(const QString& paymentStatus)
+{
+    return paymentStatus == QLatin1String("paid") || paymentStatus == QLatin1String("overpaid")
+        || paymentStatus == QLatin1String("canceled");
 }

@@ -52,3 +52,5 @@ std::optional<QString> PersonDisplayName(const QJsonObject& person);
 QString invoiceDisplayNumber(const QString& invoiceNumber);
 // "paid", "overpaid" or "canceled" (exactly so written).
 bool isInvoiceClosed(const SalesInvoice& invoice);
+// The same rule on a payment status (a purchase's too).
+bool isClosedPaymentStatus(const QString& paymentStatus);

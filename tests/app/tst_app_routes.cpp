@@ -90,7 +90,7 @@ private Q_SLOTS:
         row("/staff", "StaffScreen");
         row("/products", "ProductsScreen");
         row("/invoice", "SalesInvoiceListScreen");
-        row("/purchase-invoices", "stand-in: فاکتورهای خرید");
+        row("/purchase-invoices", "PurchaseInvoiceListScreen");
         row("/reports", "ReportsScreen");
         row("/add-invoice", "NewInvoicePage");
         row("/profile", "");

@@ -20,6 +20,7 @@
 #include "invoices/sales_invoice_tile.h"
 #include "money/money_form_kit.h"
 #include "platform/desktop/dialog_file_saver.h"
+#include "tests/support/chosen_path_saver.h"
 #include "platform/plugin_registry.h"
 #include "resources/list_pager.h"
 #include "sales/invoices_notifier.h"
@@ -52,20 +53,6 @@ namespace T = InvoiceTexts;
 using Query = QList<std::pair<QString, QString>>;
 
 namespace {
-
-// The desktop saver with the dialog's answer given by the test.
-class ChosenPathSaver : public DialogFileSaver {
-public:
-    std::optional<QString> answer;
-    QString lastSuggested;
-
-protected:
-    QCoro::Task<std::optional<QString>> choosePath(QWidget*, QString, QString suggestedName) override
-    {
-        lastSuggested = suggestedName;
-        co_return answer;
-    }
-};
 
 class ScreenHarnessForList : public StandinScreenHarness {
 public:

@@ -2,6 +2,7 @@
 // engine's export request, the save dialog and the write, with the dialog
 // driven as a user would and with a seam just below it.
 #include "platform/desktop/dialog_file_saver.h"
+#include "tests/support/chosen_path_saver.h"
 #include "platform/plugin_registry.h"
 #include "resources/resource_list_screen.h"
 #include "tests/resources/list_fixture.h"
@@ -23,20 +24,6 @@ using Screen = ResourceListScreen<Gadget>;
 using Area = ResourceListView::Area;
 
 namespace {
-
-// The desktop saver with the dialog's answer given by the test.
-class ChosenPathSaver : public DialogFileSaver {
-public:
-    std::optional<QString> answer;
-    QString lastSuggested;
-
-protected:
-    QCoro::Task<std::optional<QString>> choosePath(QWidget*, QString, QString suggestedName) override
-    {
-        lastSuggested = suggestedName;
-        co_return answer;
-    }
-};
 
 // Runs `act` on the save dialog once it is shown.
 void whenDialogShows(std::function<void(QFileDialog*)> act)

@@ -92,6 +92,37 @@ double stockHeld(StandinResources& resources, const QString& productId, const QS
     return holder ? amountAt(*holder, "current_stock") : 0;
 }
 
+// An amount bound as a shop owner types it: Persian or Arabic-Indic digits
+// count as digits, group separators are dropped; anything else is no bound.
+std::optional<double> amountBound(const std::optional<QString>& text)
+{
+    if (!text)
+        return std::nullopt;
+    QString plain;
+    for (const QChar c : text->trimmed()) {
+        if (c.unicode() >= 0x06F0 && c.unicode() <= 0x06F9)
+            plain += QChar(u'0' + (c.unicode() - 0x06F0));
+        else if (c.unicode() >= 0x0660 && c.unicode() <= 0x0669)
+            plain += QChar(u'0' + (c.unicode() - 0x0660));
+        else if (c != u',' && c != QChar(0x066C))
+            plain += c;
+    }
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+// Keeps the purchases whose "total" lies within "min_total" and "max_total".
+void keepTotalsWithin(QList<QJsonObject>& rows, const std::optional<QString>& min, const std::optional<QString>& max)
+{
+    const std::optional<double> low = amountBound(min);
+    const std::optional<double> high = amountBound(max);
+    rows.removeIf([&](const QJsonObject& purchase) {
+        const double total = amountAt(purchase, "total");
+        return (low && total < *low) || (high && total > *high);
+    });
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- seed
@@ -285,6 +316,14 @@ void StandinPurchases::install(StandinServer& server)
         resources.collection(kSuppliers).seed(StandinInvoices::seedCustomers());
     StandinCollectionOptions options;
     options.searchFields = {field("purchase_invoice_number"), field("supplier_id.name")};
+    // GET /purchaseinvoice/export?format=excel|csv: the shared export writer.
+    options.exportColumns = {{QStringLiteral("شماره فاکتور خرید"), field("purchase_invoice_number")},
+                             {QStringLiteral("تأمین‌کننده"), field("supplier_id.name")},
+                             {QStringLiteral("مبلغ کل"), field("total")},
+                             {QStringLiteral("پرداخت‌شده"), field("paid_amount")},
+                             {QStringLiteral("مانده"), field("remaining_amount")},
+                             {QStringLiteral("وضعیت پرداخت"), field("payment_status")},
+                             {QStringLiteral("تاریخ"), field("created_at")}};
     StandinCollection& purchases = resources.collection(kPurchases, options);
     QList<QJsonObject> suppliers = resources.collection(kSuppliers).records();
     std::sort(suppliers.begin(), suppliers.end(), [](const QJsonObject& a, const QJsonObject& b) {
@@ -336,7 +375,8 @@ void StandinPurchases::install(StandinServer& server)
                 query.append({name, value});
             }
         }
-        const QList<QJsonObject> rows = purchases.select(query);
+        QList<QJsonObject> rows = purchases.select(query);
+        keepTotalsWithin(rows, request.queryValue(field("min_total")), request.queryValue(field("max_total")));
         const auto positive = [&request](const char* name, int fallback) {
             bool ok = false;
             const int value = request.queryValue(field(name)).value_or(QString()).toInt(&ok);
