@@ -18,6 +18,7 @@
 #include "widgets/theme/theme.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -164,7 +165,12 @@ void wireDebouncedSearch(const ListSearchBox& search, QTimer* debounce, QObject*
         clear->setVisible(!field->text().isEmpty());
         debounce->start();   // a newer keystroke replaces the pending search
     });
-    QObject::connect(debounce, &QTimer::timeout, context, [field, onSearch] { onSearch(field->text()); });
+    QObject::connect(debounce, &QTimer::timeout, context, [field, onSearch] {
+        // Only while the page is shown: a page just closed waits hidden for
+        // its deletion, and its last keystrokes search nothing.
+        if (field->isVisible())
+            onSearch(field->text());
+    });
     QObject::connect(field, &QLineEdit::returnPressed, context, [field, debounce, onSearch] {
         debounce->stop();
         onSearch(field->text());
@@ -339,7 +345,9 @@ QPushButton* makeFloatingAddButton(QWidget* parent, const QString& label)
     return button;
 }
 
-void placeFloatingButton(QPushButton* button, QWidget* areaHolder)
+namespace {
+
+void moveFloatingButton(QPushButton* button, QWidget* areaHolder)
 {
     // Over the list's end corner, above the pager.
     button->adjustSize();
@@ -347,6 +355,36 @@ void placeFloatingButton(QPushButton* button, QWidget* areaHolder)
     const int x = button->layoutDirection() == Qt::RightToLeft ? area.left() + 16 : area.right() - button->width() - 16;
     button->move(x, area.bottom() - button->height() - 16);
     button->raise();
+}
+
+// Keeps the button in its corner when the list area moves or changes size
+// (the pager shown or hidden, the filter card opened or closed).
+class FloatingButtonKeeper : public QObject {
+public:
+    FloatingButtonKeeper(QPushButton* button, QWidget* areaHolder) : QObject(button), m_button(button)
+    {
+        areaHolder->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+            moveFloatingButton(m_button, static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    QPushButton* m_button;
+};
+
+} // namespace
+
+void placeFloatingButton(QPushButton* button, QWidget* areaHolder)
+{
+    if (!button->findChild<FloatingButtonKeeper*>(QString(), Qt::FindDirectChildrenOnly))
+        new FloatingButtonKeeper(button, areaHolder);
+    moveFloatingButton(button, areaHolder);
 }
 
 ListScreenFrame buildListScreenFrame(QWidget* screen, const ListScreenParts& parts)

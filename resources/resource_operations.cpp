@@ -270,6 +270,10 @@ QDialog* makeConfirmDialog(QWidget* parent, const QString& title, const QString&
     message->setObjectName(QStringLiteral("dialogMessage"));
     message->setTextFormat(Qt::PlainText);   // may hold a record's name
     message->setWordWrap(true);
+    // Qt lays a wrapped Persian line out a few pixels wider than the width it
+    // wraps at (seen with the theme's font at 11pt), and the label would cut
+    // the overflow at its edge: the margins leave room for it.
+    message->setContentsMargins(8, 0, 8, 0);
     layout->addWidget(message);
     layout->addSpacing(6);
 

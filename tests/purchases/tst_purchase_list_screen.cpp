@@ -205,6 +205,11 @@ private Q_SLOTS:
         QVERIFY(screen->searchField()->text().isEmpty());
         QVERIFY(!screen->clearButton()->isVisible());
         QVERIFY(h.waitIdle(screen));
+        // The pager came back under the cards; the floating "new" button
+        // moved up with the list's end and stays clear of it.
+        QTRY_VERIFY(screen->pager()->isVisible());
+        QTRY_VERIFY(screen->addButton()->geometry().bottom()
+                    < screen->pager()->mapTo(screen, QPoint(0, 0)).y());
 
         TestInput::typeText(screen->searchField(), QStringLiteral("رضا"));
         QVERIFY(h.navigator()->pop());

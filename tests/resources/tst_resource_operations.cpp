@@ -6,6 +6,13 @@
 #include "core/util/number_format.h"
 #include "tests/support/test_main.h"
 
+#include "widgets/theme/theme.h"
+
+#include <QDialog>
+#include <QLabel>
+
+#include <memory>
+
 using namespace ListTest;
 
 namespace {
@@ -458,6 +465,32 @@ private Q_SLOTS:
         ListPager panelPager(ListPager::Style::panel);
         panelPager.setModel(model);
         QCOMPARE(panelPager.text(), QString(QStringLiteral("صفحه ") + formatFaNumber(page) + QStringLiteral(" از ") + formatFaNumber(count)));
+    }
+
+    // A long question wraps inside the dialog: every line of it is drawn
+    // within the message's width (none is cut at the dialog's edge).
+    void confirmationMessageWrapsWithinTheDialog()
+    {
+        const QString text = QStringLiteral("موجودی این بار از انبار کم می‌شود و فاکتور دوباره «در راه» می‌شود.\n"
+                                            "اگر بخشی از این بار فروخته شده باشد، این کار ممکن نیست.");
+        Theme::apply(*qApp);
+        std::unique_ptr<QDialog> dialog(makeConfirmDialog(nullptr, QStringLiteral("لغو دریافت"), text,
+                                                          QStringLiteral("انصراف"), QStringLiteral("لغو دریافت"), true));
+        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        auto* message = dialog->findChild<QLabel*>(QStringLiteral("dialogMessage"));
+        QVERIFY(message);
+        const QRect area(message->mapTo(dialog.get(), QPoint(0, 0)), message->size());
+        QVERIFY(dialog->rect().contains(area));
+        // No line reaches the edges of the message (a line cut there would):
+        // its outer two columns on either side stay the dialog's background.
+        const QImage shot = dialog->grab().toImage();
+        const QRgb background = shot.pixel(2, area.center().y());
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x : {area.left(), area.left() + 1, area.right() - 1, area.right()})
+                QVERIFY2(shot.pixel(x, y) == background, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+        }
     }
 
     // A record id is one path segment, whatever it holds.
