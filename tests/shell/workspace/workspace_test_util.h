@@ -26,10 +26,14 @@ inline QJsonObject staffUser(const QStringList& permissions)
             {QStringLiteral("permissions"), QJsonArray::fromStringList(permissions)}};
 }
 
-// The next profile request gets `user`.
+// The next profile requests get `user`: a few answers, not one, since a
+// profile request of the test before (its app is gone, but a loaded machine
+// may deliver what it had sent) can reach the server after this and take the
+// first. Earlier scripts go first, so that none of theirs is left over.
 inline void scriptProfile(StandinServer& server, const QJsonObject& user)
 {
-    server.scriptNext(kProfile, 1,
+    server.clearScripts();
+    server.scriptNext(kProfile, 4,
                       StandinReply::json({{QStringLiteral("success"), true}, {QStringLiteral("user"), user}}));
 }
 
