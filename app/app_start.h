@@ -11,8 +11,5 @@ extern "C" {
 using ZorvelAppStart = bool (*)(HostContext* context);
 }
 inline constexpr char kAppStartSymbol[] = "zorvel_app_start";
-#ifdef _WIN32
-inline constexpr char kAppBodyLibrary[] = "app_body.dll";
-#else
+// Named like the entry library, ".so" on every system (see app/CMakeLists.txt).
 inline constexpr char kAppBodyLibrary[] = "app_body.so";
-#endif
