@@ -46,19 +46,7 @@ QCoro::Task<void> PurchaseInvoicesNotifier::load(std::optional<int> page)
     }
     if (!self || !self->m_loads.isLatest(ticket))
         co_return;
-    PurchaseInvoiceListState next = self->state();
-    next.loading = false;
-    if (answer) {
-        next.items = answer->items;
-        next.page = answer->page;
-        next.pages = answer->pages;
-        next.limit = answer->limit;
-        next.total = answer->total;
-        next.error.reset();
-    } else {
-        next.error = failure;
-    }
-    self->setState(std::move(next));
+    self->setState(InvoiceListSteps::withLoadAnswer(self->state(), answer, failure));
 }
 
 void PurchaseInvoicesNotifier::startLoad()
@@ -68,43 +56,25 @@ void PurchaseInvoicesNotifier::startLoad()
 
 void PurchaseInvoicesNotifier::setFilter(const QString& key, const std::optional<QString>& value)
 {
-    PurchaseInvoiceListState next = state();
-    next.filters = applyFilterChange(next.filters, key, value);
-    next.page = 1;
-    next.error.reset();
-    setState(std::move(next));
+    setState(InvoiceListSteps::withFilter(state(), key, value));
     startLoad();
 }
 
 void PurchaseInvoicesNotifier::setDateRange(const std::optional<QString>& from, const std::optional<QString>& to)
 {
-    PurchaseInvoiceListState next = state();
-    next.filters = applyDateRangeFilter(next.filters, from, to);
-    next.page = 1;
-    next.error.reset();
-    setState(std::move(next));
+    setState(InvoiceListSteps::withDateRange(state(), from, to));
     startLoad();
 }
 
 void PurchaseInvoicesNotifier::setMonth(std::optional<int> month)
 {
-    PurchaseInvoiceListState next = state();
-    const bool valid = month && *month >= 1 && *month <= 12;
-    next.filters = applyMonthFilter(next.filters, month, gregorianToJalali(m_today()).year);
-    next.selectedMonth = valid ? month : std::nullopt;
-    next.page = 1;
-    next.error.reset();
-    setState(std::move(next));
+    setState(InvoiceListSteps::withMonth(state(), month, gregorianToJalali(m_today()).year));
     startLoad();
 }
 
 void PurchaseInvoicesNotifier::setSearch(const QString& text)
 {
-    PurchaseInvoiceListState next = state();
-    next.search = text;
-    next.page = 1;
-    next.error.reset();
-    setState(std::move(next));
+    setState(InvoiceListSteps::withSearch(state(), text));
     startLoad();
 }
 
@@ -117,13 +87,7 @@ void PurchaseInvoicesNotifier::fail(const QString& text)
 
 void PurchaseInvoicesNotifier::replaceInvoice(const PurchaseInvoice& invoice)
 {
-    PurchaseInvoiceListState next = state();
-    for (PurchaseInvoice& held : next.items) {
-        if (held.id == invoice.id)
-            held = invoice;
-    }
-    next.error.reset();
-    setState(std::move(next));
+    setState(InvoiceListSteps::withReplaced(state(), invoice));
 }
 
 // Every step after an await checks `self`: the notifier may be replaced (a

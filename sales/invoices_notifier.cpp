@@ -129,19 +129,7 @@ QCoro::Task<void> InvoicesNotifier::load(std::optional<int> page)
     // A newer load owns the list now: this answer is out of date.
     if (!self || !self->m_loads.isLatest(ticket))
         co_return;
-    InvoiceListState next = self->state();
-    next.loading = false;
-    if (answer) {
-        next.items = answer->items;
-        next.page = answer->page;
-        next.pages = answer->pages;
-        next.limit = answer->limit;
-        next.total = answer->total;
-        next.error.reset();
-    } else {
-        next.error = failure;
-    }
-    self->setState(std::move(next));
+    self->setState(InvoiceListSteps::withLoadAnswer(self->state(), answer, failure));
 }
 
 void InvoicesNotifier::startLoad()
@@ -151,43 +139,25 @@ void InvoicesNotifier::startLoad()
 
 void InvoicesNotifier::setFilter(const QString& key, const std::optional<QString>& value)
 {
-    InvoiceListState next = state();
-    next.filters = applyFilterChange(next.filters, key, value);
-    next.page = 1;
-    next.error.reset();
-    setState(std::move(next));
+    setState(InvoiceListSteps::withFilter(state(), key, value));
     startLoad();
 }
 
 void InvoicesNotifier::setDateRange(const std::optional<QString>& from, const std::optional<QString>& to)
 {
-    InvoiceListState next = state();
-    next.filters = applyDateRangeFilter(next.filters, from, to);
-    next.page = 1;
-    next.error.reset();
-    setState(std::move(next));
+    setState(InvoiceListSteps::withDateRange(state(), from, to));
     startLoad();
 }
 
 void InvoicesNotifier::setMonth(std::optional<int> month)
 {
-    InvoiceListState next = state();
-    const bool valid = month && *month >= 1 && *month <= 12;
-    next.filters = applyMonthFilter(next.filters, month, gregorianToJalali(m_today()).year);
-    next.selectedMonth = valid ? month : std::nullopt;
-    next.page = 1;
-    next.error.reset();
-    setState(std::move(next));
+    setState(InvoiceListSteps::withMonth(state(), month, gregorianToJalali(m_today()).year));
     startLoad();
 }
 
 void InvoicesNotifier::setSearch(const QString& text)
 {
-    InvoiceListState next = state();
-    next.search = text;
-    next.page = 1;
-    next.error.reset();
-    setState(std::move(next));
+    setState(InvoiceListSteps::withSearch(state(), text));
     startLoad();
 }
 
@@ -200,13 +170,7 @@ void InvoicesNotifier::fail(const QString& text)
 
 void InvoicesNotifier::replaceInvoice(const SalesInvoice& invoice)
 {
-    InvoiceListState next = state();
-    for (SalesInvoice& held : next.items) {
-        if (held.id == invoice.id)
-            held = invoice;
-    }
-    next.error.reset();
-    setState(std::move(next));
+    setState(InvoiceListSteps::withReplaced(state(), invoice));
 }
 
 // The record operations: `self` guards every step after an await, since the

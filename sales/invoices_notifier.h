@@ -53,6 +53,75 @@ InvoiceFilters applyMonthFilter(InvoiceFilters filters, std::optional<int> month
 // of `jalaliYear` (the engine's jalaliMonthRange as texts); "" outside 1..12.
 std::pair<QString, QString> jalaliMonthDateTexts(int jalaliYear, int month);
 
+// The changes of a shared invoice list's state that the sales and purchase
+// lists make alike (`State` has their fields: items, error, search,
+// filters, selectedMonth and the paging). A new search or filter returns to
+// page 1 and clears the error.
+namespace InvoiceListSteps {
+template <typename State>
+State toFirstPage(State next)
+{
+    next.page = 1;
+    next.error.reset();
+    return next;
+}
+template <typename State>
+State withFilter(State next, const QString& key, const std::optional<QString>& value)
+{
+    next.filters = applyFilterChange(next.filters, key, value);
+    return toFirstPage(std::move(next));
+}
+template <typename State>
+State withDateRange(State next, const std::optional<QString>& from, const std::optional<QString>& to)
+{
+    next.filters = applyDateRangeFilter(next.filters, from, to);
+    return toFirstPage(std::move(next));
+}
+// `month` outside 1..12 removes the month.
+template <typename State>
+State withMonth(State next, std::optional<int> month, int jalaliYear)
+{
+    const bool valid = month && *month >= 1 && *month <= 12;
+    next.filters = applyMonthFilter(next.filters, month, jalaliYear);
+    next.selectedMonth = valid ? month : std::nullopt;
+    return toFirstPage(std::move(next));
+}
+template <typename State>
+State withSearch(State next, const QString& text)
+{
+    next.search = text;
+    return toFirstPage(std::move(next));
+}
+// A load's end: the page it answered, or its failure's text.
+template <typename State, typename Page>
+State withLoadAnswer(State next, const std::optional<Page>& answer, const QString& failure)
+{
+    next.loading = false;
+    if (answer) {
+        next.items = answer->items;
+        next.page = answer->page;
+        next.pages = answer->pages;
+        next.limit = answer->limit;
+        next.total = answer->total;
+        next.error.reset();
+    } else {
+        next.error = failure;
+    }
+    return next;
+}
+// The record of the same id, where the page holds it, replaced.
+template <typename State, typename Record>
+State withReplaced(State next, const Record& record)
+{
+    for (Record& held : next.items) {
+        if (held.id == record.id)
+            held = record;
+    }
+    next.error.reset();
+    return next;
+}
+} // namespace InvoiceListSteps
+
 // Holds the shared list state and carries out every change of an invoice, so
 // the lists show the server's new record at once. `setFilter`, `setDateRange`,
 // `setMonth` and `setSearch` change the state at once and start a load; the
