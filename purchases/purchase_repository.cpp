@@ -11,32 +11,9 @@ namespace {
 
 const QString kPurchases = QStringLiteral("/purchaseinvoice");
 
-RequestOptions keyOptions(const QString& idempotencyKey)
-{
-    RequestOptions options;
-    if (!idempotencyKey.isEmpty())
-        options.idempotencyKey = idempotencyKey.toLatin1();
-    return options;
-}
-
-QJsonObject answerObject(const ApiResponse& response)
-{
-    if (!response.body.isObject())
-        throw JsonFormatError("purchase answer: the body is not an object");
-    return response.body.toObject();
-}
-
-QJsonObject dataObject(const QJsonObject& body)
-{
-    const QJsonValue data = body.value(QLatin1String("data"));
-    if (!data.isObject())
-        throw JsonFormatError("purchase answer: \"data\" is missing or not an object");
-    return data.toObject();
-}
-
 PurchaseInvoice purchaseFrom(const ApiResponse& response)
 {
-    return PurchaseInvoice::fromJson(dataObject(answerObject(response)));
+    return PurchaseInvoice::fromJson(InvoiceJson::answerData(response.body, "purchase answer"));
 }
 
 } // namespace
@@ -72,7 +49,7 @@ QCoro::Task<InvoicePage<PurchaseInvoice>> PurchaseInvoiceRepository::listPurchas
     const auto client = m_client;
     const ApiResponse response =
         co_await client->get(kPurchases, InvoiceRepository::listQuery(filters, limit, page, search));
-    co_return InvoicePage<PurchaseInvoice>::fromJson(answerObject(response));
+    co_return InvoicePage<PurchaseInvoice>::fromJson(InvoiceJson::answerBody(response.body, "purchase answer"));
 }
 
 QCoro::Task<PurchaseInvoice> PurchaseInvoiceRepository::fetchPurchaseInvoice(QString id)
@@ -85,14 +62,14 @@ QCoro::Task<PurchaseInvoice> PurchaseInvoiceRepository::createPurchaseInvoiceReq
                                                                                      QString idempotencyKey)
 {
     const auto client = m_client;
-    co_return purchaseFrom(co_await client->post(kPurchases, body, keyOptions(idempotencyKey)));
+    co_return purchaseFrom(co_await client->post(kPurchases, body, keyedOptions(idempotencyKey)));
 }
 
 QCoro::Task<PurchaseInvoice> PurchaseInvoiceRepository::updatePurchaseInvoiceRequest(QString id, QJsonObject body,
                                                                                      QString idempotencyKey)
 {
     const auto client = m_client;
-    co_return purchaseFrom(co_await client->patch(purchasePath(id), body, keyOptions(idempotencyKey)));
+    co_return purchaseFrom(co_await client->patch(purchasePath(id), body, keyedOptions(idempotencyKey)));
 }
 
 QCoro::Task<void> PurchaseInvoiceRepository::updateReceiptDatesRequest(QString id, QJsonObject body)
@@ -107,7 +84,7 @@ QCoro::Task<void> PurchaseInvoiceRepository::receiveGoodsRequest(QString id, boo
 {
     const auto client = m_client;
     co_await client->patch(purchasePath(id) + QStringLiteral("/receive"), receiveBody(received, receivedAt),
-                           keyOptions(idempotencyKey));
+                           keyedOptions(idempotencyKey));
 }
 
 QCoro::Task<void> PurchaseInvoiceRepository::deletePurchaseInvoiceRequest(QString id)
@@ -121,8 +98,8 @@ QCoro::Task<PurchaseInvoice> PurchaseInvoiceRepository::addPurchasePaymentReques
 {
     const auto client = m_client;
     const ApiResponse response =
-        co_await client->patch(purchasePath(id) + QStringLiteral("/payments"), body, keyOptions(idempotencyKey));
-    const QJsonValue invoice = dataObject(answerObject(response)).value(QLatin1String("purchaseInvoice"));
+        co_await client->patch(purchasePath(id) + QStringLiteral("/payments"), body, keyedOptions(idempotencyKey));
+    const QJsonValue invoice = InvoiceJson::answerData(response.body, "purchase answer").value(QLatin1String("purchaseInvoice"));
     if (!invoice.isObject())
         throw JsonFormatError("payment answer: \"data\".\"purchaseInvoice\" is missing or not an object");
     co_return PurchaseInvoice::fromJson(invoice.toObject());
@@ -133,5 +110,5 @@ QCoro::Task<PurchaseInvoice> PurchaseInvoiceRepository::cancelPurchaseInvoiceReq
 {
     const auto client = m_client;
     co_return purchaseFrom(co_await client->patch(purchasePath(id) + QStringLiteral("/cancel"), {},
-                                                  keyOptions(idempotencyKey)));
+                                                  keyedOptions(idempotencyKey)));
 }

@@ -143,4 +143,19 @@ QString isoText(const QDateTime& time)
     return time.toString(Qt::ISODateWithMs);
 }
 
+QJsonObject answerBody(const QJsonValue& body, const char* what)
+{
+    if (!body.isObject())
+        throw JsonFormatError(std::string(what) + ": the body is not an object");
+    return body.toObject();
+}
+
+QJsonObject answerData(const QJsonValue& body, const char* what)
+{
+    const QJsonValue data = answerBody(body, what).value(QLatin1String("data"));
+    if (!data.isObject())
+        throw JsonFormatError(std::string(what) + ": \"data\" is missing or not an object");
+    return data.toObject();
+}
+
 } // namespace InvoiceJson

@@ -43,6 +43,10 @@ std::optional<QDateTime> localTimeOrNone(const QJsonValue& value);
 // The list under `key`, every element an object; throws JsonFormatError
 // naming `what` when it is missing, not a list or holds anything else.
 QJsonArray requiredObjectList(const QJsonObject& object, const char* key, const char* what);
+// An answer's body as an object, and the object under its "data"; a
+// JsonFormatError naming `what` ("invoice answer") otherwise.
+QJsonObject answerBody(const QJsonValue& body, const char* what);
+QJsonObject answerData(const QJsonValue& body, const char* what);
 // Absent or null.
 inline bool isAbsent(const QJsonValue& value)
 {

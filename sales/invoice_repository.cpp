@@ -3,38 +3,15 @@
 #include "core/net/api_client.h"
 #include "core/state/app_container.h"
 #include "core/util/json_format_error.h"
+#include "sales/invoice_json.h"
 
 #include <QUrl>
 
 namespace {
 
-// A key sends as "Idempotency-Key" (and the request goes out once); none without.
-RequestOptions keyOptions(const QString& idempotencyKey)
-{
-    RequestOptions options;
-    if (!idempotencyKey.isEmpty())
-        options.idempotencyKey = idempotencyKey.toLatin1();
-    return options;
-}
-
-QJsonObject answerObject(const ApiResponse& response)
-{
-    if (!response.body.isObject())
-        throw JsonFormatError("invoice answer: the body is not an object");
-    return response.body.toObject();
-}
-
-QJsonObject dataObject(const QJsonObject& body)
-{
-    const QJsonValue data = body.value(QLatin1String("data"));
-    if (!data.isObject())
-        throw JsonFormatError("invoice answer: \"data\" is missing or not an object");
-    return data.toObject();
-}
-
 SalesInvoice invoiceFrom(const ApiResponse& response)
 {
-    return SalesInvoice::fromJson(dataObject(answerObject(response)));
+    return SalesInvoice::fromJson(InvoiceJson::answerData(response.body, "invoice answer"));
 }
 
 } // namespace
@@ -76,7 +53,7 @@ QCoro::Task<InvoicePage<SalesInvoice>> InvoiceRepository::listInvoices(InvoiceFi
 {
     const auto client = m_client;
     const ApiResponse response = co_await client->get(QStringLiteral("/invoice"), listQuery(filters, limit, page, search));
-    co_return InvoicePage<SalesInvoice>::fromJson(answerObject(response));
+    co_return InvoicePage<SalesInvoice>::fromJson(InvoiceJson::answerBody(response.body, "invoice answer"));
 }
 
 QCoro::Task<SalesInvoice> InvoiceRepository::fetchInvoice(QString id)
@@ -88,13 +65,13 @@ QCoro::Task<SalesInvoice> InvoiceRepository::fetchInvoice(QString id)
 QCoro::Task<SalesInvoice> InvoiceRepository::createInvoiceRequest(QJsonObject body, QString idempotencyKey)
 {
     const auto client = m_client;
-    co_return invoiceFrom(co_await client->post(QStringLiteral("/invoice"), body, keyOptions(idempotencyKey)));
+    co_return invoiceFrom(co_await client->post(QStringLiteral("/invoice"), body, keyedOptions(idempotencyKey)));
 }
 
 QCoro::Task<SalesInvoice> InvoiceRepository::updateInvoiceRequest(QString id, QJsonObject body, QString idempotencyKey)
 {
     const auto client = m_client;
-    co_return invoiceFrom(co_await client->patch(invoicePath(id), body, keyOptions(idempotencyKey)));
+    co_return invoiceFrom(co_await client->patch(invoicePath(id), body, keyedOptions(idempotencyKey)));
 }
 
 QCoro::Task<void> InvoiceRepository::deleteInvoiceRequest(QString id)
@@ -113,8 +90,8 @@ QCoro::Task<SalesInvoice> InvoiceRepository::addPaymentRequest(QString id, QJson
 {
     const auto client = m_client;
     const ApiResponse response =
-        co_await client->patch(invoicePath(id) + QStringLiteral("/payments"), body, keyOptions(idempotencyKey));
-    const QJsonValue invoice = dataObject(answerObject(response)).value(QLatin1String("invoice"));
+        co_await client->patch(invoicePath(id) + QStringLiteral("/payments"), body, keyedOptions(idempotencyKey));
+    const QJsonValue invoice = InvoiceJson::answerData(response.body, "invoice answer").value(QLatin1String("invoice"));
     if (!invoice.isObject())
         throw JsonFormatError("payment answer: \"data\".\"invoice\" is missing or not an object");
     co_return SalesInvoice::fromJson(invoice.toObject());
@@ -130,5 +107,5 @@ QCoro::Task<ShippingShareInfo> InvoiceRepository::fetchShippingShare(QString id)
 {
     const auto client = m_client;
     const ApiResponse response = co_await client->get(invoicePath(id) + QStringLiteral("/shipping/share"));
-    co_return ShippingShareInfo::fromJson(dataObject(answerObject(response)));
+    co_return ShippingShareInfo::fromJson(InvoiceJson::answerData(response.body, "invoice answer"));
 }

@@ -81,6 +81,15 @@ struct RequestOptions {
     std::optional<QByteArray> idempotencyKey;
 };
 
+// Options that send `idempotencyKey` (none when it is empty).
+inline RequestOptions keyedOptions(const QString& idempotencyKey)
+{
+    RequestOptions options;
+    if (!idempotencyKey.isEmpty())
+        options.idempotencyKey = idempotencyKey.toLatin1();
+    return options;
+}
+
 // A request as the client sends it (after the body has been encoded).
 struct ApiRequest {
     QByteArray method;
