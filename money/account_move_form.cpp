@@ -359,7 +359,7 @@ QCoro::Task<void> AccountMoveForm::press(QPointer<AccountMoveForm> self)
             co_return;
         }
     }
-    AppContainer* container = &self->m_container;
+    const QPointer<AppContainer> container(&self->m_container);
     const AccountMoveSetup copy = self->m_setup;
     MoneySendGuard::Send sendNow = [self, container, copy, destinationId, amount] {
         // The description as it reads when the request leaves.
@@ -369,10 +369,10 @@ QCoro::Task<void> AccountMoveForm::press(QPointer<AccountMoveForm> self)
     co_await self->m_guard->proceed(sendNow, setup.checkConnectivity);
 }
 
-QCoro::Task<void> AccountMoveForm::send(QPointer<AccountMoveForm> self, AppContainer* container, AccountMoveSetup setup,
+QCoro::Task<void> AccountMoveForm::send(QPointer<AccountMoveForm> self, QPointer<AppContainer> container, AccountMoveSetup setup,
                                         QString destinationId, Decimal amount, QString description)
 {
-    if (!self)
+    if (!self || !container)
         co_return;
     try {
         const ApiBody body(setup.body(destinationId, amount, description));
@@ -380,6 +380,9 @@ QCoro::Task<void> AccountMoveForm::send(QPointer<AccountMoveForm> self, AppConta
         ApiClient& client = container->read(apiClientProvider);
         co_await self->m_guard->post(client, path, body);
     } catch (...) {
+        // The program's state may be gone meanwhile (signed out, ending).
+        if (!container)
+            co_return;
         if (reportOutcomeUnknown(self, *container, setup.places, std::current_exception()))
             co_return;
         if (self)
@@ -389,6 +392,8 @@ QCoro::Task<void> AccountMoveForm::send(QPointer<AccountMoveForm> self, AppConta
     }
     // The money moved: every list and history that shows these balances
     // fetches again, also when the form has been closed meanwhile.
+    if (!container)
+        co_return;
     refreshAfterMoneyMoved(*container, setup.places);
     if (!self)
         co_return;

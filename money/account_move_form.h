@@ -128,7 +128,7 @@ private:
     std::optional<QString> capError(const Decimal& amount) const;
     QString destinationName() const;
     static QCoro::Task<void> press(QPointer<AccountMoveForm> self);
-    static QCoro::Task<void> send(QPointer<AccountMoveForm> self, AppContainer* container, AccountMoveSetup setup,
+    static QCoro::Task<void> send(QPointer<AccountMoveForm> self, QPointer<AppContainer> container, AccountMoveSetup setup,
                                   QString destinationId, Decimal amount, QString description);
 
     AppContainer& m_container;

@@ -332,7 +332,8 @@ private Q_SLOTS:
         }
         QTest::qWait(100);
         QCOMPARE(h.standin().requestCount(u"/bank/transfer"_qs), 1);
-        QCOMPARE(h.stored(u"/bank"_qs, source.id), source.finalBalance->toDouble() - 5000);
+        // The stand-in moves the money once its held answer is due (later on a loaded machine).
+        QTRY_COMPARE(h.stored(u"/bank"_qs, source.id), source.finalBalance->toDouble() - 5000);
     }
 
     // Offline at the page's press: the notice opens, the page stays busy (a
