@@ -207,6 +207,23 @@ read -r line; exit 3
         QCOMPARE(readAll(log), QStringLiteral("start\nend\nstart\nend\n"));
     }
 
+    // The keyring client's libraries load into the helper, never into this
+    // process, even after values went through the keyring.
+    void keyringLibrariesStayOutOfThisProcess()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("reads the Linux process map");
+#endif
+        KeychainSecureStorage storage(m_service);
+        await(storage.write(QStringLiteral("mapped"), QStringLiteral("v")));
+        QCOMPARE(await(storage.read(QStringLiteral("mapped"))), std::optional<QString>("v"));
+        await(storage.remove(QStringLiteral("mapped")));
+        const QString maps = readAll(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.contains(QLatin1String("libQt6Core")));
+        for (const char* library : {"libqt6keychain", "libsecret", "libgio-2.0", "libgobject-2.0"})
+            QVERIFY2(!maps.contains(QLatin1String(library)), library);
+    }
+
     // A store that goes while its helper has not answered ends what waits
     // (the check and an operation behind it) with an error instead of
     // leaving it suspended for good, and says nothing of a missing keyring.
