@@ -1,47 +1,31 @@
 #include "platform/desktop/keychain_secure_storage.h"
 
-#include <qt6keychain/keychain.h>
+#include "platform/desktop/keyring_protocol.h"
 
-#include <QCoro/QCoroSignal>
 #include <QDebug>
-#include <QPointer>
 
-#include <memory>
 #include <utility>
 
 namespace {
 
-// Jobs are owned here and deleted once finished (never while their own
-// signal is being delivered).
-struct JobDeleter {
-    void operator()(QKeychain::Job* job) const { job->deleteLater(); }
-};
-template <typename J>
-using JobPtr = std::unique_ptr<J, JobDeleter>;
-
-template <typename J>
-JobPtr<J> makeJob(const QString& service, const QString& key)
-{
-    JobPtr<J> job(new J(service));
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    job->setKey(key);
-    return job;
-}
-
-QCoro::Task<void> run(QKeychain::Job* job)
-{
-    auto finished = qCoro(job, &QKeychain::Job::finished);
-    job->start();
-    co_await std::move(finished);
-}
+namespace P = KeyringProtocol;
 
 const QString kProbeKey = QStringLiteral("zorvel.keyring-check");
+
+SecureStorageError closedError()
+{
+    return SecureStorageError("the keyring store was closed");
+}
+
+SecureStorageError failedError(const char* what, const KeyringHelperClient::Answer& answer)
+{
+    return SecureStorageError(std::string(what) + " failed: " + answer.error.toStdString());
+}
 
 } // namespace
 
 KeychainSecureStorage::KeychainSecureStorage(QString service, QObject* parent)
-    : SecureStorage(parent), m_service(std::move(service))
+    : SecureStorage(parent), m_service(std::move(service)), m_helper(KeyringHelperClient::helperPath())
 {
 }
 
@@ -52,7 +36,11 @@ QCoro::Task<bool> KeychainSecureStorage::usesKeyring()
 
 KeychainSecureStorage::~KeychainSecureStorage()
 {
+    // Held operations fail first, then those waiting for the helper (a check
+    // among them ends without a warning and lets its other callers go).
     m_hold.close();
+    m_helper.close();
+    m_probing.close();
 }
 
 void KeychainSecureStorage::hold()
@@ -69,36 +57,52 @@ QCoro::Task<bool> KeychainSecureStorage::keyringReady()
 {
     const bool open = co_await m_hold.wait();
     if (!open)
-        throw SecureStorageError("the keyring store was closed");
+        throw closedError();
     if (m_mode == Mode::Unknown) {
         m_mode = Mode::Probing;
+        m_probing.hold();
         co_await probe();
+        m_probing.resume();
         Q_EMIT probeFinished();
     } else if (m_mode == Mode::Probing) {
-        co_await qCoro(this, &KeychainSecureStorage::probeFinished);
+        const bool probed = co_await m_probing.wait();
+        Q_UNUSED(probed);
     }
+    if (m_hold.isClosed())
+        throw closedError();
     co_return m_mode == Mode::Keyring;
+}
+
+QCoro::Task<KeyringHelperClient::Answer> KeychainSecureStorage::ask(const char* op, QString key,
+                                                                    std::optional<QString> value)
+{
+    QJsonObject request{{QLatin1String(P::op), QLatin1String(op)},
+                        {QLatin1String(P::service), m_service},
+                        {QLatin1String(P::key), key}};
+    if (value)
+        request.insert(QLatin1String(P::value), *value);
+    co_return co_await m_helper.call(std::move(request));
 }
 
 QCoro::Task<void> KeychainSecureStorage::probe()
 {
-    auto writeJob = makeJob<QKeychain::WritePasswordJob>(m_service, kProbeKey);
-    writeJob->setTextData(QStringLiteral("1"));
-    co_await run(writeJob.get());
+    using Kind = KeyringHelperClient::Answer::Kind;
     QString failure;
-    if (writeJob->error() != QKeychain::NoError) {
-        failure = writeJob->errorString();
+    const auto written = co_await ask(P::opWrite, kProbeKey, QStringLiteral("1"));
+    if (written.kind == Kind::Failed) {
+        failure = written.error;
     } else {
-        auto deleteJob = makeJob<QKeychain::DeletePasswordJob>(m_service, kProbeKey);
-        co_await run(deleteJob.get());
-        if (deleteJob->error() != QKeychain::NoError && deleteJob->error() != QKeychain::EntryNotFound)
-            failure = deleteJob->errorString();
+        const auto deleted = co_await ask(P::opDelete, kProbeKey);
+        if (deleted.kind == Kind::Failed)
+            failure = deleted.error;
     }
     if (failure.isEmpty()) {
         m_mode = Mode::Keyring;
         co_return;
     }
     m_mode = Mode::Memory;
+    if (m_hold.isClosed())
+        co_return;   // the store is going: there is no run left to warn of
     static bool warned = false;
     if (!std::exchange(warned, true)) {
         qWarning().noquote() << "No usable keyring (" + failure
@@ -112,16 +116,16 @@ QCoro::Task<std::optional<QString>> KeychainSecureStorage::read(QString key)
         const auto it = m_memory.constFind(key);
         co_return it == m_memory.constEnd() ? std::nullopt : std::optional<QString>(*it);
     }
-    auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, key);
-    co_await run(job.get());
-    switch (job->error()) {
-    case QKeychain::NoError:
-        co_return job->textData();
-    case QKeychain::EntryNotFound:
+    const auto answer = co_await ask(P::opRead, key);
+    switch (answer.kind) {
+    case KeyringHelperClient::Answer::Kind::Ok:
+        co_return answer.value;
+    case KeyringHelperClient::Answer::Kind::NotFound:
         co_return std::nullopt;
-    default:
-        throw SecureStorageError("keyring read failed: " + job->errorString().toStdString());
+    case KeyringHelperClient::Answer::Kind::Failed:
+        break;
     }
+    throw failedError("keyring read", answer);
 }
 
 QCoro::Task<void> KeychainSecureStorage::write(QString key, QString value)
@@ -130,11 +134,9 @@ QCoro::Task<void> KeychainSecureStorage::write(QString key, QString value)
         m_memory.insert(key, value);
         co_return;
     }
-    auto job = makeJob<QKeychain::WritePasswordJob>(m_service, key);
-    job->setTextData(value);
-    co_await run(job.get());
-    if (job->error() != QKeychain::NoError)
-        throw SecureStorageError("keyring write failed: " + job->errorString().toStdString());
+    const auto answer = co_await ask(P::opWrite, key, std::move(value));
+    if (answer.kind != KeyringHelperClient::Answer::Kind::Ok)
+        throw failedError("keyring write", answer);
 }
 
 QCoro::Task<void> KeychainSecureStorage::remove(QString key)
@@ -143,8 +145,7 @@ QCoro::Task<void> KeychainSecureStorage::remove(QString key)
         m_memory.remove(key);
         co_return;
     }
-    auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, key);
-    co_await run(job.get());
-    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
-        throw SecureStorageError("keyring delete failed: " + job->errorString().toStdString());
+    const auto answer = co_await ask(P::opDelete, key);
+    if (answer.kind == KeyringHelperClient::Answer::Kind::Failed)
+        throw failedError("keyring delete", answer);
 }
