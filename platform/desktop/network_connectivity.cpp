@@ -1,8 +1,35 @@
 #include "platform/desktop/network_connectivity.h"
 
+#include "platform/desktop/default_route.h"
+
+#include <QFile>
+#include <QMetaMethod>
 #include <QNetworkInformation>
 
 namespace {
+
+#if defined(Q_OS_LINUX)
+constexpr bool kRoutesFromProc = true;
+#else
+constexpr bool kRoutesFromProc = false;
+#endif
+
+constexpr int kPollMs = 2000;
+
+// {None} without a default route; {Other} with one, or when the tables
+// cannot be read.
+Connectivity::Kinds fromRoutes()
+{
+    QFile ipv4(QStringLiteral("/proc/net/route"));
+    QFile ipv6(QStringLiteral("/proc/net/ipv6_route"));
+    const bool read4 = ipv4.open(QIODevice::ReadOnly);
+    const bool read6 = ipv6.open(QIODevice::ReadOnly);
+    if (!read4 && !read6)
+        return {Connectivity::Kind::Other};
+    const bool connected = hasDefaultRoute(read4 ? ipv4.readAll() : QByteArray(),
+                                           read6 ? ipv6.readAll() : QByteArray());
+    return {connected ? Connectivity::Kind::Other : Connectivity::Kind::None};
+}
 
 Connectivity::Kind kindOf(QNetworkInformation::TransportMedium medium)
 {
@@ -23,11 +50,51 @@ Connectivity::Kind kindOf(QNetworkInformation::TransportMedium medium)
 
 } // namespace
 
+NetworkConnectivity::NetworkConnectivity(QObject* parent) : Connectivity(parent)
+{
+    m_poll.setInterval(kPollMs);
+    connect(&m_poll, &QTimer::timeout, this, [this] {
+        const Kinds now = current();
+        if (now != std::exchange(m_last, now))
+            Q_EMIT changed(now);
+    });
+}
+
+void NetworkConnectivity::connectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&Connectivity::changed))
+        QMetaObject::invokeMethod(this, &NetworkConnectivity::watchChanges, Qt::QueuedConnection);
+}
+
+void NetworkConnectivity::disconnectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&Connectivity::changed))
+        QMetaObject::invokeMethod(this, &NetworkConnectivity::watchChanges, Qt::QueuedConnection);
+}
+
+// Reads the tables again every two seconds while changed() has listeners
+// (Linux; the other systems' monitor tells of changes itself).
+void NetworkConnectivity::watchChanges()
+{
+    if (!kRoutesFromProc || m_hold.isHeld())
+        return;
+    if (!isSignalConnected(QMetaMethod::fromSignal(&Connectivity::changed))) {
+        m_poll.stop();
+    } else if (!m_poll.isActive()) {
+        m_last = current();
+        m_poll.start();
+    }
+}
+
 bool NetworkConnectivity::ensureBackend()
 {
     if (m_tried)
         return m_loaded;
     m_tried = true;
+    if (kRoutesFromProc) {
+        m_loaded = true;
+        return m_loaded;
+    }
     m_loaded = QNetworkInformation::instance()
         || QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
     if (auto* info = QNetworkInformation::instance()) {
@@ -42,6 +109,8 @@ Connectivity::Kinds NetworkConnectivity::current()
 {
     if (!ensureBackend())
         return {Kind::Other};
+    if (kRoutesFromProc)
+        return fromRoutes();
     auto* info = QNetworkInformation::instance();
     switch (info->reachability()) {
     case QNetworkInformation::Reachability::Disconnected:
@@ -68,6 +137,7 @@ void NetworkConnectivity::hold()
 void NetworkConnectivity::resume()
 {
     m_hold.resume();
+    watchChanges();
 }
 
 QCoro::Task<Connectivity::Kinds> NetworkConnectivity::check()

@@ -1,5 +1,7 @@
 #include "platform/barcode_scanner.h"
+#include "platform/desktop/default_route.h"
 #include "platform/desktop/desktop_plugins.h"
+#include "platform/desktop/network_connectivity.h"
 #include "platform/desktop/dialog_file_saver.h"
 #include "platform/desktop/dialog_image_picker.h"
 #include "platform/desktop/ini_settings_store.h"
@@ -18,6 +20,7 @@
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <dlfcn.h>
@@ -221,6 +224,69 @@ private Q_SLOTS:
             QTRY_VERIFY(done);
             QCOMPARE(chosen, choose ? std::optional<QString>(photo) : std::nullopt);
         }
+    }
+
+    void defaultRouteFromTheKernelTables_data()
+    {
+        QTest::addColumn<QByteArray>("ipv4");
+        QTest::addColumn<QByteArray>("ipv6");
+        QTest::addColumn<bool>("connected");
+        const QByteArray header = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+        const QByteArray subnet = "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n";
+        const QByteArray loopback6 =
+            "00000000000000000000000000000001 80 00000000000000000000000000000000 00 "
+            "00000000000000000000000000000000 00000000 00000006 00000000 80200001       lo\n"
+            // The kernel's own "unreachable" default, on the loopback interface.
+            "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
+            "00000000000000000000000000000000 ffffffff 00000001 00000000 00200200       lo\n";
+        QTest::newRow("ipv4 default") << header + "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n" + subnet
+                                      << loopback6 << true;
+        QTest::newRow("a subnet only") << header + subnet << loopback6 << false;
+        QTest::newRow("ipv4 default down") << header + "eth0\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n"
+                                           << loopback6 << false;
+        QTest::newRow("ipv4 default rejected") << header + "eth0\t00000000\t00000000\t0201\t0\t0\t0\t00000000\t0\t0\t0\n"
+                                               << QByteArray() << false;
+        QTest::newRow("ipv6 default only") << header + subnet
+            << loopback6 + "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
+                           "fd000000000000000000000000000001 00000400 00000004 00000000 00000003     eth0\n"
+            << true;
+        QTest::newRow("nothing readable") << QByteArray() << QByteArray() << false;
+        QTest::newRow("cut lines") << header + "eth0\t00000000\n" << QByteArray("00000000000000000000000000000000 00\n") << false;
+    }
+
+    void defaultRouteFromTheKernelTables()
+    {
+        QFETCH(QByteArray, ipv4);
+        QFETCH(QByteArray, ipv6);
+        QFETCH(bool, connected);
+        QCOMPARE(hasDefaultRoute(ipv4, ipv6), connected);
+    }
+
+    // The state follows this computer's routing tables; they are read again
+    // only while someone listens for changes, and no network monitor plug-in
+    // (with the GLib it maps) is loaded for it.
+    void connectivityReadsTheRoutesAndWatchesOnlyWhileListened()
+    {
+#if !defined(Q_OS_LINUX)
+        QSKIP("the routing tables are read on Linux only");
+#endif
+        const auto slurp = [](const char* path) {
+            QFile file(QString::fromLatin1(path));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const bool connected = hasDefaultRoute(slurp("/proc/net/route"), slurp("/proc/net/ipv6_route"));
+        NetworkConnectivity network;
+        QCOMPARE(Connectivity::isOffline(network.current()), !connected);
+        QVERIFY(!network.isWatching());
+        {
+            QSignalSpy changes(&network, &Connectivity::changed);
+            QTRY_VERIFY(network.isWatching());
+        }
+        QTRY_VERIFY(!network.isWatching());
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY2(!mapped.contains("networkinformation"), "a network monitor plug-in was loaded");
     }
 
     void desktopPluginsAreRegisteredUnderTheirNames()
