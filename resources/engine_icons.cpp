@@ -2,13 +2,24 @@
 
 #include "widgets/common/icon_cache.h"
 
+#include <QBuffer>
 #include <QFile>
-#include <QPainter>
+#include <QImageReader>
 #include <QPixmap>
-#include <QSvgRenderer>
 
 namespace {
 QIcon drawTintedSvgIcon(const QString& resourcePath, const QColor& color);
+}
+
+QImage svgImage(QByteArray svg, int side)
+{
+    QBuffer buffer(&svg);
+    QImageReader reader(&buffer, "svg");
+    reader.setScaledSize(QSize(side, side));
+    QImage image = reader.read();
+    if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return image;
 }
 
 QString engineIconPath(const QString& name)
@@ -35,18 +46,12 @@ QIcon drawTintedSvgIcon(const QString& resourcePath, const QColor& color)
         return {};
     QByteArray svg = file.readAll();
     svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
-    QSvgRenderer renderer(svg);
-    if (!renderer.isValid())
-        return {};
     QIcon icon;
     for (int size : {16, 18, 20, 24, 32, 40, 48, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
+        const QImage image = svgImage(svg, size);
+        if (image.isNull())
+            return {};
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }

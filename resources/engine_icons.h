@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QImage>
 #include <QString>
 
 // The engine's line icons (resources/icons/<name>.svg), drawn in `color`:
@@ -13,3 +14,7 @@ QString engineIconPath(const QString& name);
 // Any line icon of the program's resources (an SVG drawn in "currentColor"),
 // drawn in `color` at the usual sizes; a null icon when it cannot be read.
 QIcon tintedSvgIcon(const QString& resourcePath, const QColor& color);
+// An SVG drawn at `side` x `side` pixels, antialiased; null when it cannot be
+// read. Drawn through Qt's SVG image plug-in, so that the SVG library is
+// loaded when the first icon is drawn, not with the program.
+QImage svgImage(QByteArray svg, int side);

@@ -1,9 +1,10 @@
 #include "resources/resource_list_view_icons.h"
 
+#include "resources/engine_icons.h"
+
 #include "widgets/common/icon_cache.h"
 
 #include <QPainter>
-#include <QSvgRenderer>
 
 namespace {
 
@@ -75,15 +76,13 @@ QPixmap drawListIcon(ListIcon icon, int size, const QColor& color, qreal deviceP
 {
     QByteArray svg = iconSvg(icon);
     svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
-    QSvgRenderer renderer(svg);
     const int side = qRound(size * devicePixelRatio);
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
     if (color.alpha() < 255)
         painter.setOpacity(color.alphaF());
-    renderer.render(&painter);
+    painter.drawImage(0, 0, svgImage(svg, side));
     painter.end();
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -27,6 +28,11 @@ void prepareProcess(const HostContext& host)
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         Theme::apply(*app);
     installAppBottomNav();
+    // Qt's raster engine hands large fills to the global thread pool, one
+    // thread per core. The program paints in short bursts, so these threads
+    // end after two idle seconds instead of thirty: a program at rest keeps
+    // none of their stacks.
+    QThreadPool::globalInstance()->setExpiryTimeout(2000);
 }
 
 } // namespace

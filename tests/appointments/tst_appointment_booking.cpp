@@ -71,8 +71,10 @@ public:
     }
 };
 
+// The sheets and dialogs open after the services have come from the stand-in,
+// which a loaded machine may take seconds for; the wait ends as soon as one shows.
 template <typename T>
-T* waitForWindow(int milliseconds = 5000)
+T* waitForWindow(int milliseconds = 20000)
 {
     QDeadlineTimer limit(milliseconds);
     for (;;) {

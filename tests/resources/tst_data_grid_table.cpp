@@ -7,6 +7,7 @@
 #include "resources/data_grid_model.h"
 #include "resources/data_grid_table.h"
 #include "resources/data_grid_view.h"
+#include "resources/engine_icons.h"
 #include "tests/support/test_main.h"
 
 #include <QAccessible>
@@ -862,6 +863,37 @@ private Q_SLOTS:
         table->hide();
         QTest::qWait(20);
         QVERIFY(window.grab().save(kShots + QStringLiteral("/data_grid_empty.png")));
+    }
+
+    // The icons are drawn through Qt's SVG image plug-in (so the SVG library
+    // loads on demand) and look as the SVG library draws them itself.
+    void svgIconsDrawAsTheSvgLibraryDoes()
+    {
+        const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'><path d='M4 12h16M12 4v16"
+                               "M6 6l12 12' fill='none' stroke='#3355aa' stroke-width='1.8' stroke-linecap='round'/>"
+                               "<circle cx='12' cy='12' r='5' fill='#cc2200' fill-opacity='0.5'/></svg>";
+        for (int side : {16, 24, 48}) {
+            const QImage drawn = svgImage(svg, side);
+            QCOMPARE(drawn.size(), QSize(side, side));
+            QImage expected(side, side, QImage::Format_ARGB32_Premultiplied);
+            expected.fill(Qt::transparent);
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QSvgRenderer(svg).render(&painter);
+            painter.end();
+            int worst = 0;
+            for (int y = 0; y < side; ++y) {
+                for (int x = 0; x < side; ++x) {
+                    const QRgb a = drawn.pixel(x, y), b = expected.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                }
+            }
+            QVERIFY2(worst <= 2, qPrintable(QStringLiteral("%1 px: a channel %2 apart").arg(side).arg(worst)));
+        }
+        QVERIFY(svgImage("not an svg", 24).isNull());
+        QVERIFY(tintedSvgIcon(QStringLiteral(":/no/such.svg"), Qt::black).isNull());
+        QVERIFY(!engineIcon(QStringLiteral("close"), Qt::black).pixmap(24, 24).isNull());
     }
 };
 

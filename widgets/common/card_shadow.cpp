@@ -88,6 +88,33 @@ const NineSlice& nineSlice(const ShadowLook& look)
     return cache.emplace(key, std::move(slice)).first->second;
 }
 
+// Paints the shadow whose whole rectangle (the card and its shadow margins) is
+// `full` from the nine-slice image: the corners as they are, the image's
+// middle line stretched between them. The slices do not overlap. False, with
+// nothing painted, for a card too small for the corners.
+bool paintNineSlice(QPainter& painter, const QRect& full, const ShadowLook& look)
+{
+    const NineSlice& slice = nineSlice(look);
+    const QMargins& c = slice.corners;
+    if (full.width() <= c.left() + c.right() || full.height() <= c.top() + c.bottom())
+        return false;
+    const QSize from = slice.image.size();
+    const int fromX[] = {0, c.left(), from.width() - c.right(), from.width()};
+    const int toX[] = {full.left(), full.left() + c.left(), full.right() + 1 - c.right(), full.right() + 1};
+    const int fromY[] = {0, c.top(), from.height() - c.bottom(), from.height()};
+    const int toY[] = {full.top(), full.top() + c.top(), full.bottom() + 1 - c.bottom(), full.bottom() + 1};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const QRect source(column == 1 ? from.width() / 2 : fromX[column], row == 1 ? from.height() / 2 : fromY[row],
+                               column == 1 ? 1 : fromX[column + 1] - fromX[column],
+                               row == 1 ? 1 : fromY[row + 1] - fromY[row]);
+            const QRect target(toX[column], toY[row], toX[column + 1] - toX[column], toY[row + 1] - toY[row]);
+            painter.drawImage(target, slice.image, source);
+        }
+    }
+    return true;
+}
+
 // The shadow, a childless widget beneath the card in the card's parent.
 class ShadowBackdrop final : public QWidget
 {
@@ -114,19 +141,23 @@ protected:
         setMask(QRegion(rect()).subtracted(covered));
     }
 
+    // Straight from the shared nine-slice image: a backdrop keeps no image of
+    // its own size (a dashboard's cards would keep megabytes of them).
     void paintEvent(QPaintEvent* event) override
     {
-        const QMargins margins = shadowMargins(m_look);
-        const QSize card = size().shrunkBy(margins);
-        if (m_image.isNull() || m_image.size() != size())
-            m_image = paintedShadowImage(card, m_look);
         QPainter painter(this);
-        painter.drawImage(event->rect(), m_image, event->rect());
+        painter.setClipRegion(event->region());
+        if (paintNineSlice(painter, rect(), m_look))
+            return;
+        const QSize card = size().shrunkBy(shadowMargins(m_look));
+        if (m_small.size() != size())
+            m_small = renderShadow(card, m_look);
+        painter.drawImage(0, 0, m_small);
     }
 
 private:
     ShadowLook m_look;
-    QImage m_image;
+    QImage m_small;   // a card too small for the nine slices, drawn on its own
 };
 
 // Keeps the shadow beneath its card. A child of the card, so the shadow goes with it.
@@ -194,31 +225,12 @@ QMargins shadowMargins(const ShadowLook& look)
 
 QImage paintedShadowImage(QSize size, const ShadowLook& look)
 {
-    const NineSlice& slice = nineSlice(look);
-    const QSize full = QRect(QPoint(), size).marginsAdded(shadowMargins(look)).size();
-    const QMargins& c = slice.corners;
-    // Too small for the corners: drawn on its own.
-    if (full.width() <= c.left() + c.right() || full.height() <= c.top() + c.bottom())
-        return renderShadow(size, look);
-
-    QImage out(full, QImage::Format_ARGB32_Premultiplied);
+    QImage out(QRect(QPoint(), size).marginsAdded(shadowMargins(look)).size(), QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter painter(&out);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const QSize from = slice.image.size();
-    // Columns and rows: the corner, the template's middle line stretched, the far corner.
-    const int fromX[] = {0, c.left(), from.width() - c.right(), from.width()};
-    const int toX[] = {0, c.left(), full.width() - c.right(), full.width()};
-    const int fromY[] = {0, c.top(), from.height() - c.bottom(), from.height()};
-    const int toY[] = {0, c.top(), full.height() - c.bottom(), full.height()};
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            const QRect source(column == 1 ? from.width() / 2 : fromX[column], row == 1 ? from.height() / 2 : fromY[row],
-                               column == 1 ? 1 : fromX[column + 1] - fromX[column],
-                               row == 1 ? 1 : fromY[row + 1] - fromY[row]);
-            const QRect target(toX[column], toY[row], toX[column + 1] - toX[column], toY[row + 1] - toY[row]);
-            painter.drawImage(target, slice.image, source);
-        }
+    if (!paintNineSlice(painter, out.rect(), look)) {
+        painter.end();
+        return renderShadow(size, look);
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPalette>
+#include <QResource>
 #include <QStyle>
 #include <QVariant>
 #include <QWidget>
@@ -17,13 +18,31 @@ const Colors& colors()
     return c;
 }
 
+namespace {
+
+// The bytes of a font file in the resources. Registered by name, Qt would
+// read the file onto the heap twice: once to register it and again for the
+// font engine of each face it opens. The fonts are stored uncompressed, so
+// the bytes are used where they lie in the library, which stays loaded.
+QByteArray resourceBytes(const QString& path)
+{
+    const QResource resource(path);
+    if (!resource.isValid())
+        return {};
+    if (resource.compressionAlgorithm() != QResource::NoCompression)
+        return resource.uncompressedData();
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size());
+}
+
+} // namespace
+
 bool loadFonts()
 {
     static const bool loaded = [] {
         bool ok = true;
         for (const char* file : {":/fonts/Vazirmatn-Regular.ttf", ":/fonts/Vazirmatn-Medium.ttf",
                                  ":/fonts/Vazirmatn-Bold.ttf"})
-            ok = QFontDatabase::addApplicationFont(QString::fromLatin1(file)) >= 0 && ok;
+            ok = QFontDatabase::addApplicationFontFromData(resourceBytes(QString::fromLatin1(file))) >= 0 && ok;
         return ok;
     }();
     return loaded;
