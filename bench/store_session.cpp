@@ -27,9 +27,6 @@ int main(int argc, char** argv)
     const QString phone = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("09120000001");
     const QString password = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("123456");
 
-    // This program does not live beside the keyring helper; the program's does.
-    if (qEnvironmentVariableIsEmpty("ZORVEL_KEYRING_HELPER"))
-        qputenv("ZORVEL_KEYRING_HELPER", ZORVEL_BIN_DIR "/zorvel-keyring");
     PluginRegistry registry;
     registerDesktopPlugins(registry, version);
     AppContainer container(&registry);

@@ -63,7 +63,6 @@ QCoro::Task<bool> KeychainSecureStorage::keyringReady()
         m_probing.hold();
         co_await probe();
         m_probing.resume();
-        Q_EMIT probeFinished();
     } else if (m_mode == Mode::Probing) {
         const bool probed = co_await m_probing.wait();
         Q_UNUSED(probed);

@@ -38,9 +38,6 @@ public:
     void resume();
     bool isHeld() const { return m_hold.isHeld(); }
 
-Q_SIGNALS:
-    void probeFinished();
-
 private:
     enum class Mode { Unknown, Probing, Keyring, Memory };
 

@@ -60,16 +60,17 @@ NetworkConnectivity::NetworkConnectivity(QObject* parent) : Connectivity(parent)
     });
 }
 
+// A listener to changed() came or went: the watch follows once the
+// connection is complete (these are called while it is being made).
 void NetworkConnectivity::connectNotify(const QMetaMethod& signal)
 {
-    if (signal == QMetaMethod::fromSignal(&Connectivity::changed))
+    if (kRoutesFromProc && signal == QMetaMethod::fromSignal(&Connectivity::changed))
         QMetaObject::invokeMethod(this, &NetworkConnectivity::watchChanges, Qt::QueuedConnection);
 }
 
 void NetworkConnectivity::disconnectNotify(const QMetaMethod& signal)
 {
-    if (signal == QMetaMethod::fromSignal(&Connectivity::changed))
-        QMetaObject::invokeMethod(this, &NetworkConnectivity::watchChanges, Qt::QueuedConnection);
+    connectNotify(signal);
 }
 
 // Reads the tables again every two seconds while changed() has listeners
@@ -91,10 +92,6 @@ bool NetworkConnectivity::ensureBackend()
     if (m_tried)
         return m_loaded;
     m_tried = true;
-    if (kRoutesFromProc) {
-        m_loaded = true;
-        return m_loaded;
-    }
     m_loaded = QNetworkInformation::instance()
         || QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
     if (auto* info = QNetworkInformation::instance()) {
@@ -107,10 +104,10 @@ bool NetworkConnectivity::ensureBackend()
 
 Connectivity::Kinds NetworkConnectivity::current()
 {
-    if (!ensureBackend())
-        return {Kind::Other};
     if (kRoutesFromProc)
         return fromRoutes();
+    if (!ensureBackend())
+        return {Kind::Other};
     auto* info = QNetworkInformation::instance();
     switch (info->reachability()) {
     case QNetworkInformation::Reachability::Disconnected:
