@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QPixmap flagPixmap(const QString& path, int size)
@@ -179,6 +181,18 @@ void LanguageChoiceScreen::leaveForRegistration()
             return;
         if (auto* navigator = Navigator::of(self))
             navigator->replace(self, SigninRoutes::phone, SigninRoutes::firstStartArgument);
+    });
+}
+
+void LanguageChoiceScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_focusedOnce, true) || m_cards.isEmpty())
+        return;
+    // After the page stack has finished showing the page, as the sign-in pages do.
+    QTimer::singleShot(0, m_cards.first(), [card = QPointer<QWidget>(m_cards.first())] {
+        if (card)
+            card->setFocus(Qt::OtherFocusReason);
     });
 }
 

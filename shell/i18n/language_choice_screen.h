@@ -25,6 +25,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The first card ("فارسی") takes the focus the first time the page
+    // shows, so Enter chooses it and the arrows and Tab move on from it.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void render();
@@ -35,4 +38,5 @@ private:
     QWidget* m_list;
     QList<QWidget*> m_cards;
     bool m_leaving = false;
+    bool m_focusedOnce = false;
 };

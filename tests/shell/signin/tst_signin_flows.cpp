@@ -85,8 +85,12 @@ private Q_SLOTS:
         auto* choice = qobject_cast<LanguageChoiceScreen*>(m_ui->open(QStringLiteral("/language")));
         QVERIFY(choice);
         QTRY_VERIFY(m_ui->container().read(selectedLanguageProvider).state().has_value());
-        choice->choose(QStringLiteral("fa"));
+        // The first card ("فارسی") has the focus as the page opens: Enter chooses it.
+        QTRY_VERIFY(choice->focusWidget());
+        QCOMPARE(choice->focusWidget()->accessibleName(), QStringLiteral("فارسی"));
+        QTest::keyClick(choice->focusWidget(), Qt::Key_Return);
         QTRY_VERIFY(m_ui->top<RegisterScreen>());
+        QCOMPARE(m_ui->container().read(selectedLanguageProvider).state(), std::optional<QString>(QStringLiteral("fa")));
         auto* registration = m_ui->top<RegisterScreen>();
         QCOMPARE(registration->presentation(), RegisterScreen::Presentation::firstStart);
 
